@@ -1,0 +1,21 @@
+#include <fcntl.h>
+
+#include "platform/files.h"
+#include "platform/files/posix/file_copier.h"
+#include "platform/files/posix/posix_util.h"
+
+namespace platform {
+
+bool CopyOneFile(const QString& source, const QString& target) {
+    using namespace posix;
+    const std::string from = NativePath(source);
+    const std::string to = NativePath(target);
+    if (from.empty() || to.empty()) {
+        return false;
+    }
+    Fd folder(open(ParentOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.Valid() && CopyFileAt(AT_FDCWD, from.c_str(), folder.Get(), NameOf(to).c_str(),
+                                        kCopyFollowSourceLink) == 0;
+}
+
+}  // namespace platform

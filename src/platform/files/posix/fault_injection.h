@@ -1,0 +1,27 @@
+// A test seam for faults that cannot be made real on a test machine (root reads everything,
+// nothing locks a file, one file system only). Disarmed, each check costs one atomic load.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <QString>
+
+namespace platform::fault_injection {
+
+enum class Fault {
+    Open,         // opening the file for reading fails: a locked or unreadable source
+    Read,         // reading fails once some data has been copied: a failing disk
+    Remove,       // deleting the file fails: a file in use
+    CrossDevice,  // renaming the item reports another volume, so the move must copy
+};
+
+// The next `count` operations of that kind on the item at `path` fail with `error`. The item
+// is recognised by identity, not by name, so every path that reaches it counts.
+void FailNext(Fault fault, const QString& path, int count, int error);
+void ClearFaults();
+
+// For the services: the error planned for this operation on this item, or 0.
+int PlannedError(Fault fault, const struct stat& item);
+int PlannedError(Fault fault, int dir, const char* name);
+
+}  // namespace platform::fault_injection

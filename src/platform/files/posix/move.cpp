@@ -1,0 +1,69 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <stdio.h>
+
+#include "platform/files.h"
+#include "platform/files/posix/fault_injection.h"
+#include "platform/files/posix/move_across.h"
+#include "platform/files/posix/posix_util.h"
+
+namespace platform {
+namespace {
+
+using fault_injection::Fault;
+using fault_injection::PlannedError;
+
+int RenameError(const std::string& from, const struct stat& st, const std::string& to,
+                bool replace) {
+    if (const int planned = PlannedError(Fault::CrossDevice, st)) {
+        return planned;
+    }
+    if (!replace) {
+        return posix::RenameNoReplace(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str());
+    }
+    return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+bool Move(const QString& source, const QString& target, bool replace) {
+    const std::string from = posix::NativePath(source);
+    const std::string to = posix::NativePath(target);
+    struct stat st;
+    if (from.empty() || to.empty() || lstat(from.c_str(), &st) != 0) {
+        return false;
+    }
+    const int error = RenameError(from, st, to, replace);
+    if (error == EXDEV) {
+        return posix::MoveAcrossVolumes(from, st, to, replace);
+    }
+    return error == 0;
+}
+
+}  // namespace
+
+bool MovePath(const QString& source, const QString& target) {
+    return Move(source, target, false);
+}
+
+bool MovePathReplacing(const QString& sourceFile, const QString& targetFile) {
+    const std::string from = posix::NativePath(sourceFile);
+    const std::string to = posix::NativePath(targetFile);
+    struct stat source;
+    struct stat target;
+    if (from.empty() || lstat(from.c_str(), &source) != 0) {
+        return false;
+    }
+    // Folders are never replaced; for them this is the plain move.
+    if (S_ISDIR(source.st_mode)) {
+        return MovePath(sourceFile, targetFile);
+    }
+    if (lstat(to.c_str(), &target) == 0) {
+        // rename() would take the same file as done and leave both names in place.
+        if (S_ISDIR(target.st_mode) || posix::SameFile(source, target) ||
+            (S_ISREG(target.st_mode) && posix::IsReadOnly(target))) {
+            return false;
+        }
+    }
+    return Move(sourceFile, targetFile, true);
+}
+
+}  // namespace platform

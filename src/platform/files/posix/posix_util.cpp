@@ -1,0 +1,75 @@
+#include "platform/files/posix/posix_util.h"
+
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <stdlib.h>
+
+#include <QFile>
+#include <cstdio>
+
+namespace platform::posix {
+
+std::string NativePath(const QString& path) {
+    std::string native = QFile::encodeName(path).toStdString();
+    while (native.size() > 1 && native.back() == '/') {
+        native.pop_back();
+    }
+    return native;
+}
+
+std::string ParentOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return ".";
+    }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path) {
+    const auto slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool MatchesPattern(const char* name, const std::string& pattern) {
+    if (pattern.empty() || pattern == "*" || pattern == "*.*") {
+        return true;
+    }
+    if (fnmatch(pattern.c_str(), name, 0) == 0) {
+        return true;
+    }
+    // As on Windows, "name.*" also takes "name" without any extension.
+    if (pattern.size() > 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0) {
+        return fnmatch(pattern.substr(0, pattern.size() - 2).c_str(), name, 0) == 0;
+    }
+    return false;
+}
+
+std::string TemporaryName(const char* purpose) {
+    char name[64];
+    std::snprintf(name, sizeof name, ".kv-%s-%08x%08x", purpose, arc4random(), arc4random());
+    return name;
+}
+
+bool IsSameOrInside(int dir, const struct stat& ancestor) {
+    Fd current(openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat st;
+    if (!current.Valid() || fstat(current.Get(), &st) != 0) {
+        return false;
+    }
+    // Bounded so that a broken file system cannot keep us climbing forever.
+    for (int depth = 0; depth < 4096; ++depth) {
+        if (SameFile(st, ancestor)) {
+            return true;
+        }
+        Fd parent(openat(current.Get(), "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        struct stat parentSt;
+        if (!parent.Valid() || fstat(parent.Get(), &parentSt) != 0 || SameFile(parentSt, st)) {
+            return false;
+        }
+        current = std::move(parent);
+        st = parentSt;
+    }
+    return false;
+}
+
+}  // namespace platform::posix
