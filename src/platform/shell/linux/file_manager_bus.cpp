@@ -1,0 +1,45 @@
+#include "platform/shell/linux/file_manager_bus.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QStringList>
+
+#include "platform/shell/linux/default_handler.h"
+
+namespace platform::shell {
+namespace {
+
+const QString kService = QStringLiteral("org.freedesktop.FileManager1");
+const QString kObjectPath = QStringLiteral("/org/freedesktop/FileManager1");
+
+// Long enough for the bus to start a file manager that is only activatable; the user interface
+// waits meanwhile, as it does while a shell starts a program.
+constexpr int kReplyTimeoutMs = 8000;
+
+bool HasFileManager(const QDBusConnection& bus) {
+    QDBusConnectionInterface* daemon = bus.interface();
+    if (daemon == nullptr) {
+        return false;
+    }
+    if (daemon->isServiceRegistered(kService).value()) {
+        return true;
+    }
+    return daemon->activatableServiceNames().value().contains(kService);
+}
+
+}  // namespace
+
+bool AskFileManager(const QString& method, const QString& path) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !HasFileManager(bus)) {
+        return false;
+    }
+    QDBusMessage call = QDBusMessage::createMethodCall(kService, kObjectPath, kService, method);
+    // An empty startup id: the program has no startup notification of its own to hand on.
+    call << QStringList{FileUri(path)} << QString();
+    const QDBusMessage reply = bus.call(call, QDBus::Block, kReplyTimeoutMs);
+    return reply.type() == QDBusMessage::ReplyMessage;
+}
+
+}  // namespace platform::shell

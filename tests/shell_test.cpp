@@ -1,0 +1,344 @@
+// The desktop shell services against a private desktop: recording default applications, a
+// recording file manager on a private session bus, a private icon theme.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QIcon>
+#include <QLabel>
+#include <QPointer>
+#include <QTest>
+#include <QUrl>
+#include <QWidget>
+
+#include "platform/events.h"
+#include "platform/images.h"
+#include "platform/shell.h"
+#include "platform/toolkit.h"
+#include "platform/windows.h"
+#include "shell_fake_file_manager.h"
+#include "shell_sandbox.h"
+#include "support/temp_tree.h"
+
+namespace {
+
+using shell_fakes::FakeFileManager;
+using shell_fakes::FileManagerRequest;
+using shell_sandbox::Launch;
+using shell_sandbox::WaitForLaunch;
+
+constexpr int kWindowWaitMs = 10000;
+
+QString WithoutTrailingSlash(QString path) {
+    while (path.size() > 1 && path.endsWith('/')) {
+        path.chop(1);
+    }
+    return path;
+}
+
+QString FileUri(const QString& path) {
+    return QUrl::fromLocalFile(WithoutTrailingSlash(path)).toString(QUrl::FullyEncoded);
+}
+
+QWidget* PropertiesWindow() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("kvShellProperties") && widget->isVisible()) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+QString ValueOf(QWidget* window, const char* row) {
+    auto* label = window->findChild<QLabel*>(QLatin1String(row));
+    return label == nullptr ? QStringLiteral("<no row>") : label->text();
+}
+
+QString DigitsOf(const QString& text) {
+    QString digits;
+    for (QChar c : text) {
+        if (c.isDigit()) {
+            digits += c;
+        }
+    }
+    return digits;
+}
+
+void CloseAllPropertiesWindows() {
+    while (QWidget* window = PropertiesWindow()) {
+        QPointer<QWidget> guard(window);
+        window->close();
+        if (!QTest::qWaitFor([&] { return guard.isNull(); }, kWindowWaitMs)) {
+            ADD_FAILURE() << "a properties window stayed open";
+            return;
+        }
+    }
+}
+
+class ShellTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        shell_sandbox::ForgetLaunches();
+        platform::DiscardPendingEvents();
+    }
+    void TearDown() override { CloseAllPropertiesWindows(); }
+
+    testing_support::TempTree tree_;
+};
+
+// ---- Opening files --------------------------------------------------------------------------
+
+TEST_F(ShellTest, OpenFileStartsTheDefaultApplicationOnThatFile) {
+    const QString path = tree_.CreateFile("Notes d'été.txt", "bonjour\n");
+    ASSERT_TRUE(platform::ShellOpenFile(path));
+    EXPECT_TRUE(WaitForLaunch({"text", path}));
+}
+
+TEST_F(ShellTest, OpenFileFailsWhenTheItemIsGoneOrHasNoHandler) {
+    const QString deleted = tree_.CreateFile("parti.txt");
+    ASSERT_TRUE(QFile::remove(deleted));
+    const QString binary = tree_.CreateFile("données.kvbin", QByteArray("\x00\x01\x02\xff", 4));
+    struct Case {
+        const char* what;
+        QString path;
+    };
+    const Case cases[] = {
+        {"deleted meanwhile", deleted},
+        {"never existed", tree_.Path("absent.txt")},
+        {"empty path", QString()},
+        {"no application for its type", binary},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FALSE(platform::ShellOpenFile(c.path)) << c.what;
+    }
+}
+
+// ---- Exploring folders ----------------------------------------------------------------------
+
+TEST_F(ShellTest, ExploreFolderAsksTheFileManagerWithTheFolderUri) {
+    FakeFileManager fileManager;
+    ASSERT_TRUE(fileManager.IsOnBus());
+    const QString folder = tree_.CreateDir("Mes données");
+    ASSERT_TRUE(platform::ShellExploreFolder(folder));
+    const std::vector<FileManagerRequest> expected{{"ShowFolders", {FileUri(folder)}, QString()}};
+    EXPECT_EQ(fileManager.Requests(), expected);
+}
+
+TEST_F(ShellTest, ExploreFolderUsesTheFolderHandlerWithoutAFileManager) {
+    const QString folder = tree_.CreateDir("Sauvegardes");
+    ASSERT_TRUE(platform::ShellExploreFolder(folder));
+    EXPECT_TRUE(WaitForLaunch({"folder", WithoutTrailingSlash(folder)}));
+}
+
+TEST_F(ShellTest, ExploreFolderUsesTheFolderHandlerWhenTheFileManagerRefuses) {
+    FakeFileManager fileManager;
+    ASSERT_TRUE(fileManager.IsOnBus());
+    fileManager.FailRequests();
+    const QString folder = tree_.CreateDir("Refusé");
+    ASSERT_TRUE(platform::ShellExploreFolder(folder));
+    EXPECT_EQ(fileManager.Requests().size(), 1u);
+    EXPECT_TRUE(WaitForLaunch({"folder", WithoutTrailingSlash(folder)}));
+}
+
+TEST_F(ShellTest, ExploreFolderFailsForWhatIsNotAnExistingFolder) {
+    FakeFileManager fileManager;
+    const QString deleted = tree_.CreateDir("supprimé");
+    ASSERT_TRUE(QDir(deleted).removeRecursively());
+    const QString file = tree_.CreateFile("fichier.txt");
+    EXPECT_FALSE(platform::ShellExploreFolder(deleted));
+    EXPECT_FALSE(platform::ShellExploreFolder(file));
+    EXPECT_FALSE(platform::ShellExploreFolder(QString()));
+    EXPECT_TRUE(fileManager.Requests().empty());
+}
+
+// ---- Properties -----------------------------------------------------------------------------
+
+TEST_F(ShellTest, PropertiesGoToTheFileManagerWhenItAnswers) {
+    FakeFileManager fileManager;
+    ASSERT_TRUE(fileManager.IsOnBus());
+    const QString path = tree_.CreateFile("rapport.txt");
+    platform::ShellShowProperties(path);
+    const std::vector<FileManagerRequest> expected{
+        {"ShowItemProperties", {FileUri(path)}, QString()}};
+    EXPECT_EQ(fileManager.Requests(), expected);
+    EXPECT_EQ(PropertiesWindow(), nullptr);
+}
+
+TEST_F(ShellTest, PropertiesOfAFileShowTheOwnWindowWithoutAFileManager) {
+    const QString path = tree_.CreateFile("rapport.txt", QByteArray(1536, 'a'));
+    platform::ShellShowProperties(path);
+    QWidget* window = PropertiesWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->windowTitle(), "Propriétés de rapport.txt");
+    EXPECT_EQ(ValueOf(window, "name"), "rapport.txt");
+    EXPECT_TRUE(ValueOf(window, "kind").startsWith("Fichier ("))
+        << ValueOf(window, "kind").toStdString();
+    EXPECT_EQ(ValueOf(window, "location"), WithoutTrailingSlash(tree_.Root()));
+    const QString size = ValueOf(window, "size");
+    EXPECT_TRUE(size.startsWith("1,5 Ko")) << size.toStdString();
+    EXPECT_TRUE(DigitsOf(size).endsWith("1536")) << size.toStdString();
+    EXPECT_TRUE(size.endsWith("octets)")) << size.toStdString();
+}
+
+TEST_F(ShellTest, PropertiesOfAFolderCountItsWholeContent) {
+    const QString folder = tree_.CreateDir("Photos");
+    tree_.CreateFile("Photos/a.jpg", QByteArray(100, 'a'));
+    tree_.CreateFile("Photos/Vacances/b.jpg", QByteArray(23, 'b'));
+    tree_.CreateFile("Photos/Vacances/.cachée", QByteArray(2, 'c'));
+    QFile::link(tree_.Root(), tree_.Path("Photos/Vacances/retour"));
+    platform::ShellShowProperties(folder);
+    QWidget* window = PropertiesWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ValueOf(window, "name"), "Photos");
+    EXPECT_EQ(ValueOf(window, "kind"), "Dossier");
+    // The link back to the tree's root is counted once and never walked into.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ValueOf(window, "contents") == "4 fichiers, 1 dossier"; }, kWindowWaitMs))
+        << ValueOf(window, "contents").toStdString();
+    EXPECT_EQ(ValueOf(window, "size"), "125 octets");
+}
+
+TEST_F(ShellTest, PropertiesOfTheParentRowShowThePanelFolderItself) {
+    tree_.CreateDir("Parent/Enfant");
+    platform::ShellShowProperties(tree_.Path("Parent/Enfant/.."));
+    QWidget* window = PropertiesWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(ValueOf(window, "name"), "Parent");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return ValueOf(window, "contents") == "0 fichier, 1 dossier"; }, kWindowWaitMs))
+        << ValueOf(window, "contents").toStdString();
+}
+
+TEST_F(ShellTest, PropertiesOfAVanishedItemShowNothing) {
+    FakeFileManager fileManager;
+    platform::ShellShowProperties(tree_.Path("disparu.txt"));
+    EXPECT_EQ(PropertiesWindow(), nullptr);
+    EXPECT_TRUE(fileManager.Requests().empty());
+}
+
+TEST_F(ShellTest, OwnPropertiesWindowStandsApartFromTheProgramWindows) {
+    ASSERT_EQ(platform::OpenWindow(0, 300, 200, "Principale", platform::kWindowSystemMenu), 0);
+    platform::ShellShowProperties(tree_.CreateDir("Vide"));
+    QPointer<QWidget> window = PropertiesWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return ValueOf(window, "contents") == "Vide"; }, kWindowWaitMs));
+    window->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, kWindowWaitMs));
+    platform::ProcessPendingToolkitEvents();
+    EXPECT_FALSE(platform::HasPendingEvents());
+    EXPECT_TRUE(platform::IsWindowOpen(0));
+    platform::CloseWindowById(0);
+}
+
+TEST_F(ShellTest, ClosingAWindowWhileItsFolderIsStillCountedIsSafe) {
+    const QString folder = tree_.CreateDir("Grand");
+    for (int i = 0; i < 200; ++i) {
+        tree_.CreateFile(QStringLiteral("Grand/%1/f.txt").arg(i));
+    }
+    platform::ShellShowProperties(folder);
+    QPointer<QWidget> window = PropertiesWindow();
+    ASSERT_NE(window, nullptr);
+    delete window.data();
+    EXPECT_TRUE(window.isNull());
+    platform::ProcessPendingToolkitEvents();
+}
+
+// ---- Addresses of the About window ----------------------------------------------------------
+
+TEST_F(ShellTest, AddressesReachTheirDefaultHandlerExactly) {
+    const Launch cases[] = {
+        {"browser", "https://www.korvel.example.com/"},
+        {"mail", "mailto:support@korvel.example.com?subject=Besoin d'aide avec Korvel Vireo"},
+    };
+    for (const Launch& expected : cases) {
+        EXPECT_TRUE(platform::OpenAddress(expected.argument)) << expected.argument.toStdString();
+        EXPECT_TRUE(WaitForLaunch(expected)) << expected.argument.toStdString();
+    }
+}
+
+TEST_F(ShellTest, AnExecutableFileIsStartedAsAProgram) {
+    const QString marker = tree_.Path("started");
+    const QString program =
+        tree_.CreateFile("programme.sh", "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
+    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(platform::OpenAddress(program));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, kWindowWaitMs));
+}
+
+TEST_F(ShellTest, TextIsNeverRunAsACommandLine) {
+    const QString marker = tree_.Path("pirate");
+    const QString cases[] = {
+        "touch " + marker,
+        "/bin/sh -c 'touch " + marker + "'",
+        "kv-unknown-scheme:touch " + marker,
+        QString(),
+    };
+    for (const QString& target : cases) {
+        EXPECT_FALSE(platform::OpenAddress(target)) << target.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(marker));
+}
+
+TEST_F(ShellTest, AnExistingDocumentGoesToItsDefaultApplication) {
+    const QString path = tree_.CreateFile("lisez-moi.txt");
+    ASSERT_TRUE(platform::OpenAddress(path));
+    EXPECT_TRUE(WaitForLaunch({"text", path}));
+}
+
+// ---- Folder icons ---------------------------------------------------------------------------
+
+class FolderIconTest : public ShellTest {
+protected:
+    void SetUp() override {
+        ShellTest::SetUp();
+        QIcon::setThemeSearchPaths({shell_sandbox::IconThemeRoot()});
+        QIcon::setThemeName("kvtest");
+    }
+};
+
+TEST_F(FolderIconTest, UserFoldersGetTheirThemePicture) {
+    QDir().mkpath(shell_sandbox::DocumentsFolder());
+    struct Case {
+        const char* what;
+        QString folder;
+        unsigned colour;
+    };
+    const Case cases[] = {
+        {"documents", shell_sandbox::DocumentsFolder(), shell_sandbox::kThemeDocumentsColour},
+        {"documents with separator", shell_sandbox::DocumentsFolder() + "/",
+         shell_sandbox::kThemeDocumentsColour},
+        {"plain folder", tree_.CreateDir("ordinaire"), shell_sandbox::kThemeFolderColour},
+    };
+    for (const Case& c : cases) {
+        const platform::ImageHandle icon = platform::FolderSmallIcon(c.folder);
+        ASSERT_NE(icon, 0) << c.what;
+        EXPECT_EQ(platform::ImageWidth(icon), 16) << c.what;
+        EXPECT_EQ(platform::ImageHeight(icon), 16) << c.what;
+        EXPECT_EQ(platform::ImagePixel(icon, 8, 8), c.colour) << c.what;
+    }
+}
+
+TEST_F(FolderIconTest, NoPictureForWhatIsNotAFolder) {
+    EXPECT_EQ(platform::FolderSmallIcon(tree_.Path("absent")), 0);
+    EXPECT_EQ(platform::FolderSmallIcon(tree_.CreateFile("fichier.txt")), 0);
+    EXPECT_EQ(platform::FolderSmallIcon(QString()), 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int sandboxed = shell_sandbox::RunInsideSandbox(argc, argv);
+    if (sandboxed >= 0) {
+        return sandboxed;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    platform::InitToolkit(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    platform::EndToolkit();
+    return result;
+}
