@@ -1,0 +1,12 @@
+// The About window and its nested event loop.
+#pragma once
+
+#include <QString>
+
+namespace vireo {
+
+void ShowAboutWindow();
+// The text of label 61, built from the build's settings.
+QString AboutText();
+
+}  // namespace vireo

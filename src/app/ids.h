@@ -1,0 +1,110 @@
+// Every window, menu, command, control and picture of the program is known by a small fixed
+// number; this header is the one place that names them.
+#pragma once
+
+namespace ids {
+
+// Windows.
+inline constexpr int kMainWindow = 0;
+inline constexpr int kAboutWindow = 1;
+
+// Menus and the toolbar themselves (never delivered as commands).
+inline constexpr int kLeftPopupMenu = 0;
+inline constexpr int kRightPopupMenu = 6;
+inline constexpr int kViewModeMenu = 12;
+inline constexpr int kToolbar = 17;
+
+// Commands of the left panel's popup menu 0.
+inline constexpr int kCmdLeftOpen = 1;
+inline constexpr int kCmdLeftProperties = 2;
+inline constexpr int kCmdLeftCopy = 3;
+inline constexpr int kCmdLeftDelete = 4;
+inline constexpr int kCmdLeftRecycle = 5;
+
+// Commands of the right panel's popup menu 6.
+inline constexpr int kCmdRightOpen = 7;
+inline constexpr int kCmdRightProperties = 8;
+inline constexpr int kCmdRightCopy = 9;
+inline constexpr int kCmdRightDelete = 10;
+inline constexpr int kCmdRightRecycle = 11;
+
+// Commands of the view-mode menu 12 (13 + view mode).
+inline constexpr int kCmdLargeIcons = 13;
+inline constexpr int kCmdSmallIcons = 14;
+inline constexpr int kCmdListMode = 15;
+inline constexpr int kCmdDetailsMode = 16;
+
+// Toolbar buttons.
+inline constexpr int kCmdShowProfileBackup = 18;
+inline constexpr int kCmdToggleActivePanel = 19;
+inline constexpr int kCmdNewFolder = 20;
+inline constexpr int kCmdProperties = 21;
+inline constexpr int kCmdSelectAll = 22;
+inline constexpr int kCmdDeselectAll = 23;
+inline constexpr int kCmdOpen = 24;
+inline constexpr int kCmdRename = 25;
+inline constexpr int kCmdCopy = 26;
+inline constexpr int kCmdMove = 27;
+inline constexpr int kCmdHelp = 28;
+inline constexpr int kCmdDelete = 29;
+inline constexpr int kCmdRecycle = 30;
+inline constexpr int kCmdViewModeMenu = 31;
+inline constexpr int kCmdOpenProfile = 32;
+inline constexpr int kCmdChooseFolder = 33;
+inline constexpr int kCmdDocuments = 34;
+inline constexpr int kCmdPictures = 35;
+inline constexpr int kCmdVideos = 36;
+inline constexpr int kCmdMusic = 37;
+inline constexpr int kCmdAbout = 38;
+
+// Controls of the main window.
+inline constexpr int kLeftCaption = 39;
+inline constexpr int kLeftFolderName = 40;
+inline constexpr int kLeftCount = 41;
+inline constexpr int kLeftList = 42;
+inline constexpr int kLeftPath = 43;
+inline constexpr int kRightCaption = 44;
+inline constexpr int kRightFolderName = 45;
+inline constexpr int kRightCount = 46;
+inline constexpr int kRightList = 47;
+inline constexpr int kRightPath = 48;
+inline constexpr int kSplitter = 49;
+inline constexpr int kMainStatusBar = 50;
+
+// Controls of the About window (52 and 57 to 60 are unused).
+inline constexpr int kAboutContainer = 51;
+inline constexpr int kAboutEmblem = 53;
+inline constexpr int kAboutWebLink = 54;
+inline constexpr int kAboutMailIcon = 55;
+inline constexpr int kAboutMailLink = 56;
+inline constexpr int kAboutText = 61;
+inline constexpr int kAboutClose = 62;
+inline constexpr int kAboutStatusBar = 63;
+inline constexpr int kAboutLogo = 64;
+
+// Pictures of the icon set.
+inline constexpr int kImgOpenFolder = 0;
+inline constexpr int kImgWindowMagnifier = 1;
+inline constexpr int kImgChooseFolder = 2;
+inline constexpr int kImgCopy = 3;
+inline constexpr int kImgRecycle = 4;
+inline constexpr int kImgDelete = 5;
+inline constexpr int kImgEye = 6;
+inline constexpr int kImgSelectAll = 7;
+inline constexpr int kImgEmblem = 8;
+inline constexpr int kImgTogglePanel = 9;
+inline constexpr int kImgNewFolder = 10;
+inline constexpr int kImgProperties = 11;
+inline constexpr int kImgDeselectAll = 12;
+inline constexpr int kImgHelp = 13;
+inline constexpr int kImgViewMode = 14;
+inline constexpr int kImgRename = 15;
+inline constexpr int kImgMove = 16;
+inline constexpr int kImgHouse = 17;
+inline constexpr int kImgLifebuoy = 18;
+inline constexpr int kImgEmblemAbout = 30;
+inline constexpr int kImgLogo = 31;
+inline constexpr int kImgMail = 32;
+inline constexpr int kImageSlots = 33;  // numbers 19 to 29 stay unassigned
+
+}  // namespace ids

@@ -1,0 +1,4 @@
+// Korvel Vireo: an explorer for the backups of the Korvel Tessaro suite.
+#include "app/startup.h"
+
+int main(int argc, char** argv) { return vireo::RunProgram(argc, argv); }

@@ -1,0 +1,61 @@
+#include "commands/open_properties.h"
+
+#include "commands/panel_events.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/filelist.h"
+#include "platform/shell.h"
+
+namespace vireo {
+namespace {
+
+constexpr char16_t kErrorTitle[] = u"Erreur!";
+constexpr char16_t kCannotOpen[] = u"Impossible d'ouvrir ";
+
+// The first selected row of the list, or -1 when there is none.
+int ActedOnRow(int list) {
+    const int row = FirstSelectedItem(list);
+    if (row < 0 || (platform::FileListRowState(list, row) & platform::kItemSelected) == 0) {
+        return -1;
+    }
+    return row;
+}
+
+}  // namespace
+
+void OpenItem(int list, int pathField) {
+    const int row = ActedOnRow(list);
+    if (row < 0) {
+        return;
+    }
+    const QString name = platform::FileListRowName(list, row);
+    const QString path = ItemPath(platform::ControlText(pathField), name);
+    const int state = platform::FileListRowState(list, row);
+    bool opened = true;
+    if ((state & platform::kItemDirectory) != 0) {
+        if (name == QLatin1String(".") || name == QLatin1String("..")) {
+            return;
+        }
+        opened = platform::ShellExploreFolder(path);
+    } else if ((state & platform::kItemFile) != 0) {
+        opened = platform::ShellOpenFile(path);
+    }
+    if (!opened) {
+        platform::ShowMessageBox(QString::fromUtf16(kErrorTitle),
+                                 QString::fromUtf16(kCannotOpen) + name,
+                                 platform::MessageIcon::Error);
+    }
+}
+
+void ShowItemProperties(int list, int pathField) {
+    const int row = ActedOnRow(list);
+    if (row < 0) {
+        return;
+    }
+    ShowPropertiesSheet(ItemPath(platform::ControlText(pathField),
+                                 platform::FileListRowName(list, row)));
+}
+
+void ShowPropertiesSheet(const QString& path) { platform::ShellShowProperties(path); }
+
+}  // namespace vireo

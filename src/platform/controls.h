@@ -1,0 +1,67 @@
+// Controls, known by number. Coordinates are pixels of the parent's client area: the window's,
+// or the container's for controls created between BeginContainer and EndContainer.
+#pragma once
+
+#include <QString>
+
+#include "platform/types.h"
+
+namespace platform {
+
+enum ControlFlags : unsigned {
+    kBorderSunken = 1u << 0,
+    kBorderSingle = 1u << 1,
+    kTextCentered = 1u << 2,
+    kTextRight = 1u << 3,
+    kGridLines = 1u << 4,  // file lists
+};
+
+// Controls created from now on belong to this window.
+void UseWindowForControls(int window);
+
+bool CreateTextLabel(int id, int x, int y, int width, int height, const QString& text,
+                     unsigned flags);
+// A single-line field the user can select and copy from, but not change.
+bool CreateReadOnlyField(int id, int x, int y, int width, int height, const QString& text,
+                         unsigned flags);
+// Shows `image` at its top-left corner and takes the image's size (0: stays empty).
+bool CreateImageControl(int id, int x, int y, int width, int height, ImageHandle image);
+// Underlined text, hand pointer, drawn in `hoverColour` while the mouse is over it; a click
+// (button released over the label) queues a ControlEvent of the label.
+bool CreateHyperlink(int id, int x, int y, int width, int height, const QString& text,
+                     Rgb hoverColour);
+bool CreatePushButton(int id, int x, int y, int width, int height, const QString& text);
+// Range 0 to 100; `marquee` switches it to the indeterminate mode with a 100 ms step.
+bool CreateProgressBar(int id, int x, int y, int width, int height, bool marquee);
+bool CreateContainer(int id, int x, int y, int width, int height, unsigned flags);
+// Controls created until EndContainer are children of container `id`.
+void BeginContainer(int id);
+void EndContainer();
+
+// A vertical splitter bar (7 pixels, raised) over two existing controls, which become its
+// children. The second child's width is floor((width - 7) / r) with r = 2 at creation; dragging
+// the bar sets r anew, resizing the splitter keeps it.
+bool CreateSplitter(int id, int x, int y, int width, int height, int firstChild,
+                    int secondChild);
+inline constexpr int kSplitterBarWidth = 7;
+
+bool ControlExists(int id);
+void SetControlText(int id, const QString& text);
+QString ControlText(int id);
+void SetControlBackground(int id, Rgb colour);
+Rgb ControlBackground(int id);
+void SetControlTextColour(int id, Rgb colour);
+Rgb ControlTextColour(int id);
+void SetControlFont(int id, FontHandle font);
+void SetControlToolTip(int id, const QString& text);
+QString ControlToolTip(int id);
+// Any of the four values may be kUnchanged. A control that does not exist is not moved.
+void MoveControl(int id, int x, int y, int width, int height);
+Geometry ControlGeometry(int id);
+// Name and description for screen readers.
+void SetAccessibleText(int id, const QString& name, const QString& description = {});
+
+// Fonts: `points` at the display's resolution, as -(points x dpi / 72) character height.
+FontHandle CreateFontHandle(const QString& family, int points, bool bold);
+
+}  // namespace platform

@@ -1,0 +1,55 @@
+// One queue of program events for all windows, filled from the toolkit's signals and events.
+#pragma once
+
+#include <QString>
+
+namespace platform {
+
+enum class EventKind {
+    None,
+    FilesDropped,  // source: the control; DroppedFiles(): the paths joined by line feeds
+    ControlEvent,  // source: the control; sub-type: a ControlEventType
+    MenuEvent,     // source: the CommandId of the menu item or toolbar button
+    CloseRequest,  // the user asked to close window EventWindow(); nothing was closed
+    WindowSized,   // never queued: delivered to the procedure bound with BindSizeEvent
+};
+
+enum class ControlEventType {
+    None,
+    LeftClick,
+    LeftDoubleClick,
+    RightClick,
+    RightDoubleClick,
+    DragStart,
+    Change,
+    FolderRefreshed,
+};
+
+struct Event {
+    EventKind kind = EventKind::None;
+    int window = -1;
+    int source = -1;
+    ControlEventType type = ControlEventType::None;
+    QString droppedFiles;
+};
+
+// Blocks until an event is queued (the toolkit runs meanwhile: repaints, bound size
+// procedures, modal dialogs), takes it and returns its kind.
+EventKind WaitForEvent();
+// The same, but gives up after `milliseconds` and returns EventKind::None.
+EventKind WaitForEventFor(int milliseconds);
+
+// The event taken last.
+const Event& CurrentEvent();
+int EventSource();
+int EventWindow();
+ControlEventType EventSubtype();
+QString DroppedFiles();
+
+// Queues an event; the toolkit's widgets call it. Repeated Change reports of one control that
+// are still waiting are merged.
+void PostEvent(const Event& event);
+bool HasPendingEvents();
+void DiscardPendingEvents();
+
+}  // namespace platform

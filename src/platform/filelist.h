@@ -1,0 +1,61 @@
+// The explorer-style list of one folder (or of the drives), reporting through the event queue.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+// ItemState bits of a row.
+inline constexpr int kItemFile = 1;
+inline constexpr int kItemDirectory = 2;  // subfolders, "..", drives
+inline constexpr int kItemSelected = 4;
+
+// Display modes; the values are the list's display-mode setting.
+inline constexpr int kViewLargeIcons = 0;
+inline constexpr int kViewSmallIcons = 1;
+inline constexpr int kViewList = 2;
+inline constexpr int kViewDetails = 3;
+
+// Columns of the details view.
+inline constexpr int kColumnName = 0;
+inline constexpr int kColumnSize = 1;
+inline constexpr int kColumnType = 2;
+inline constexpr int kColumnModified = 3;
+
+// Creates a list in details view showing `folderText`: a text ending with the separator is
+// that folder; any other non-empty text is split at its last separator into the folder and a
+// file-name pattern; "" shows the drive list. `flags` takes kGridLines and kBorderSunken.
+bool CreateFileList(int id, int x, int y, int width, int height, const QString& folderText,
+                    unsigned flags);
+// Shows another folder (same rules); queues no Change.
+void SetFileListFolder(int id, const QString& folderText);
+// The folder shown, always ending with the separator; "" for the drive list.
+QString FileListFolder(int id);
+
+int FileListRowCount(int id);
+QString FileListRowName(int id, int row);
+int FileListRowState(int id, int row);
+// Selecting also gives the row the focus; deselecting takes the focus from it.
+void SetFileListRowSelected(int id, int row, bool selected);
+int FileListFirstSelectedRow(int id);
+
+void SetFileListViewMode(int id, int mode);
+int FileListViewMode(int id);
+void SetFileListColumnWidth(int id, int column, int width);
+int FileListColumnWidth(int id, int column);
+bool FileListHasGridLines(int id);
+// Sorts as a click on the column's header would (a second call on the same column reverses).
+void SortFileListByColumn(int id, int column);
+
+// Lets the list accept dropped local files (copy effect); a drop queues FilesDropped.
+void EnableFileDrop(int id);
+
+// Starts a file drag of `paths` offering the copy effect only; returns when the user dropped
+// or cancelled.
+void DragFiles(const QStringList& paths);
+
+// The drive list's rows: on Linux the mount points of real file systems, "/" first.
+QStringList DriveRoots();
+
+}  // namespace platform

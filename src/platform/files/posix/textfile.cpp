@@ -1,0 +1,143 @@
+// Profile-style text files: opened exclusively, read line by line as UTF-8.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QByteArray>
+#include <QFile>
+#include <csignal>
+#include <map>
+
+#include "platform/files.h"
+#include "platform/files/utf8_lines.h"
+
+namespace platform {
+namespace {
+
+struct OpenTextFile {
+    int fd = -1;
+    bool leased = false;
+    QByteArray pending;  // bytes read but not yet returned
+    bool endOfFile = false;
+};
+
+std::map<int, OpenTextFile>& Files() {
+    static std::map<int, OpenTextFile> files;
+    return files;
+}
+
+int gNextHandle = 1;
+
+// Another opener breaks a lease with a signal whose default action ends the process; the
+// lease is only held while the first lines are read, so the break can simply be ignored.
+void IgnoreLeaseBreaks() {
+    struct sigaction current {};
+    if (sigaction(SIGIO, nullptr, &current) == 0 && current.sa_handler == SIG_DFL) {
+        signal(SIGIO, SIG_IGN);
+    }
+}
+
+// True when nobody else has the file open (or the system cannot tell), false when someone
+// does: a write lease is refused with EAGAIN while any other descriptor is open. Where no lease
+// can be had (not the owner, a file system without leases) a held exclusive lock still counts.
+bool TakeExclusiveAccess(OpenTextFile& file) {
+    IgnoreLeaseBreaks();
+    if (fcntl(file.fd, F_SETLEASE, F_WRLCK) == 0) {
+        file.leased = true;
+        return true;
+    }
+    if (errno == EAGAIN) {
+        return false;
+    }
+    if (flock(file.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        return false;
+    }
+    return true;
+}
+
+bool FillPending(OpenTextFile& file) {
+    char buffer[4096];
+    const ssize_t got = read(file.fd, buffer, sizeof buffer);
+    if (got <= 0) {
+        file.endOfFile = true;
+        return false;
+    }
+    file.pending.append(buffer, static_cast<qsizetype>(got));
+    return true;
+}
+
+}  // namespace
+
+int OpenTextFileExclusive(const QString& path) {
+    if (path.isEmpty()) {
+        return 0;
+    }
+    const QByteArray native = QFile::encodeName(path);
+    // Non-blocking so that a named pipe cannot hang the window; only regular files are read.
+    const int fd = open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        return 0;
+    }
+    struct stat info {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return 0;
+    }
+    OpenTextFile file;
+    file.fd = fd;
+    if (!TakeExclusiveAccess(file)) {
+        close(fd);
+        return 0;
+    }
+    const int handle = gNextHandle++;
+    Files()[handle] = std::move(file);
+    return handle;
+}
+
+QString ReadTextLine(int handle) {
+    auto it = Files().find(handle);
+    if (it == Files().end()) {
+        return {};
+    }
+    OpenTextFile& file = it->second;
+    qsizetype end = -1;
+    for (;;) {
+        end = FindLineEnd(file.pending);
+        // A CR at the very end of the buffer may be the first half of CR LF.
+        const bool crMayContinue = end >= 0 && file.pending.at(end) == '\r' &&
+                                   end + 1 == file.pending.size() && !file.endOfFile;
+        if (end >= 0 && !crMayContinue) {
+            break;
+        }
+        if (!FillPending(file)) {
+            break;
+        }
+    }
+    if (end < 0) {
+        const QString last = DecodeUtf8Line(file.pending);
+        file.pending.clear();
+        return last;
+    }
+    const QString line = DecodeUtf8Line(file.pending.left(end));
+    qsizetype next = end + 1;
+    if (file.pending.at(end) == '\r' && next < file.pending.size() && file.pending.at(next) == '\n') {
+        ++next;
+    }
+    file.pending.remove(0, next);
+    return line;
+}
+
+void CloseTextFile(int handle) {
+    auto it = Files().find(handle);
+    if (it == Files().end()) {
+        return;
+    }
+    if (it->second.leased) {
+        fcntl(it->second.fd, F_SETLEASE, F_UNLCK);
+    }
+    close(it->second.fd);
+    Files().erase(it);
+}
+
+}  // namespace platform

@@ -1,0 +1,28 @@
+// Popup menus in the image style: a 16 x 16 picture column beside each item's text.
+#pragma once
+
+#include <QString>
+
+#include "platform/types.h"
+
+namespace platform {
+
+bool CreateImagePopupMenu(int menu);
+bool MenuExists(int menu);
+// Choosing the item queues a MenuEvent whose source is `item`.
+void AppendMenuItem(int menu, int item, const QString& text, ImageHandle image = 0);
+void AppendMenuSeparator(int menu);
+void SetMenuItemChecked(int menu, int item, bool checked);
+bool IsMenuItemChecked(int menu, int item);
+// Shows the menu one pixel up and to the left of the mouse pointer and returns at once.
+void ShowPopupMenuAtMouse(int menu, int ownerWindow);
+
+// Introspection for tests and accessibility: the items in order (separators as item -1).
+int MenuEntryCount(int menu);
+int MenuEntryItem(int menu, int index);
+QString MenuEntryText(int menu, int index);
+ImageHandle MenuEntryImage(int menu, int index);
+bool IsMenuShown(int menu);
+void HideMenu(int menu);
+
+}  // namespace platform

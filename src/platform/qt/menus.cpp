@@ -1,0 +1,144 @@
+#include "platform/menus.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QPointer>
+#include <map>
+
+#include "platform/events.h"
+#include "platform/qt/registry.h"
+
+namespace platform {
+namespace {
+
+constexpr int kSeparator = -1;
+
+std::map<int, QPointer<QMenu>>& Menus() {
+    static std::map<int, QPointer<QMenu>> menus;
+    return menus;
+}
+
+QMenu* MenuOf(int menu) {
+    auto it = Menus().find(menu);
+    return it == Menus().end() ? nullptr : it->second.data();
+}
+
+QAction* ItemOf(int menu, int item) {
+    QMenu* qMenu = MenuOf(menu);
+    if (qMenu == nullptr) {
+        return nullptr;
+    }
+    for (QAction* action : qMenu->actions()) {
+        if (!action->isSeparator() && action->data().toInt() == item) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+QAction* EntryAt(int menu, int index) {
+    QMenu* qMenu = MenuOf(menu);
+    if (qMenu == nullptr || index < 0 || index >= qMenu->actions().size()) {
+        return nullptr;
+    }
+    return qMenu->actions().at(index);
+}
+
+}  // namespace
+
+bool CreateImagePopupMenu(int menu) {
+    if (QMenu* old = MenuOf(menu)) {
+        delete old;
+    }
+    // Menus live as long as the program; they are owned by no window so that they survive
+    // until the toolkit ends.
+    auto* qMenu = new QMenu;
+    qMenu->setProperty("kvMenu", menu);
+    qMenu->setSeparatorsCollapsible(false);
+    Menus()[menu] = qMenu;
+    return true;
+}
+
+bool MenuExists(int menu) { return MenuOf(menu) != nullptr; }
+
+void AppendMenuItem(int menu, int item, const QString& text, ImageHandle image) {
+    QMenu* qMenu = MenuOf(menu);
+    if (qMenu == nullptr) {
+        return;
+    }
+    QAction* action = qMenu->addAction(detail::IconOf(image), text);
+    action->setData(item);
+    action->setProperty("kvImage", image);
+    action->setIconVisibleInMenu(true);
+    QObject::connect(action, &QAction::triggered, action, [item] {
+        Event choice;
+        choice.kind = EventKind::MenuEvent;
+        choice.window = 0;
+        choice.source = item;
+        PostEvent(choice);
+    });
+}
+
+void AppendMenuSeparator(int menu) {
+    if (QMenu* qMenu = MenuOf(menu)) {
+        qMenu->addSeparator();
+    }
+}
+
+void SetMenuItemChecked(int menu, int item, bool checked) {
+    if (QAction* action = ItemOf(menu, item)) {
+        action->setCheckable(true);
+        action->setChecked(checked);
+    }
+}
+
+bool IsMenuItemChecked(int menu, int item) {
+    QAction* action = ItemOf(menu, item);
+    return action != nullptr && action->isChecked();
+}
+
+void ShowPopupMenuAtMouse(int menu, int ownerWindow) {
+    QMenu* qMenu = MenuOf(menu);
+    if (qMenu == nullptr) {
+        return;
+    }
+    qMenu->setProperty("kvOwner", ownerWindow);
+    qMenu->popup(QCursor::pos() - QPoint(1, 1));
+}
+
+int MenuEntryCount(int menu) {
+    QMenu* qMenu = MenuOf(menu);
+    return qMenu ? static_cast<int>(qMenu->actions().size()) : 0;
+}
+
+int MenuEntryItem(int menu, int index) {
+    QAction* action = EntryAt(menu, index);
+    if (action == nullptr || action->isSeparator()) {
+        return kSeparator;
+    }
+    return action->data().toInt();
+}
+
+QString MenuEntryText(int menu, int index) {
+    QAction* action = EntryAt(menu, index);
+    return action ? action->text() : QString();
+}
+
+ImageHandle MenuEntryImage(int menu, int index) {
+    QAction* action = EntryAt(menu, index);
+    return action ? action->property("kvImage").toInt() : 0;
+}
+
+bool IsMenuShown(int menu) {
+    QMenu* qMenu = MenuOf(menu);
+    return qMenu != nullptr && qMenu->isVisible();
+}
+
+void HideMenu(int menu) {
+    if (QMenu* qMenu = MenuOf(menu)) {
+        qMenu->hide();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+#include "platform/toolbar.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QToolBar>
+#include <vector>
+
+#include "platform/events.h"
+#include "platform/qt/registry.h"
+
+namespace platform {
+namespace {
+
+constexpr int kSeparator = -1;
+constexpr int kButtonImageSize = 16;
+
+struct ToolbarEntry {
+    int command = kSeparator;
+    QPointer<QAction> action;
+    ImageHandle image = 0;
+};
+
+QPointer<QToolBar> gToolbar;
+int gToolbarWindow = -1;
+std::vector<ToolbarEntry> gEntries;
+
+QAction* ActionOf(int command) {
+    for (const auto& entry : gEntries) {
+        if (entry.command == command && entry.action) {
+            return entry.action;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+bool CreateToolbar(int toolbar, int window) {
+    QWidget* owner = detail::WindowWidget(window);
+    if (owner == nullptr) {
+        return false;
+    }
+    delete gToolbar.data();
+    gEntries.clear();
+    gToolbar = new QToolBar(owner);
+    gToolbar->setProperty("kvEdge", QStringLiteral("top"));
+    gToolbar->setProperty("kvToolbar", toolbar);
+    gToolbar->setMovable(false);
+    gToolbar->setFloatable(false);
+    gToolbar->setIconSize(QSize(kButtonImageSize, kButtonImageSize));
+    gToolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    gToolbar->setAccessibleName(QStringLiteral("Barre d'outils"));
+    gToolbar->setGeometry(0, 0, owner->width(), kToolbarHeight);
+    gToolbar->show();
+    gToolbarWindow = window;
+    return true;
+}
+
+void AppendToolbarButton(int command, ImageHandle image, bool toggle) {
+    if (!gToolbar) {
+        return;
+    }
+    QAction* action = gToolbar->addAction(QIcon(detail::PixmapInCell(image, kButtonImageSize)), {});
+    action->setCheckable(toggle);
+    const int window = gToolbarWindow;
+    // A toggle button has flipped its own state before `triggered` arrives.
+    QObject::connect(action, &QAction::triggered, action, [command, window] {
+        Event choice;
+        choice.kind = EventKind::MenuEvent;
+        choice.window = window;
+        choice.source = command;
+        PostEvent(choice);
+    });
+    gEntries.push_back(ToolbarEntry{command, action, image});
+}
+
+void AppendToolbarSeparator() {
+    if (!gToolbar) {
+        return;
+    }
+    gEntries.push_back(ToolbarEntry{kSeparator, gToolbar->addSeparator(), 0});
+}
+
+void SetToolbarButtonToolTip(int command, const QString& text) {
+    QAction* action = ActionOf(command);
+    if (action == nullptr) {
+        return;
+    }
+    action->setToolTip(text);
+    if (QWidget* button = gToolbar->widgetForAction(action)) {
+        button->setAccessibleName(text);
+        button->setAccessibleDescription(text);
+    }
+}
+
+QString ToolbarButtonToolTip(int command) {
+    QAction* action = ActionOf(command);
+    return action ? action->toolTip() : QString();
+}
+
+bool IsToolbarButtonToggled(int command) {
+    QAction* action = ActionOf(command);
+    return action != nullptr && action->isChecked();
+}
+
+int ToolbarEntryCount() { return gToolbar ? static_cast<int>(gEntries.size()) : 0; }
+
+int ToolbarEntryCommand(int index) {
+    if (!gToolbar || index < 0 || index >= static_cast<int>(gEntries.size())) {
+        return kSeparator;
+    }
+    return gEntries[static_cast<std::size_t>(index)].command;
+}
+
+ImageHandle ToolbarButtonImage(int command) {
+    for (const auto& entry : gEntries) {
+        if (entry.command == command) {
+            return entry.image;
+        }
+    }
+    return 0;
+}
+
+bool IsToolbarButtonToggleKind(int command) {
+    QAction* action = ActionOf(command);
+    return action != nullptr && action->isCheckable();
+}
+
+void ClickToolbarButton(int command) {
+    if (QAction* action = ActionOf(command)) {
+        action->trigger();
+    }
+}
+
+}  // namespace platform

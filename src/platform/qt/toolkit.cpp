@@ -1,0 +1,68 @@
+#include "platform/toolkit.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
+#include <QWidget>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace platform {
+namespace {
+
+std::unique_ptr<QApplication> gApplication;
+
+void LoadFrenchTexts() {
+    // Standard buttons of message boxes and choosers read "Oui", "Non", "Annuler".
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    auto* translator = new QTranslator(qApp);
+    if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(translator);
+    }
+}
+
+}  // namespace
+
+void InitToolkit(int& argc, char** argv) {
+    if (QCoreApplication::instance() != nullptr) {
+        return;
+    }
+    gApplication = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Korvel Vireo"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    LoadFrenchTexts();
+}
+
+void EndToolkit() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        delete widget;
+    }
+    gApplication.reset();
+}
+
+void RunWithUiAlive(const std::function<void()>& work) {
+    std::atomic<bool> done{false};
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    std::thread worker([&] {
+        work();
+        done.store(true);
+        // A posted call is a wake-up that cannot be lost between the check and the wait.
+        QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
+        if (dispatcher != nullptr) {
+            dispatcher->wakeUp();
+        }
+    });
+    while (!done.load()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::WaitForMoreEvents);
+    }
+    worker.join();
+}
+
+void ProcessPendingToolkitEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+#include "platform/windows.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <map>
+
+#include "platform/qt/registry.h"
+#include "platform/qt/top_window.h"
+
+namespace platform {
+namespace detail {
+namespace {
+
+std::map<int, QPointer<TopWindow>>& Windows() {
+    static std::map<int, QPointer<TopWindow>> windows;
+    return windows;
+}
+
+TopWindow* Top(int window) {
+    auto& windows = Windows();
+    auto it = windows.find(window);
+    return it == windows.end() ? nullptr : it->second.data();
+}
+
+int FreeWindowNumber() {
+    // Numbered windows of the program are small; automatic ones start well above them.
+    int number = 1000;
+    while (Top(number) != nullptr) {
+        ++number;
+    }
+    return number;
+}
+
+Qt::WindowFlags FlagsFor(unsigned flags) {
+    if ((flags & kWindowToolWindow) != 0) {
+        return Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    }
+    Qt::WindowFlags qtFlags = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if ((flags & kWindowSystemMenu) != 0) {
+        qtFlags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    }
+    if ((flags & kWindowMinimizeBox) != 0) {
+        qtFlags |= Qt::WindowMinimizeButtonHint;
+    }
+    if ((flags & kWindowMaximizeBox) != 0) {
+        qtFlags |= Qt::WindowMaximizeButtonHint;
+    }
+    return qtFlags;
+}
+
+}  // namespace
+
+QWidget* WindowWidget(int window) { return Top(window); }
+
+}  // namespace detail
+
+using detail::Top;
+
+int OpenWindow(int window, int clientWidth, int clientHeight, const QString& title,
+               unsigned flags) {
+    if (qApp == nullptr || clientWidth <= 0 || clientHeight <= 0) {
+        return -1;
+    }
+    const int number = window == kAnyWindow ? detail::FreeWindowNumber() : window;
+    CloseWindowById(number);
+    auto* top = new detail::TopWindow(number, detail::FlagsFor(flags));
+    top->setWindowTitle(title);
+    top->resize(clientWidth, clientHeight);
+    if ((flags & kWindowSizeable) == 0) {
+        top->setFixedSize(clientWidth, clientHeight);
+    }
+    if ((flags & kWindowCentered) != 0) {
+        if (QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->availableGeometry();
+            top->move(area.x() + (area.width() - clientWidth) / 2,
+                      area.y() + (area.height() - clientHeight) / 2);
+        }
+    }
+    detail::Windows()[number] = top;
+    detail::SetCurrentControlWindow(number);
+    top->show();
+    top->raise();
+    top->activateWindow();
+    return number;
+}
+
+bool IsWindowOpen(int window) { return Top(window) != nullptr; }
+
+void CloseWindowById(int window) {
+    detail::TopWindow* top = Top(window);
+    detail::Windows().erase(window);
+    if (top == nullptr) {
+        return;
+    }
+    detail::ForgetControlsOf(window);
+    top->AllowClose();
+    top->hide();
+    delete top;
+}
+
+void SetWindowTitle(int window, const QString& title) {
+    if (auto* top = Top(window)) {
+        top->setWindowTitle(title);
+    }
+}
+
+QString WindowTitle(int window) {
+    auto* top = Top(window);
+    return top ? top->windowTitle() : QString();
+}
+
+void SetWindowMinimumClientSize(int window, int width, int height) {
+    if (auto* top = Top(window)) {
+        top->setMinimumSize(width, height);
+    }
+}
+
+int WindowClientWidth(int window) {
+    auto* top = Top(window);
+    return top ? top->width() : 0;
+}
+
+int WindowClientHeight(int window) {
+    auto* top = Top(window);
+    return top ? top->height() : 0;
+}
+
+void SetWindowEnabled(int window, bool enabled) {
+    if (auto* top = Top(window)) {
+        top->setEnabled(enabled);
+    }
+}
+
+bool IsWindowEnabled(int window) {
+    auto* top = Top(window);
+    return top != nullptr && top->isEnabled();
+}
+
+void SetWindowTopmost(int window, bool topmost) {
+    if (auto* top = Top(window)) {
+        const bool visible = top->isVisible();
+        top->setWindowFlag(Qt::WindowStaysOnTopHint, topmost);
+        if (visible) {
+            top->show();
+        }
+    }
+}
+
+bool IsWindowTopmost(int window) {
+    auto* top = Top(window);
+    return top != nullptr && top->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+}
+
+void ActivateWindowById(int window) {
+    if (auto* top = Top(window)) {
+        top->activateWindow();
+    }
+}
+
+void RepaintWindowNow(int window) {
+    if (auto* top = Top(window)) {
+        top->repaint();
+    }
+}
+
+void SetWindowIgnoresCloseRequests(int window, bool ignore) {
+    if (auto* top = Top(window)) {
+        top->SetIgnoresClose(ignore);
+    }
+}
+
+void ResizeWindowClient(int window, int width, int height) {
+    if (auto* top = Top(window)) {
+        top->resize(width, height);
+    }
+}
+
+void MaximizeWindowById(int window) {
+    if (auto* top = Top(window)) {
+        top->showMaximized();
+    }
+}
+
+void RestoreWindowById(int window) {
+    if (auto* top = Top(window)) {
+        top->showNormal();
+    }
+}
+
+void BindSizeEvent(int window, void (*procedure)()) {
+    if (auto* top = Top(window)) {
+        top->BindSizeProcedure(procedure);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,26 @@
+// The desktop shell: opening items and addresses, properties, help and folder icons.
+#pragma once
+
+#include <QString>
+
+#include "platform/types.h"
+
+namespace platform {
+
+// Opens a file with its default application; false when the item no longer exists or no
+// handler could be started.
+bool ShellOpenFile(const QString& path);
+// Opens a folder in the desktop's file manager.
+bool ShellExploreFolder(const QString& path);
+// Shows the item's properties; reports nothing.
+void ShellShowProperties(const QString& path);
+// Starts `target` as a program, or hands it (a web or mailto: address) to the default
+// handler; true when something was started.
+bool OpenAddress(const QString& target);
+// Shows the compiled HTML help file on its default topic in a window of its own; false when
+// the file is missing or cannot be read as a help file.
+bool ShowHelpViewer(const QString& path);
+// The picture the desktop shows for the folder at small size; 0 when there is none.
+ImageHandle FolderSmallIcon(const QString& path);
+
+}  // namespace platform

@@ -1,0 +1,96 @@
+// The loop's dispatch: events reach the handler their kind, source and sub-type name.
+#include <gtest/gtest.h>
+
+#include "app/ids.h"
+#include "app/state.h"
+#include "commands/event_loop.h"
+#include "platform/controls.h"
+#include "platform/events.h"
+#include "platform/filelist.h"
+#include "platform/toolbar.h"
+#include "platform/windows.h"
+#include "support/temp_tree.h"
+#include "ui/main_window.h"
+
+using platform::ControlEventType;
+using platform::Event;
+using platform::EventKind;
+
+namespace {
+
+class EventLoopTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vireo::ResetProgramState();
+        folder_ = tree_.CreateDir("f");
+        tree_.CreateFile("f/a.txt");
+        ASSERT_TRUE(vireo::BuildMainWindow(folder_, "P"));
+        platform::DiscardPendingEvents();
+    }
+    void TearDown() override {
+        platform::CloseWindowById(ids::kMainWindow);
+        platform::DiscardPendingEvents();
+    }
+
+    // Queues the event, takes it as the loop would and dispatches it.
+    static bool Deliver(EventKind kind, int source, ControlEventType type = ControlEventType::None,
+                        const QString& files = {}) {
+        Event event;
+        event.kind = kind;
+        event.window = ids::kMainWindow;
+        event.source = source;
+        event.type = type;
+        event.droppedFiles = files;
+        platform::PostEvent(event);
+        EXPECT_EQ(platform::WaitForEventFor(2000), kind);
+        return vireo::DispatchEvent();
+    }
+
+    testing_support::TempTree tree_;
+    QString folder_;
+};
+
+TEST_F(EventLoopTest, ACloseRequestOfAnyWindowEndsTheLoop) {
+    EXPECT_FALSE(Deliver(EventKind::CloseRequest, -1));
+    EXPECT_TRUE(platform::IsWindowOpen(ids::kMainWindow)) << "the loop closes nothing itself";
+    EXPECT_TRUE(Deliver(EventKind::MenuEvent, 99)) << "a command without a row does nothing";
+}
+
+TEST_F(EventLoopTest, ChangeReportsOfAListRefreshItsPanelOnly) {
+    EXPECT_TRUE(Deliver(EventKind::ControlEvent, ids::kLeftList, ControlEventType::Change));
+    EXPECT_EQ(platform::ControlText(ids::kLeftPath), folder_);
+    EXPECT_EQ(platform::ControlText(ids::kLeftCount), "1 fichier");
+    EXPECT_TRUE(platform::ControlText(ids::kRightPath).isEmpty());
+}
+
+TEST_F(EventLoopTest, EventsOfOtherControlsAndIgnoredReportsDoNothing) {
+    for (int source : {ids::kLeftPath, ids::kLeftCaption, ids::kSplitter, ids::kMainStatusBar}) {
+        EXPECT_TRUE(Deliver(EventKind::ControlEvent, source, ControlEventType::Change));
+        EXPECT_TRUE(Deliver(EventKind::FilesDropped, source, ControlEventType::None, folder_));
+    }
+    for (auto type : {ControlEventType::LeftClick, ControlEventType::LeftDoubleClick,
+                      ControlEventType::RightDoubleClick, ControlEventType::FolderRefreshed}) {
+        EXPECT_TRUE(Deliver(EventKind::ControlEvent, ids::kLeftList, type));
+    }
+    EXPECT_TRUE(platform::ControlText(ids::kLeftPath).isEmpty());
+    EXPECT_TRUE(platform::ControlText(ids::kLeftCount).isEmpty());
+}
+
+TEST_F(EventLoopTest, ToolbarCommandsActOnTheActivePanel) {
+    platform::ClickToolbarButton(ids::kCmdToggleActivePanel);
+    ASSERT_EQ(platform::WaitForEventFor(2000), EventKind::MenuEvent);
+    ASSERT_EQ(platform::EventSource(), ids::kCmdToggleActivePanel);
+    EXPECT_TRUE(vireo::DispatchEvent());
+    EXPECT_EQ(vireo::ActivePanel, vireo::kRightPanel);
+
+    EXPECT_TRUE(Deliver(EventKind::MenuEvent, ids::kCmdDetailsMode));
+    EXPECT_EQ(platform::FileListViewMode(ids::kRightList), platform::kViewDetails);
+    EXPECT_TRUE(Deliver(EventKind::MenuEvent, ids::kCmdSelectAll));
+    EXPECT_EQ(platform::FileListFirstSelectedRow(ids::kRightList), 0);
+    EXPECT_EQ(platform::FileListFirstSelectedRow(ids::kLeftList), -1);
+    EXPECT_TRUE(Deliver(EventKind::MenuEvent, ids::kCmdShowProfileBackup));
+    EXPECT_EQ(platform::FileListFolder(ids::kRightList), folder_);
+    EXPECT_EQ(platform::ControlText(ids::kRightPath), folder_);
+}
+
+}  // namespace

@@ -1,0 +1,283 @@
+// File and tree copy on real folders: what must be replaced is replaced whole, what must
+// not be touched stays byte for byte, and no failure leaves a partial or temporary file.
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include "files_fault_cases.h"
+#include "platform/files.h"
+
+namespace {
+
+using namespace files_test;
+using platform::fault_injection::Fault;
+using platform::fault_injection::FailNext;
+using testing_support::TempTree;
+
+constexpr unsigned kBoth = platform::kTreeRecurse | platform::kTreeClearAttributes;
+const QByteArray kBig = Bytes(1 << 20, 3);
+
+void SourceAndOldTarget(TempTree& t) {
+    t.CreateFile("src/a.txt", "new content");
+    t.CreateFile("dst/a.txt", "old");
+}
+
+// A source tree with a subfolder, a file without extension and a hidden one.
+void SourceTree(TempTree& t) {
+    t.CreateFile("src/a.txt", "alpha");
+    t.CreateFile("src/README", "no extension");
+    t.CreateFile("src/.hidden", "dot file");
+    t.CreateFile("src/sub/b.bin", Bytes(5000, 1));
+    t.CreateDir("src/sub/empty");
+}
+
+// ... and a target folder that already holds a same-named file and one of its own.
+void TreeAndTarget(TempTree& t) {
+    SourceTree(t);
+    t.CreateFile("dst/a.txt", "old alpha");
+    t.CreateFile("dst/own.txt", "target only");
+}
+
+void TreeCopied(Snapshot& s) { CopyBranch(s, "src", "dst"); }
+
+bool CopyTreeBoth(TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.*", kBoth); }
+
+const FaultCase kCopyCases[] = {
+    {"FileOntoItself", [](TempTree& t) { t.CreateFile("a.txt", "keep"); },
+     [](TempTree& t) { return platform::CopyOneFile(t.Path("a.txt"), t.Path("a.txt")); }, false,
+     nullptr},
+    {"FileOntoItsHardLink",
+     [](TempTree& t) {
+         t.CreateFile("a.txt", "keep");
+         ASSERT_EQ(link(QFile::encodeName(t.Path("a.txt")), QFile::encodeName(t.Path("b.txt"))), 0);
+     },
+     [](TempTree& t) { return platform::CopyOneFile(t.Path("a.txt"), t.Path("b.txt")); }, false,
+     nullptr},
+    {"FileOntoLinkToItself",
+     [](TempTree& t) {
+         t.CreateFile("a.txt", "keep");
+         Link(t.Path("a.txt"), t.Path("b.txt"));
+     },
+     [](TempTree& t) { return platform::CopyOneFile(t.Path("a.txt"), t.Path("b.txt")); }, false,
+     nullptr},
+    {"FileReplacesExistingTarget", SourceAndOldTarget,
+     [](TempTree& t) { return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("dst/a.txt")); },
+     true, [](Snapshot& s) { s["dst/a.txt"] = s["src/a.txt"]; }},
+    {"FileOntoReadOnlyTarget",
+     [](TempTree& t) {
+         SourceAndOldTarget(t);
+         MakeReadOnly(t.Path("dst/a.txt"));
+     },
+     [](TempTree& t) { return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("dst/a.txt")); },
+     false, nullptr},
+    {"FileOntoFolder",
+     [](TempTree& t) {
+         t.CreateFile("src/a.txt", "data");
+         t.CreateFile("dst/a.txt/inside", "kept");
+     },
+     [](TempTree& t) { return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("dst/a.txt")); },
+     false, nullptr},
+    {"FileIntoMissingFolder", [](TempTree& t) { t.CreateFile("src/a.txt", "data"); },
+     [](TempTree& t) {
+         return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("nowhere/a.txt"));
+     },
+     false, nullptr},
+    {"MissingSourceFile", [](TempTree& t) { t.CreateFile("dst/a.txt", "old"); },
+     [](TempTree& t) { return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("dst/a.txt")); },
+     false, nullptr},
+    {"LockedSourceKeepsOldTarget", SourceAndOldTarget,
+     [](TempTree& t) {
+         FailNext(Fault::Open, t.Path("src/a.txt"), 1, EBUSY);
+         return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("dst/a.txt"));
+     },
+     false, nullptr},
+    {"ReadErrorKeepsOldTarget",
+     [](TempTree& t) {
+         t.CreateFile("src/big", kBig);
+         t.CreateFile("dst/big", "old");
+     },
+     [](TempTree& t) {
+         FailNext(Fault::Read, t.Path("src/big"), 1, EIO);
+         return platform::CopyOneFile(t.Path("src/big"), t.Path("dst/big"));
+     },
+     false, nullptr},
+    {"ReadErrorLeavesNoNewFile", [](TempTree& t) { t.CreateFile("src/big", kBig); },
+     [](TempTree& t) {
+         FailNext(Fault::Read, t.Path("src/big"), 1, EIO);
+         return platform::CopyOneFile(t.Path("src/big"), t.Path("big"));
+     },
+     false, nullptr},
+    {"DiskFullKeepsOldTarget",
+     [](TempTree& t) {
+         t.CreateFile("src/big", kBig);
+         t.CreateFile("dst/big", "old");
+     },
+     [](TempTree& t) {
+         return WithFileSizeLimit(64 * 1024, [&] {
+             return platform::CopyOneFile(t.Path("src/big"), t.Path("dst/big"));
+         });
+     },
+     false, nullptr},
+    {"DiskFullLeavesNoNewFile", [](TempTree& t) { t.CreateFile("src/big", kBig); },
+     [](TempTree& t) {
+         return WithFileSizeLimit(64 * 1024, [&] {
+             return platform::CopyOneFile(t.Path("src/big"), t.Path("big"));
+         });
+     },
+     false, nullptr},
+
+    {"TreeMergesIntoExistingFolder", TreeAndTarget, CopyTreeBoth, true, TreeCopied},
+    {"TreeCreatesMissingTarget",
+     SourceTree, CopyTreeBoth, true, TreeCopied},
+    {"TreeReplacesReadOnlyTargetWhenClearing",
+     [](TempTree& t) {
+         TreeAndTarget(t);
+         MakeReadOnly(t.Path("dst/a.txt"));
+     },
+     CopyTreeBoth, true, TreeCopied},
+    {"TreeKeepsReadOnlyTargetOtherwise",
+     [](TempTree& t) {
+         TreeAndTarget(t);
+         MakeReadOnly(t.Path("dst/a.txt"));
+     },
+     [](TempTree& t) {
+         return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.*", platform::kTreeRecurse);
+     },
+     false,
+     [](Snapshot& s) {
+         const QString kept = s["dst/a.txt"];
+         TreeCopied(s);
+         s["dst/a.txt"] = kept;
+     }},
+    {"TreeWithoutRecursionSkipsSubfolders", TreeAndTarget,
+     [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.*", 0); },
+     true,
+     [](Snapshot& s) {
+         for (const char* name : {"a.txt", "README", ".hidden"}) {
+             s[QString("dst/") + name] = s[QString("src/") + name];
+         }
+     }},
+    {"TreePatternTakesMatchingFilesOnly", TreeAndTarget,
+     [](TempTree& t) {
+         return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.bin", kBoth);
+     },
+     true,
+     [](Snapshot& s) {
+         s["dst/sub"] = s["src/sub"];
+         s["dst/sub/empty"] = s["src/sub/empty"];
+         s["dst/sub/b.bin"] = s["src/sub/b.bin"];
+     }},
+    {"TreeFolderWhereFileExpected",
+     [](TempTree& t) {
+         TreeAndTarget(t);
+         t.CreateFile("dst/README/inside", "kept");
+     },
+     CopyTreeBoth, false,
+     [](Snapshot& s) {
+         const QString folder = s["dst/README"];
+         TreeCopied(s);
+         s["dst/README"] = folder;
+     }},
+    {"TreeFileWhereFolderExpected",
+     [](TempTree& t) {
+         TreeAndTarget(t);
+         t.CreateFile("dst/sub", "a file");
+     },
+     CopyTreeBoth, false,
+     [](Snapshot& s) {
+         const QString file = s["dst/sub"];
+         TreeCopied(s);
+         RemoveBranch(s, "dst/sub");
+         s["dst/sub"] = file;
+     }},
+    {"TreeTargetParentMissing", TreeAndTarget,
+     [](TempTree& t) {
+         return platform::CopyTree(t.Path("src/"), t.Path("none/dst/"), "*.*", kBoth);
+     },
+     false, nullptr},
+    {"TreeSourceMissing", [](TempTree& t) { t.CreateDir("dst"); },
+     [](TempTree& t) {
+         return platform::CopyTree(t.Path("src/"), t.Path("dst/new/"), "*.*", kBoth);
+     },
+     false, nullptr},
+    {"TreeOntoItself", TreeAndTarget,
+     [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("src/"), "*.*", kBoth); },
+     false, nullptr},
+    {"TreeIntoItsOwnSubfolder", TreeAndTarget,
+     [](TempTree& t) {
+         return platform::CopyTree(t.Path("src/"), t.Path("src/sub/copy/"), "*.*", kBoth);
+     },
+     false, nullptr},
+    {"TreeCopiesLinksAsLinks",
+     [](TempTree& t) {
+         TreeAndTarget(t);
+         t.CreateFile("outside/secret", "not to be copied");
+         Link(t.Path("outside"), t.Path("src/out"));
+         Link("..", t.Path("src/sub/loop"));
+     },
+     CopyTreeBoth, true, TreeCopied},
+    {"TreeGoesOnAfterLockedFile", TreeAndTarget,
+     [](TempTree& t) {
+         FailNext(Fault::Open, t.Path("src/sub/b.bin"), 1, EACCES);
+         return CopyTreeBoth(t);
+     },
+     false,
+     [](Snapshot& s) {
+         TreeCopied(s);
+         s.erase("dst/sub/b.bin");
+     }},
+    {"TreeDiskFull",
+     [](TempTree& t) {
+         TreeAndTarget(t);
+         t.CreateFile("src/sub/big", kBig);
+     },
+     [](TempTree& t) { return WithFileSizeLimit(64 * 1024, [&] { return CopyTreeBoth(t); }); },
+     false,
+     [](Snapshot& s) {
+         TreeCopied(s);
+         s.erase("dst/sub/big");
+     }},
+};
+
+TEST_P(FaultTable, LeavesExactlyWhatItShould) { Run(); }
+
+INSTANTIATE_TEST_SUITE_P(Copy, FaultTable, testing::ValuesIn(kCopyCases), CaseName);
+
+TEST(CopyOneFile, KeepsPermissionsAndModificationTime) {
+    TempTree tree;
+    const QString source = tree.CreateFile("a.sh", "#!/bin/sh\n");
+    const QByteArray native = QFile::encodeName(source);
+    ASSERT_EQ(chmod(native, 0750), 0);
+    const timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
+    ASSERT_EQ(utimensat(AT_FDCWD, native, times, 0), 0);
+
+    ASSERT_TRUE(platform::CopyOneFile(source, tree.Path("b.sh")));
+
+    struct stat st;
+    ASSERT_EQ(stat(QFile::encodeName(tree.Path("b.sh")), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0750u);
+    EXPECT_EQ(st.st_mtim.tv_sec, times[1].tv_sec);
+    EXPECT_EQ(st.st_mtim.tv_nsec, times[1].tv_nsec);
+}
+
+TEST(PathKind, TellsMissingFolderAndFileSize) {
+    TempTree tree;
+    tree.CreateFile("five", "12345");
+    tree.CreateDir("folder");
+    Link(tree.Path("nowhere"), tree.Path("dangling"));
+    const struct {
+        QString path;
+        long long kind;
+    } cases[] = {
+        {"", platform::kPathMissing},
+        {tree.Path("absent"), platform::kPathMissing},
+        {tree.Path("folder"), platform::kPathFolder},
+        {tree.Path("folder/"), platform::kPathFolder},
+        {tree.Path("five"), 5},
+        {tree.Path("dangling"), static_cast<long long>(tree.Path("nowhere").toUtf8().size())},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::PathKind(c.path), c.kind) << c.path.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,18 @@
+// Test entry point: a real toolkit on the offscreen platform, French texts, no real dialogs.
+#include <gtest/gtest.h>
+
+#include <QtGlobal>
+#include <cstdlib>
+
+#include "platform/toolkit.h"
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    ::testing::InitGoogleTest(&argc, argv);
+    platform::InitToolkit(argc, argv);
+    const int result = RUN_ALL_TESTS();
+    platform::EndToolkit();
+    return result;
+}

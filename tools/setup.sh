@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build, the program and the tests need (as root), or prints
+# the exact apt-get line to run otherwise.
+set -euo pipefail
+
+packages=(
+    cmake ninja-build g++ pkg-config clang-format
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+    libpng-dev zlib1g-dev libglib2.0-dev libchm-dev
+    libgtest-dev libgmock-dev libbenchmark-dev
+    xvfb xauth xdotool openbox wmctrl x11-utils imagemagick
+    dbus dbus-x11 xdg-utils shared-mime-info adwaita-icon-theme fonts-dejavu-core
+    trash-cli libglib2.0-bin
+)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq "${missing[@]}"
+else
+    echo "Missing packages. Run as root:" >&2
+    echo "  apt-get install -y ${missing[*]}" >&2
+    exit 1
+fi
