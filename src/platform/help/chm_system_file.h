@@ -1,0 +1,23 @@
+// The few facts a compiled help file keeps in its /#SYSTEM object that the viewer needs.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace platform::help {
+
+struct ChmSystemInfo {
+    QString defaultTopic;  // path inside the file, without a leading slash
+    QString title;
+    QString contentsFile;  // the .hhc, empty when the file has none
+};
+
+// Reads the records of a /#SYSTEM object; a damaged record ends the reading with what was
+// found before it.
+ChmSystemInfo ParseChmSystemFile(const QByteArray& data);
+
+// Texts of a compiled help file: UTF-8 when they are valid UTF-8, else the Windows code page
+// of Western languages, which Latin-1 stands for closely enough for titles and topic names.
+QString DecodeChmText(const QByteArray& bytes);
+
+}  // namespace platform::help
