@@ -30,12 +30,6 @@ void Put32(Bytes& out, std::uint32_t v) {
     Put16(out, v & 0xFFFF);
     Put16(out, v >> 16);
 }
-void Set32(Bytes& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) {
-        out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
-    }
-}
-
 std::uint32_t Rgba(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
     return (std::uint32_t{a} << 24) | (std::uint32_t{r} << 16) | (std::uint32_t{g} << 8) | b;
 }
@@ -50,6 +44,8 @@ struct TestImage {
     std::uint32_t (*pixel)(int x, int y) = nullptr;
     std::vector<std::uint32_t> palette;
     bool withMask = true;
+    // When set, the mask follows this picture's alpha instead of `pixel`'s.
+    std::uint32_t (*maskFrom)(int x, int y) = nullptr;
     Bytes png;  // when set, the image is stored PNG-compressed instead
 };
 
@@ -112,7 +108,8 @@ Bytes BitmapImage(const TestImage& image) {
         for (int y = image.height - 1; y >= 0; --y) {
             Bytes row(maskStride);
             for (int x = 0; x < image.width; ++x) {
-                if ((image.pixel(x, y) >> 24) == 0) {
+                const auto maskSource = image.maskFrom ? image.maskFrom : image.pixel;
+                if ((maskSource(x, y) >> 24) == 0) {
                     row[x / 8] |= 0x80 >> (x % 8);
                 }
             }
@@ -299,10 +296,23 @@ TEST(IconPixels, TwentyFourBitTakesTransparencyFromTheMask) {
 TEST(IconPixels, ThirtyTwoBitWithoutAlphaFallsBackOnTheMask) {
     // Alpha all zero: only the mask says which pixels show.
     const auto noAlpha = [](int x, int y) { return Holes(x, y) & 0xFFFFFF; };
-    const auto picture = Decode(IconFile({Image(16, 16, 32, noAlpha)}));
+    TestImage image = Image(16, 16, 32, noAlpha);
+    image.maskFrom = Holes;
+    const auto picture = Decode(IconFile({image}));
     ASSERT_TRUE(picture);
     EXPECT_EQ(PixelOf(*picture, 0, 0), 0u);
     EXPECT_EQ(PixelOf(*picture, 1, 0), Holes(1, 0));
+}
+
+TEST(IconPixels, MaskMayBeMissingOnlyWhenAlphaIsStored) {
+    TestImage withAlpha = Image(16, 16, 32, Ramp);
+    withAlpha.withMask = false;
+    const auto picture = Decode(IconFile({withAlpha}));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(PixelOf(*picture, 5, 5), Ramp(5, 5));
+    TestImage noAlpha = Image(16, 16, 24, Holes);
+    noAlpha.withMask = false;
+    EXPECT_FALSE(Decode(IconFile({noAlpha})));
 }
 
 TEST(IconPixels, PalettedDepthsReadIndicesAndMask) {

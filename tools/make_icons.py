@@ -252,7 +252,7 @@ def data_uri(png):
 def make_sheet(pictures):
     """Every icon as the program keeps it, at 1:1 and 4x, over white and over a toolbar grey."""
     numbers = sorted(n for n in pictures if n != LOGO[0])
-    cell_w, cell_h, cols = 190, 150, 6
+    cell_w, cell_h, cols = 200, 180, 6
     rows_n = (len(numbers) + cols - 1) // cols
     logo_y = 20 + rows_n * cell_h
     width, height = cols * cell_w + 20, logo_y + 197 + 60
