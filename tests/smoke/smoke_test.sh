@@ -1,0 +1,87 @@
+#!/usr/bin/env bash
+# End to end: the real program under Xvfb with a window manager, driven from outside the way a
+# person would: cancel the profile chooser, then type a profile path, then close the window.
+set -euo pipefail
+
+binary=$1
+shots=${2:-}
+work=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "smoke: $*" >&2; exit 1; }
+
+mkdir -p "$work/Korvel Data/Quenlid" "$work/Sauvegarde/Albums"
+echo "photo" > "$work/Sauvegarde/photo.jpg"
+printf 'Profil essai\n%s/Sauvegarde/\n' "$work" > "$work/Korvel Data/Quenlid/essai.ini"
+
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 20 display <&3 || fail "Xvfb did not start"
+export DISPLAY=":$display"
+export QT_QPA_PLATFORM=xcb
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep_until() {  # sleep_until <seconds> <command...>: polls until the command succeeds
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" >/dev/null 2>&1; do
+        [ $SECONDS -lt $deadline ] || return 1
+        sleep 0.2
+    done
+}
+sleep_until 20 xdotool getdisplaygeometry || fail "display not ready"
+
+find_window() { xdotool search --onlyvisible --name "$1" | head -n 1; }
+wait_window() {  # wait_window <title regex> -> window id
+    local deadline=$((SECONDS + 30)) id=""
+    while [ -z "$id" ]; do
+        [ $SECONDS -lt $deadline ] || fail "no window named '$1'"
+        id=$(find_window "$1" || true)
+        [ -n "$id" ] || sleep 0.2
+    done
+    echo "$id"
+}
+wait_exit() {  # wait_exit <pid> -> the process's exit code, failing after 30 s
+    local deadline=$((SECONDS + 30))
+    while kill -0 "$1" 2>/dev/null; do
+        [ $SECONDS -lt $deadline ] || fail "process $1 did not end"
+        sleep 0.2
+    done
+    wait "$1"
+}
+
+# 1. Cancelling the chooser ends the program with exit code 0.
+(cd "$work" && exec "$binary") &
+app=$!
+chooser=$(wait_window "profil de sauvegarde")
+xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || true
+xdotool key --window "$chooser" Escape
+code=0; wait_exit "$app" || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code after cancelling"
+
+# 2. A typed profile path opens the main window with the profile's name in its title.
+(cd "$work" && exec "$binary") &
+app=$!
+chooser=$(wait_window "profil de sauvegarde")
+xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || true
+sleep 0.5
+xdotool type --delay 20 "$work/Korvel Data/Quenlid/essai.ini"
+xdotool key Return
+main=$(wait_window "Korvel Vireo - Profil chargé : Profil essai")
+title=$(xdotool getwindowname "$main")
+[ "$title" = "Korvel Vireo - Profil chargé : Profil essai" ] || fail "title is '$title'"
+if [ -n "$shots" ] && command -v import >/dev/null; then
+    sleep 1
+    import -window root "$shots" || true
+fi
+
+# 3. Closing it ends the program with exit code 0.
+wmctrl -i -c "$main"
+code=0; wait_exit "$app" || code=$?
+[ "$code" -eq 0 ] || fail "exit code $code after closing"
+echo "smoke: passed"
