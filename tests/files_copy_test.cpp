@@ -9,8 +9,8 @@
 namespace {
 
 using namespace files_test;
-using platform::fault_injection::Fault;
 using platform::fault_injection::FailNext;
+using platform::fault_injection::Fault;
 using testing_support::TempTree;
 
 constexpr unsigned kBoth = platform::kTreeRecurse | platform::kTreeClearAttributes;
@@ -37,9 +37,13 @@ void TreeAndTarget(TempTree& t) {
     t.CreateFile("dst/own.txt", "target only");
 }
 
-void TreeCopied(Snapshot& s) { CopyBranch(s, "src", "dst"); }
+void TreeCopied(Snapshot& s) {
+    CopyBranch(s, "src", "dst");
+}
 
-bool CopyTreeBoth(TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.*", kBoth); }
+bool CopyTreeBoth(TempTree& t) {
+    return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.*", kBoth);
+}
 
 const FaultCase kCopyCases[] = {
     {"FileOntoItself", [](TempTree& t) { t.CreateFile("a.txt", "keep"); },
@@ -119,15 +123,13 @@ const FaultCase kCopyCases[] = {
      false, nullptr},
     {"DiskFullLeavesNoNewFile", [](TempTree& t) { t.CreateFile("src/big", kBig); },
      [](TempTree& t) {
-         return WithFileSizeLimit(64 * 1024, [&] {
-             return platform::CopyOneFile(t.Path("src/big"), t.Path("big"));
-         });
+         return WithFileSizeLimit(
+             64 * 1024, [&] { return platform::CopyOneFile(t.Path("src/big"), t.Path("big")); });
      },
      false, nullptr},
 
     {"TreeMergesIntoExistingFolder", TreeAndTarget, CopyTreeBoth, true, TreeCopied},
-    {"TreeCreatesMissingTarget",
-     SourceTree, CopyTreeBoth, true, TreeCopied},
+    {"TreeCreatesMissingTarget", SourceTree, CopyTreeBoth, true, TreeCopied},
     {"TreeReplacesReadOnlyTargetWhenClearing",
      [](TempTree& t) {
          TreeAndTarget(t);
@@ -149,17 +151,14 @@ const FaultCase kCopyCases[] = {
          s["dst/a.txt"] = kept;
      }},
     {"TreeWithoutRecursionSkipsSubfolders", TreeAndTarget,
-     [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.*", 0); },
-     true,
+     [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.*", 0); }, true,
      [](Snapshot& s) {
          for (const char* name : {"a.txt", "README", ".hidden"}) {
              s[QString("dst/") + name] = s[QString("src/") + name];
          }
      }},
     {"TreePatternTakesMatchingFilesOnly", TreeAndTarget,
-     [](TempTree& t) {
-         return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.bin", kBoth);
-     },
+     [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.bin", kBoth); },
      true,
      [](Snapshot& s) {
          s["dst/sub"] = s["src/sub"];
@@ -238,7 +237,9 @@ const FaultCase kCopyCases[] = {
      }},
 };
 
-TEST_P(FaultTable, LeavesExactlyWhatItShould) { Run(); }
+TEST_P(FaultTable, LeavesExactlyWhatItShould) {
+    Run();
+}
 
 INSTANTIATE_TEST_SUITE_P(Copy, FaultTable, testing::ValuesIn(kCopyCases), CaseName);
 

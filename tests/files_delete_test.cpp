@@ -9,8 +9,8 @@
 namespace {
 
 using namespace files_test;
-using platform::fault_injection::Fault;
 using platform::fault_injection::FailNext;
+using platform::fault_injection::Fault;
 using testing_support::TempTree;
 
 constexpr unsigned kBoth = platform::kTreeRecurse | platform::kTreeClearAttributes;
@@ -32,9 +32,13 @@ void Tree(TempTree& t) {
     Link("..", t.Path("del/sub/up"));
 }
 
-bool DeleteAll(TempTree& t) { return platform::DeleteTree(t.Path("del/"), "*.*", kBoth); }
+bool DeleteAll(TempTree& t) {
+    return platform::DeleteTree(t.Path("del/"), "*.*", kBoth);
+}
 
-void Gone(Snapshot& s) { RemoveBranch(s, "del"); }
+void Gone(Snapshot& s) {
+    RemoveBranch(s, "del");
+}
 
 // Only `kept` stays, with every folder on its way.
 std::function<void(Snapshot&)> AllBut(const QString& kept) {
@@ -69,7 +73,9 @@ const FaultCase kDeleteCases[] = {
      },
      false, AllBut("del/sub/deep/b.txt")},
     {"TreeKeepsReadOnlyFilesWithoutClearing", Tree,
-     [](TempTree& t) { return platform::DeleteTree(t.Path("del/"), "*.*", platform::kTreeRecurse); },
+     [](TempTree& t) {
+         return platform::DeleteTree(t.Path("del/"), "*.*", platform::kTreeRecurse);
+     },
      false,
      [](Snapshot& s) {
          const Snapshot before = s;
@@ -116,17 +122,17 @@ const FaultCase kDeleteCases[] = {
      },
      false, [](Snapshot& s) { RemoveWriteBitCleared(s, "del/ro.txt"); }},
     {"FileLinkRemovedAsLink", Tree,
-     [](TempTree& t) { return platform::DeleteOneFile(t.Path("del/sub/file-link"), false); },
-     true, [](Snapshot& s) { s.erase("del/sub/file-link"); }},
+     [](TempTree& t) { return platform::DeleteOneFile(t.Path("del/sub/file-link"), false); }, true,
+     [](Snapshot& s) { s.erase("del/sub/file-link"); }},
     {"FileGivenAFolder", Tree,
-     [](TempTree& t) { return platform::DeleteOneFile(t.Path("del/sub"), true); }, false,
-     nullptr},
+     [](TempTree& t) { return platform::DeleteOneFile(t.Path("del/sub"), true); }, false, nullptr},
     {"FileMissing", Tree,
-     [](TempTree& t) { return platform::DeleteOneFile(t.Path("del/none"), true); }, false,
-     nullptr},
+     [](TempTree& t) { return platform::DeleteOneFile(t.Path("del/none"), true); }, false, nullptr},
 };
 
-TEST_P(FaultTable, LeavesExactlyWhatItShould) { Run(); }
+TEST_P(FaultTable, LeavesExactlyWhatItShould) {
+    Run();
+}
 
 INSTANTIATE_TEST_SUITE_P(Delete, FaultTable, testing::ValuesIn(kDeleteCases), CaseName);
 

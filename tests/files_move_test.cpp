@@ -11,8 +11,8 @@
 namespace {
 
 using namespace files_test;
-using platform::fault_injection::Fault;
 using platform::fault_injection::FailNext;
+using platform::fault_injection::Fault;
 using testing_support::TempTree;
 
 const QByteArray kBig = Bytes(1 << 20, 5);
@@ -58,8 +58,8 @@ const FaultCase kMoveCases[] = {
      [](TempTree& t) { return platform::MovePath(t.Path("a.txt"), t.Path("b.txt")); }, false,
      nullptr},
     {"FileIntoMissingFolder", TwoFiles,
-     [](TempTree& t) { return platform::MovePath(t.Path("a.txt"), t.Path("none/a.txt")); },
-     false, nullptr},
+     [](TempTree& t) { return platform::MovePath(t.Path("a.txt"), t.Path("none/a.txt")); }, false,
+     nullptr},
     {"MissingSource", TwoFiles,
      [](TempTree& t) { return platform::MovePath(t.Path("z.txt"), t.Path("c.txt")); }, false,
      nullptr},
@@ -77,8 +77,8 @@ const FaultCase kMoveCases[] = {
      [](TempTree& t) { return platform::MovePath(t.Path("src/"), t.Path("dst/")); }, false,
      nullptr},
     {"FolderIntoItself", FolderToMove,
-     [](TempTree& t) { return platform::MovePath(t.Path("src/"), t.Path("src/sub/src/")); },
-     false, nullptr},
+     [](TempTree& t) { return platform::MovePath(t.Path("src/"), t.Path("src/sub/src/")); }, false,
+     nullptr},
     {"ReplacingOverwritesFile", TwoFiles,
      [](TempTree& t) { return platform::MovePathReplacing(t.Path("a.txt"), t.Path("b.txt")); },
      true, [](Snapshot& s) { Moved(s, "a.txt", "b.txt"); }},
@@ -104,8 +104,8 @@ const FaultCase kMoveCases[] = {
      [](TempTree& t) { return platform::MovePathReplacing(t.Path("a.txt"), t.Path("b.txt")); },
      false, nullptr},
     {"ReplacingNeverReplacesFolder", FolderToMove,
-     [](TempTree& t) { return platform::MovePathReplacing(t.Path("src"), t.Path("dst")); },
-     false, nullptr},
+     [](TempTree& t) { return platform::MovePathReplacing(t.Path("src"), t.Path("dst")); }, false,
+     nullptr},
 
     {"AcrossVolumesFile", TwoFiles, [](TempTree& t) { return MoveAcross(t, "a.txt", "c.txt"); },
      true, [](Snapshot& s) { Moved(s, "a.txt", "c.txt"); }},
@@ -132,8 +132,7 @@ const FaultCase kMoveCases[] = {
          return MoveAcross(t, "src", "dst/src");
      },
      false, nullptr},
-    {"AcrossVolumesReadError",
-     [](TempTree& t) { t.CreateFile("big", kBig); },
+    {"AcrossVolumesReadError", [](TempTree& t) { t.CreateFile("big", kBig); },
      [](TempTree& t) {
          FailNext(Fault::Read, t.Path("big"), 1, EIO);
          return MoveAcross(t, "big", "moved");
@@ -167,7 +166,9 @@ const FaultCase kMoveCases[] = {
      false, nullptr},
 };
 
-TEST_P(FaultTable, LeavesExactlyWhatItShould) { Run(); }
+TEST_P(FaultTable, LeavesExactlyWhatItShould) {
+    Run();
+}
 
 INSTANTIATE_TEST_SUITE_P(Move, FaultTable, testing::ValuesIn(kMoveCases), CaseName);
 
@@ -181,12 +182,11 @@ const FaultCase kCreateFolderCases[] = {
      [](TempTree& t) { return platform::CreateFolder(t.Path("new/")); }, false, nullptr},
     {"MissingParent", [](TempTree&) {},
      [](TempTree& t) { return platform::CreateFolder(t.Path("a/b")); }, false, nullptr},
-    {"OnlySpaces", [](TempTree&) {}, [](TempTree&) { return platform::CreateFolder("   "); },
-     false, nullptr},
+    {"OnlySpaces", [](TempTree&) {}, [](TempTree&) { return platform::CreateFolder("   "); }, false,
+     nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(CreateFolder, FaultTable, testing::ValuesIn(kCreateFolderCases),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(CreateFolder, FaultTable, testing::ValuesIn(kCreateFolderCases), CaseName);
 
 // A real second volume: /dev/shm is a memory file system wherever it exists.
 TEST(MovePath, MovesFolderToAnotherVolumeAndBack) {

@@ -1,5 +1,6 @@
 // The freedesktop.org trash, checked through a real trash client. The process gets a home
 // of its own before anything reads it, so the user's real trash is never touched.
+#include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
