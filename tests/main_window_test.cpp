@@ -42,13 +42,18 @@ struct Placement {
 
 TEST_F(MainWindowTest, ControlsStartAtTheirCreationGeometry) {
     const Placement expected[] = {
-        {ids::kLeftCaption, {5, 32, 60, 20}},    {ids::kLeftFolderName, {65, 32, 365, 20}},
-        {ids::kLeftCount, {430, 32, 75, 20}},    {ids::kRightCaption, {509, 32, 60, 20}},
-        {ids::kRightFolderName, {569, 32, 365, 20}}, {ids::kRightCount, {934, 32, 75, 20}},
-        {ids::kSplitter, {5, 55, 1004, 515}},    {ids::kLeftPath, {5, 572, 500, 20}},
+        {ids::kLeftCaption, {5, 32, 60, 20}},
+        {ids::kLeftFolderName, {65, 32, 365, 20}},
+        {ids::kLeftCount, {430, 32, 75, 20}},
+        {ids::kRightCaption, {509, 32, 60, 20}},
+        {ids::kRightFolderName, {569, 32, 365, 20}},
+        {ids::kRightCount, {934, 32, 75, 20}},
+        {ids::kSplitter, {5, 55, 1004, 515}},
+        {ids::kLeftPath, {5, 572, 500, 20}},
         {ids::kRightPath, {509, 572, 500, 20}},
         // The splitter shares its 1004 pixels: 499 + 7 + 498.
-        {ids::kLeftList, {0, 0, 499, 515}},      {ids::kRightList, {506, 0, 498, 515}},
+        {ids::kLeftList, {0, 0, 499, 515}},
+        {ids::kRightList, {506, 0, 498, 515}},
     };
     EXPECT_EQ(platform::WindowClientWidth(ids::kMainWindow), 1014);
     EXPECT_EQ(platform::WindowClientHeight(ids::kMainWindow), 620);
@@ -64,8 +69,8 @@ TEST_F(MainWindowTest, CaptionsAndPathFieldsHaveTheirColours) {
     EXPECT_EQ(platform::ControlBackground(ids::kRightPath), colours::kPathField);
     EXPECT_EQ(platform::ControlText(ids::kLeftCaption), "Répertoire");
     EXPECT_EQ(platform::ControlText(ids::kRightCaption), "Répertoire");
-    for (int field : {ids::kLeftFolderName, ids::kLeftCount, ids::kLeftPath,
-                      ids::kRightFolderName, ids::kRightCount, ids::kRightPath}) {
+    for (int field : {ids::kLeftFolderName, ids::kLeftCount, ids::kLeftPath, ids::kRightFolderName,
+                      ids::kRightCount, ids::kRightPath}) {
         EXPECT_TRUE(platform::ControlText(field).isEmpty()) << "filled only on the first change";
     }
 }
@@ -82,8 +87,8 @@ TEST_F(MainWindowTest, ListsStartInTheirFoldersAndModes) {
 
 TEST_F(MainWindowTest, ToolbarHasItsButtonsInOrder) {
     constexpr int S = -1;
-    const int expected[] = {S,  18, S,  19, 20, 21, S,  22, 23, S,  29, 30, S,  24, 25,
-                            26, 27, S,  31, 28, S,  32, 33, S,  34, 35, 36, 37, S,  38};
+    const int expected[] = {S,  18, S, 19, 20, 21, S,  22, 23, S,  29, 30, S,  24, 25,
+                            26, 27, S, 31, 28, S,  32, 33, S,  34, 35, 36, 37, S,  38};
     ASSERT_EQ(platform::ToolbarEntryCount(), static_cast<int>(std::size(expected)));
     for (int i = 0; i < platform::ToolbarEntryCount(); ++i) {
         EXPECT_EQ(platform::ToolbarEntryCommand(i), expected[i]) << "entry " << i;
@@ -120,10 +125,9 @@ TEST_F(MainWindowTest, ToolbarButtonsCarryTheirToolTipsAndPictures) {
     for (const auto& [command, tip] : tips) {
         EXPECT_EQ(platform::ToolbarButtonToolTip(command), QString::fromUtf8(tip)) << command;
     }
-    const std::pair<int, int> pictures[] = {{18, 17}, {19, 9},  {20, 10}, {21, 11}, {22, 7},
-                                            {23, 12}, {29, 5},  {30, 4},  {24, 6},  {25, 15},
-                                            {26, 3},  {27, 16}, {31, 14}, {28, 13}, {32, 18},
-                                            {33, 2},  {38, 30}};
+    const std::pair<int, int> pictures[] = {
+        {18, 17}, {19, 9}, {20, 10}, {21, 11}, {22, 7},  {23, 12}, {29, 5}, {30, 4}, {24, 6},
+        {25, 15}, {26, 3}, {27, 16}, {31, 14}, {28, 13}, {32, 18}, {33, 2}, {38, 30}};
     for (const auto& [command, image] : pictures) {
         EXPECT_EQ(platform::ToolbarButtonImage(command), vireo::IconSet[image]) << command;
     }
@@ -141,13 +145,25 @@ struct MenuCase {
 TEST_F(MainWindowTest, PopupMenusListTheirItemsInOrder) {
     const MenuCase cases[] = {
         {ids::kLeftPopupMenu,
-         {{1, "Ouvrir"}, {2, "Propriétés"}, {-1, ""}, {3, "Copier vers..."}, {-1, ""},
-          {5, "Envoyer à la corbeille"}, {4, "Supprimer définitivement"}}},
+         {{1, "Ouvrir"},
+          {2, "Propriétés"},
+          {-1, ""},
+          {3, "Copier vers..."},
+          {-1, ""},
+          {5, "Envoyer à la corbeille"},
+          {4, "Supprimer définitivement"}}},
         {ids::kRightPopupMenu,
-         {{7, "Ouvrir"}, {8, "Propriétés"}, {-1, ""}, {9, "Copier vers..."}, {-1, ""},
-          {11, "Envoyer à la corbeille"}, {10, "Supprimer définitivement"}}},
+         {{7, "Ouvrir"},
+          {8, "Propriétés"},
+          {-1, ""},
+          {9, "Copier vers..."},
+          {-1, ""},
+          {11, "Envoyer à la corbeille"},
+          {10, "Supprimer définitivement"}}},
         {ids::kViewModeMenu,
-         {{13, "Larges icônes"}, {14, "Petites icônes"}, {15, "Mode liste"},
+         {{13, "Larges icônes"},
+          {14, "Petites icônes"},
+          {15, "Mode liste"},
           {16, "Mode détails (par défaut)"}}},
     };
     for (const auto& c : cases) {
@@ -155,11 +171,13 @@ TEST_F(MainWindowTest, PopupMenusListTheirItemsInOrder) {
         for (int i = 0; i < static_cast<int>(c.entries.size()); ++i) {
             EXPECT_EQ(platform::MenuEntryItem(c.menu, i), c.entries[i].first);
             if (c.entries[i].first != -1) {
-                EXPECT_EQ(platform::MenuEntryText(c.menu, i), QString::fromUtf8(c.entries[i].second));
+                EXPECT_EQ(platform::MenuEntryText(c.menu, i),
+                          QString::fromUtf8(c.entries[i].second));
             }
         }
     }
-    EXPECT_EQ(platform::MenuEntryImage(ids::kLeftPopupMenu, 0), vireo::IconSet[ids::kImgOpenFolder]);
+    EXPECT_EQ(platform::MenuEntryImage(ids::kLeftPopupMenu, 0),
+              vireo::IconSet[ids::kImgOpenFolder]);
     EXPECT_EQ(platform::MenuEntryImage(ids::kRightPopupMenu, 0), vireo::IconSet[ids::kImgEye]);
     for (int item = 13; item <= 16; ++item) {
         EXPECT_EQ(platform::IsMenuItemChecked(ids::kViewModeMenu, item), item == 16);
@@ -191,7 +209,8 @@ struct LayoutCase {
 
 TEST_F(MainWindowTest, ResizingLaysOutByTheFormulas) {
     const LayoutCase cases[] = {
-        {1014, 621,
+        {1014,
+         621,
          {{39, {5, 32, 60, 20}},
           {40, {65, 32, 362, 20}},
           {41, {427, 32, 75, 20}},
@@ -201,13 +220,15 @@ TEST_F(MainWindowTest, ResizingLaysOutByTheFormulas) {
           {49, {5, 55, 1004, 516}},
           {43, {5, 573, 502, 20}},
           {48, {507, 573, 504, 20}}}},
-        {1015, 700,
+        {1015,
+         700,
          {{44, {507, 32, 60, 20}},
           {45, {567, 32, 367, 20}},
           {46, {935, 32, 75, 20}},
           {49, {5, 55, 1005, 595}},
           {48, {507, 652, 504, 20}}}},
-        {1600, 900,
+        {1600,
+         900,
          {{40, {65, 32, 655, 20}},
           {41, {720, 32, 75, 20}},
           {44, {800, 32, 60, 20}},

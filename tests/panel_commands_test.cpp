@@ -21,8 +21,8 @@ namespace {
 
 TEST(CountLabelText, SingularUpToOnePluralFromTwo) {
     const std::pair<long long, const char*> cases[] = {
-        {0, "0 fichier"}, {1, "1 fichier"}, {2, "2 fichiers"}, {5, "5 fichiers"},
-        {12345, "12345 fichiers"}, {-1, "-1 fichier"}};
+        {0, "0 fichier"},  {1, "1 fichier"},          {2, "2 fichiers"},
+        {5, "5 fichiers"}, {12345, "12345 fichiers"}, {-1, "-1 fichier"}};
     for (const auto& [n, text] : cases) {
         EXPECT_EQ(vireo::CountLabelText(n), text) << n;
     }
@@ -131,8 +131,7 @@ TEST_F(PanelTest, WalkGivesPathsAndStatesAndTheLowestSelectedRowComesFirst) {
 TEST_F(PanelTest, DragListIsEachPathFollowedByALineFeed) {
     platform::SetFileListRowSelected(ids::kLeftList, 4, true);
     platform::SetFileListRowSelected(ids::kLeftList, 5, true);
-    EXPECT_EQ(vireo::DragListText(vireo::kLeftPanel),
-              folder_ + "A.txt\n" + folder_ + "b.txt\n");
+    EXPECT_EQ(vireo::DragListText(vireo::kLeftPanel), folder_ + "A.txt\n" + folder_ + "b.txt\n");
     vireo::DeselectAllItems();
     platform::SetFileListRowSelected(ids::kLeftList, 0, true);
     EXPECT_TRUE(vireo::DragListText(vireo::kLeftPanel).isEmpty()) << "'..' alone drags nothing";
@@ -179,8 +178,7 @@ TEST_F(PanelTest, ViewModeChangesTheActiveListAndTheMarkStaysWithTheMenu) {
     platform::ClickToolbarButton(ids::kCmdToggleActivePanel);
     vireo::ToggleActivePanel();
     for (int item = ids::kCmdLargeIcons; item <= ids::kCmdDetailsMode; ++item) {
-        EXPECT_EQ(platform::IsMenuItemChecked(ids::kViewModeMenu, item),
-                  item == ids::kCmdListMode);
+        EXPECT_EQ(platform::IsMenuItemChecked(ids::kViewModeMenu, item), item == ids::kCmdListMode);
     }
     EXPECT_EQ(platform::FileListViewMode(ids::kLeftList), platform::kViewDetails);
 }

@@ -1,4 +1,6 @@
 // Korvel Vireo: an explorer for the backups of the Korvel Tessaro suite.
 #include "app/startup.h"
 
-int main(int argc, char** argv) { return vireo::RunProgram(argc, argv); }
+int main(int argc, char** argv) {
+    return vireo::RunProgram(argc, argv);
+}

@@ -40,6 +40,8 @@ bool ReadBackupProfile(const QString& path, BackupProfile& profile) {
     return true;
 }
 
-void LoadBackupProfile(const QString& path) { ReadBackupProfile(path, Profile); }
+void LoadBackupProfile(const QString& path) {
+    ReadBackupProfile(path, Profile);
+}
 
 }  // namespace vireo

@@ -12,15 +12,19 @@
 #include "fileops/move.h"
 #include "fileops/rename_newfolder.h"
 #include "platform/events.h"
-#include "platform/files.h"
 #include "platform/filelist.h"
+#include "platform/files.h"
 
 namespace vireo {
 namespace {
 
-PanelPair PanelOfList(int list) { return list == ids::kLeftList ? kLeftPanel : kRightPanel; }
+PanelPair PanelOfList(int list) {
+    return list == ids::kLeftList ? kLeftPanel : kRightPanel;
+}
 
-bool IsFileList(int source) { return source == ids::kLeftList || source == ids::kRightList; }
+bool IsFileList(int source) {
+    return source == ids::kLeftList || source == ids::kRightList;
+}
 
 void DispatchControlEvent(int source, platform::ControlEventType type) {
     if (!IsFileList(source)) {

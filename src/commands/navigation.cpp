@@ -31,7 +31,9 @@ void ShowInActivePanel(const QString& folder) {
     UpdatePanelLabels(ActivePanel.list, ActivePanel.pathField);
 }
 
-void ShowProfileBackup() { ShowInActivePanel(Profile.BackupFolder); }
+void ShowProfileBackup() {
+    ShowInActivePanel(Profile.BackupFolder);
+}
 
 void OpenOtherProfile() {
     const QString chosen = ProfileChooser();

@@ -52,10 +52,12 @@ void ShowItemProperties(int list, int pathField) {
     if (row < 0) {
         return;
     }
-    ShowPropertiesSheet(ItemPath(platform::ControlText(pathField),
-                                 platform::FileListRowName(list, row)));
+    ShowPropertiesSheet(
+        ItemPath(platform::ControlText(pathField), platform::FileListRowName(list, row)));
 }
 
-void ShowPropertiesSheet(const QString& path) { platform::ShellShowProperties(path); }
+void ShowPropertiesSheet(const QString& path) {
+    platform::ShellShowProperties(path);
+}
 
 }  // namespace vireo

@@ -31,7 +31,9 @@ const PanelFields* FieldsOf(PanelPair pair) {
     return nullptr;
 }
 
-bool IsSeparator(QChar c) { return c == QLatin1Char('\\') || c == QLatin1Char('/'); }
+bool IsSeparator(QChar c) {
+    return c == QLatin1Char('\\') || c == QLatin1Char('/');
+}
 
 bool IsDotEntry(const QString& name) {
     return name == QLatin1String(".") || name == QLatin1String("..");
@@ -78,9 +80,13 @@ QString CountLabelText(long long n) {
     return QString::number(n) + (n <= 1 ? QStringLiteral(" fichier") : QStringLiteral(" fichiers"));
 }
 
-QString ItemPath(const QString& folder, const QString& name) { return folder + name; }
+QString ItemPath(const QString& folder, const QString& name) {
+    return folder + name;
+}
 
-int FirstSelectedItem(int list) { return platform::FileListFirstSelectedRow(list); }
+int FirstSelectedItem(int list) {
+    return platform::FileListFirstSelectedRow(list);
+}
 
 void SelectionWalk(int list, const QString& folder,
                    const std::function<void(const WalkItem&)>& visit) {

@@ -13,8 +13,8 @@ namespace vireo {
 struct WalkItem {
     int row = -1;
     QString name;
-    QString path;  // the folder given to the walk + name
-    int state = 0; // ItemState bits
+    QString path;   // the folder given to the walk + name
+    int state = 0;  // ItemState bits
 };
 
 // Refreshes the path, folder-name and count fields of the panel that owns (list, field).
@@ -29,7 +29,8 @@ QString ItemPath(const QString& folder, const QString& name);
 int FirstSelectedItem(int list);
 // Visits the selected rows in index order, "." and ".." excepted, reading the row count again
 // before each step; each path is `folder` + the row's name.
-void SelectionWalk(int list, const QString& folder, const std::function<void(const WalkItem&)>& visit);
+void SelectionWalk(int list, const QString& folder,
+                   const std::function<void(const WalkItem&)>& visit);
 
 // The paths of the panel's walk, each followed by a line feed, as a drag carries them.
 QString DragListText(PanelPair panel);

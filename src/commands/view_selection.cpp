@@ -28,7 +28,9 @@ void SetViewMode(int mode) {
     }
 }
 
-void ShowViewModeMenu() { platform::ShowPopupMenuAtMouse(ids::kViewModeMenu, ids::kMainWindow); }
+void ShowViewModeMenu() {
+    platform::ShowPopupMenuAtMouse(ids::kViewModeMenu, ids::kMainWindow);
+}
 
 void SelectAllItems() {
     const int rows = platform::FileListRowCount(ActivePanel.list);

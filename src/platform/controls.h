@@ -41,8 +41,7 @@ void EndContainer();
 // A vertical splitter bar (7 pixels, raised) over two existing controls, which become its
 // children. The second child's width is floor((width - 7) / r) with r = 2 at creation; dragging
 // the bar sets r anew, resizing the splitter keeps it.
-bool CreateSplitter(int id, int x, int y, int width, int height, int firstChild,
-                    int secondChild);
+bool CreateSplitter(int id, int x, int y, int width, int height, int firstChild, int secondChild);
 inline constexpr int kSplitterBarWidth = 7;
 
 bool ControlExists(int id);

@@ -18,8 +18,7 @@ enum WindowFlags : unsigned {
 inline constexpr int kAnyWindow = -1;
 
 // Opens and shows a window with the given client size; returns its number, -1 on failure.
-int OpenWindow(int window, int clientWidth, int clientHeight, const QString& title,
-               unsigned flags);
+int OpenWindow(int window, int clientWidth, int clientHeight, const QString& title, unsigned flags);
 bool IsWindowOpen(int window);
 // Closes and destroys the window with its controls; nothing happens for an unknown number.
 void CloseWindowById(int window);

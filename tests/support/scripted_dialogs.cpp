@@ -7,7 +7,9 @@ ScriptedDialogs::ScriptedDialogs() {
         [this](const platform::DialogRequest& request) { return Respond(request); });
 }
 
-ScriptedDialogs::~ScriptedDialogs() { platform::SetDialogResponder({}); }
+ScriptedDialogs::~ScriptedDialogs() {
+    platform::SetDialogResponder({});
+}
 
 void ScriptedDialogs::AnswerButton(int button) {
     platform::DialogAnswer answer;

@@ -8,9 +8,13 @@ namespace testing_support {
 
 TempTree::TempTree() : dir_(QDir::tempPath() + "/kv-test-XXXXXX") {}
 
-QString TempTree::Root() const { return dir_.path() + "/"; }
+QString TempTree::Root() const {
+    return dir_.path() + "/";
+}
 
-QString TempTree::Path(const QString& relative) const { return Root() + relative; }
+QString TempTree::Path(const QString& relative) const {
+    return Root() + relative;
+}
 
 QString TempTree::CreateFile(const QString& relative, const QByteArray& content) {
     const QString path = Path(relative);

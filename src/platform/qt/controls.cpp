@@ -64,7 +64,9 @@ void PostClick(int id, QWidget* widget) {
 
 }  // namespace
 
-void UseWindowForControls(int window) { detail::SetCurrentControlWindow(window); }
+void UseWindowForControls(int window) {
+    detail::SetCurrentControlWindow(window);
+}
 
 bool CreateTextLabel(int id, int x, int y, int width, int height, const QString& text,
                      unsigned flags) {
@@ -108,7 +110,8 @@ bool CreateHyperlink(int id, int x, int y, int width, int height, const QString&
 
 bool CreatePushButton(int id, int x, int y, int width, int height, const QString& text) {
     auto* button = new QPushButton(text);
-    QObject::connect(button, &QPushButton::clicked, button, [id, button] { PostClick(id, button); });
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [id, button] { PostClick(id, button); });
     return Register(id, button, x, y, width, height);
 }
 
@@ -136,10 +139,11 @@ void BeginContainer(int id) {
     }
 }
 
-void EndContainer() { detail::PopContainer(); }
+void EndContainer() {
+    detail::PopContainer();
+}
 
-bool CreateSplitter(int id, int x, int y, int width, int height, int firstChild,
-                    int secondChild) {
+bool CreateSplitter(int id, int x, int y, int width, int height, int firstChild, int secondChild) {
     QWidget* first = detail::ControlWidget(firstChild);
     QWidget* second = detail::ControlWidget(secondChild);
     if (first == nullptr || second == nullptr) {
@@ -149,7 +153,9 @@ bool CreateSplitter(int id, int x, int y, int width, int height, int firstChild,
     return Register(id, splitter, x, y, width, height);
 }
 
-bool ControlExists(int id) { return detail::ControlWidget(id) != nullptr; }
+bool ControlExists(int id) {
+    return detail::ControlWidget(id) != nullptr;
+}
 
 void SetControlText(int id, const QString& text) {
     QWidget* widget = detail::ControlWidget(id);

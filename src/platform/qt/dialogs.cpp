@@ -18,7 +18,9 @@ namespace {
 
 DialogResponder gResponder;
 
-QWidget* DialogOwner() { return QApplication::activeWindow(); }
+QWidget* DialogOwner() {
+    return QApplication::activeWindow();
+}
 
 bool AnyTopmostWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -86,9 +88,8 @@ QString RealFileChooser(const DialogRequest& request) {
 }
 
 QString RealFolderChooser(const DialogRequest& request) {
-    QString folder = QFileDialog::getExistingDirectory(DialogOwner(), request.title,
-                                                       request.startFolder,
-                                                       QFileDialog::ShowDirsOnly);
+    QString folder = QFileDialog::getExistingDirectory(
+        DialogOwner(), request.title, request.startFolder, QFileDialog::ShowDirsOnly);
     if (folder.isEmpty()) {
         return {};
     }
@@ -155,8 +156,7 @@ int ShowMessageBox(const QString& title, const QString& text, MessageIcon icon,
     return Ask(request).button;
 }
 
-QString ChooseFileToOpen(const QString& title, const QString& startFolder,
-                         const QString& pattern) {
+QString ChooseFileToOpen(const QString& title, const QString& startFolder, const QString& pattern) {
     DialogRequest request;
     request.kind = DialogKind::OpenFileChooser;
     request.title = title;
@@ -182,7 +182,9 @@ QString AskForText(const QString& title, const QString& prompt, const QString& d
     return Ask(request).text;
 }
 
-void SetDialogResponder(DialogResponder responder) { gResponder = std::move(responder); }
+void SetDialogResponder(DialogResponder responder) {
+    gResponder = std::move(responder);
+}
 
 QString TextForDisplay(const QString& text) {
     QString out = text;

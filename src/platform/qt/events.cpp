@@ -47,11 +47,21 @@ EventKind WaitForEventFor(int milliseconds) {
     return TakeFront();
 }
 
-const Event& CurrentEvent() { return gCurrent; }
-int EventSource() { return gCurrent.source; }
-int EventWindow() { return gCurrent.window; }
-ControlEventType EventSubtype() { return gCurrent.type; }
-QString DroppedFiles() { return gCurrent.droppedFiles; }
+const Event& CurrentEvent() {
+    return gCurrent;
+}
+int EventSource() {
+    return gCurrent.source;
+}
+int EventWindow() {
+    return gCurrent.window;
+}
+ControlEventType EventSubtype() {
+    return gCurrent.type;
+}
+QString DroppedFiles() {
+    return gCurrent.droppedFiles;
+}
 
 void PostEvent(const Event& event) {
     if (event.kind == EventKind::ControlEvent && event.type == ControlEventType::Change &&
@@ -61,12 +71,17 @@ void PostEvent(const Event& event) {
     gQueue.push_back(event);
     // Wake a blocking wait that is not woken by a toolkit event of its own.
     if (auto* app = QCoreApplication::instance()) {
-        QMetaObject::invokeMethod(app, [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [] {}, Qt::QueuedConnection);
     }
 }
 
-bool HasPendingEvents() { return !gQueue.empty(); }
+bool HasPendingEvents() {
+    return !gQueue.empty();
+}
 
-void DiscardPendingEvents() { gQueue.clear(); }
+void DiscardPendingEvents() {
+    gQueue.clear();
+}
 
 }  // namespace platform

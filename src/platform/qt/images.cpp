@@ -15,11 +15,17 @@ ImageHandle CreateImageFromRgba(int width, int height, const std::uint8_t* rgba)
     return detail::RegisterImage(image);
 }
 
-bool IsImage(ImageHandle image) { return !detail::ImageOf(image).isNull(); }
+bool IsImage(ImageHandle image) {
+    return !detail::ImageOf(image).isNull();
+}
 
-int ImageWidth(ImageHandle image) { return detail::ImageOf(image).width(); }
+int ImageWidth(ImageHandle image) {
+    return detail::ImageOf(image).width();
+}
 
-int ImageHeight(ImageHandle image) { return detail::ImageOf(image).height(); }
+int ImageHeight(ImageHandle image) {
+    return detail::ImageOf(image).height();
+}
 
 std::uint32_t ImagePixel(ImageHandle image, int x, int y) {
     const QImage picture = detail::ImageOf(image);

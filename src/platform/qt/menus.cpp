@@ -60,7 +60,9 @@ bool CreateImagePopupMenu(int menu) {
     return true;
 }
 
-bool MenuExists(int menu) { return MenuOf(menu) != nullptr; }
+bool MenuExists(int menu) {
+    return MenuOf(menu) != nullptr;
+}
 
 void AppendMenuItem(int menu, int item, const QString& text, ImageHandle image) {
     QMenu* qMenu = MenuOf(menu);

@@ -78,14 +78,18 @@ QWidget* CurrentControlParent() {
     return WindowWidget(gControlWindow);
 }
 
-int CurrentControlWindow() { return gControlWindow; }
+int CurrentControlWindow() {
+    return gControlWindow;
+}
 
 void SetCurrentControlWindow(int window) {
     gControlWindow = window;
     gContainers.clear();
 }
 
-void PushContainer(QWidget* container) { gContainers.push_back(container); }
+void PushContainer(QWidget* container) {
+    gContainers.push_back(container);
+}
 
 void PopContainer() {
     if (!gContainers.empty()) {
@@ -141,6 +145,8 @@ QPixmap PixmapInCell(ImageHandle handle, int cell) {
     return out;
 }
 
-QColor ToQColor(Rgb colour) { return QColor(colour.r, colour.g, colour.b); }
+QColor ToQColor(Rgb colour) {
+    return QColor(colour.r, colour.g, colour.b);
+}
 
 }  // namespace platform::detail

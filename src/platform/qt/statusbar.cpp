@@ -1,9 +1,9 @@
 #include "platform/statusbar.h"
 
+#include <qdrawutil.h>
 #include <QPainter>
 #include <QPointer>
 #include <QSizeGrip>
-#include <qdrawutil.h>
 #include <map>
 #include <vector>
 
@@ -131,7 +131,9 @@ bool CreateStatusBar(int statusBar, int window) {
     return true;
 }
 
-bool StatusBarExists(int statusBar) { return BarOf(statusBar) != nullptr; }
+bool StatusBarExists(int statusBar) {
+    return BarOf(statusBar) != nullptr;
+}
 
 void AddStatusField(int statusBar, int width) {
     if (auto* bar = BarOf(statusBar)) {

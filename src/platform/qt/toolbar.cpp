@@ -103,7 +103,9 @@ bool IsToolbarButtonToggled(int command) {
     return action != nullptr && action->isChecked();
 }
 
-int ToolbarEntryCount() { return gToolbar ? static_cast<int>(gEntries.size()) : 0; }
+int ToolbarEntryCount() {
+    return gToolbar ? static_cast<int>(gEntries.size()) : 0;
+}
 
 int ToolbarEntryCommand(int index) {
     if (!gToolbar || index < 0 || index >= static_cast<int>(gEntries.size())) {

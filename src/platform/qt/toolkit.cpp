@@ -51,7 +51,8 @@ void RunWithUiAlive(const std::function<void()>& work) {
         work();
         done.store(true);
         // A posted call is a wake-up that cannot be lost between the check and the wait.
-        QMetaObject::invokeMethod(qApp, [] {}, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [] {}, Qt::QueuedConnection);
         if (dispatcher != nullptr) {
             dispatcher->wakeUp();
         }
@@ -63,6 +64,8 @@ void RunWithUiAlive(const std::function<void()>& work) {
     worker.join();
 }
 
-void ProcessPendingToolkitEvents() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void ProcessPendingToolkitEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
 
 }  // namespace platform

@@ -52,7 +52,9 @@ Qt::WindowFlags FlagsFor(unsigned flags) {
 
 }  // namespace
 
-QWidget* WindowWidget(int window) { return Top(window); }
+QWidget* WindowWidget(int window) {
+    return Top(window);
+}
 
 }  // namespace detail
 
@@ -86,7 +88,9 @@ int OpenWindow(int window, int clientWidth, int clientHeight, const QString& tit
     return number;
 }
 
-bool IsWindowOpen(int window) { return Top(window) != nullptr; }
+bool IsWindowOpen(int window) {
+    return Top(window) != nullptr;
+}
 
 void CloseWindowById(int window) {
     detail::TopWindow* top = Top(window);

@@ -23,9 +23,11 @@ std::map<KnownFolder, QString>& Overrides() {
 QString SystemKnownFolder(KnownFolder folder) {
     switch (folder) {
         case KnownFolder::Documents:
-            return WithSeparator(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+            return WithSeparator(
+                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
         case KnownFolder::Pictures:
-            return WithSeparator(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+            return WithSeparator(
+                QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
         case KnownFolder::Videos:
             return WithSeparator(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
         case KnownFolder::Music:
@@ -39,9 +41,13 @@ QString SystemKnownFolder(KnownFolder folder) {
 
 }  // namespace
 
-QString WorkingDirectory() { return WithSeparator(QDir::currentPath()); }
+QString WorkingDirectory() {
+    return WithSeparator(QDir::currentPath());
+}
 
-QString PathSeparator() { return QStringLiteral("/"); }
+QString PathSeparator() {
+    return QStringLiteral("/");
+}
 
 QString KnownFolderPath(KnownFolder folder) {
     if (auto it = Overrides().find(folder); it != Overrides().end()) {

@@ -121,7 +121,8 @@ QString ReadTextLine(int handle) {
     }
     const QString line = DecodeUtf8Line(file.pending.left(end));
     qsizetype next = end + 1;
-    if (file.pending.at(end) == '\r' && next < file.pending.size() && file.pending.at(next) == '\n') {
+    if (file.pending.at(end) == '\r' && next < file.pending.size() &&
+        file.pending.at(next) == '\n') {
         ++next;
     }
     file.pending.remove(0, next);

@@ -1,0 +1,165 @@
+// Navigation commands, another profile, the help file, and open on vanished items.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QWidget>
+
+#include "app/ids.h"
+#include "app/state.h"
+#include "commands/navigation.h"
+#include "commands/open_properties.h"
+#include "commands/view_selection.h"
+#include "platform/controls.h"
+#include "platform/filelist.h"
+#include "platform/toolbar.h"
+#include "platform/windows.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_tree.h"
+#include "ui/main_window.h"
+
+using testing_support::ScriptedDialogs;
+using testing_support::TempTree;
+
+namespace {
+
+class NavigationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vireo::ResetProgramState();
+        previousDirectory_ = QDir::currentPath();
+        QDir::setCurrent(tree_.Root());
+        first_ = tree_.CreateDir("premier");
+        second_ = tree_.CreateDir("second");
+        tree_.CreateFile("second/s.txt");
+        vireo::ProfileFolder = tree_.CreateDir("Korvel Data/Quenlid");
+        vireo::Profile = {"Premier", first_};
+        ASSERT_TRUE(vireo::BuildMainWindow(first_, "Premier"));
+    }
+    void TearDown() override {
+        platform::CloseWindowById(ids::kMainWindow);
+        for (auto folder : {platform::KnownFolder::Documents, platform::KnownFolder::Music}) {
+            platform::OverrideKnownFolder(folder, QString());
+        }
+        QDir::setCurrent(previousDirectory_);
+    }
+
+    void ActivateRightPanel() {
+        platform::ClickToolbarButton(ids::kCmdToggleActivePanel);
+        vireo::ToggleActivePanel();
+    }
+
+    TempTree tree_;
+    QString previousDirectory_;
+    QString first_;
+    QString second_;
+    ScriptedDialogs dialogs_;
+};
+
+TEST_F(NavigationTest, AnotherProfileGoesToTheActivePanelAndRenamesTheWindow) {
+    const QString profile =
+        tree_.CreateFile("Korvel Data/Quenlid/second.ini", ("Second\n" + second_ + "\n").toUtf8());
+    ActivateRightPanel();
+    dialogs_.AnswerText(profile);
+    vireo::OpenOtherProfile();
+    const auto& chooser = dialogs_.Requests().at(0);
+    EXPECT_EQ(chooser.title, "Sélectionnez le profil de sauvegarde");
+    EXPECT_EQ(chooser.startFolder, vireo::ProfileFolder);
+    EXPECT_EQ(platform::FileListFolder(ids::kRightList), second_);
+    EXPECT_EQ(platform::ControlText(ids::kRightPath), second_);
+    EXPECT_EQ(platform::FileListFolder(ids::kLeftList), first_);
+    EXPECT_EQ(platform::WindowTitle(ids::kMainWindow), "Korvel Vireo - Profil chargé : Second");
+    EXPECT_EQ(platform::ToolbarButtonToolTip(ids::kCmdShowProfileBackup),
+              "Afficher la sauvegarde du profil Second");
+}
+
+TEST_F(NavigationTest, ACancelledChooserChangesNothing) {
+    platform::SetFileListFolder(ids::kLeftList, second_);
+    dialogs_.AnswerText("");
+    vireo::OpenOtherProfile();
+    EXPECT_EQ(dialogs_.Messages().size(), 0u);
+    EXPECT_EQ(platform::FileListFolder(ids::kLeftList), second_);
+    EXPECT_EQ(platform::WindowTitle(ids::kMainWindow), "Korvel Vireo - Profil chargé : Premier");
+}
+
+TEST_F(NavigationTest, AProfileHeldOpenIsReportedAndTheBackupShownAgain) {
+    const QString profile =
+        tree_.CreateFile("Korvel Data/Quenlid/tenu.ini", ("Tenu\n" + second_ + "\n").toUtf8());
+    QFile holder(profile);
+    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    platform::SetFileListFolder(ids::kLeftList, second_);
+    dialogs_.AnswerText(profile);
+    vireo::OpenOtherProfile();
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0], "Tessaro Explorer|Le profil n'a pu être chargé !");
+    EXPECT_EQ(dialogs_.Requests().back().icon, platform::MessageIcon::Warning);
+    EXPECT_EQ(platform::FileListFolder(ids::kLeftList), first_);
+    EXPECT_EQ(vireo::Profile.ProfileName, "Premier");
+}
+
+TEST_F(NavigationTest, TheFolderChooserStartsInDocuments) {
+    platform::OverrideKnownFolder(platform::KnownFolder::Documents, second_);
+    dialogs_.AnswerText("");
+    vireo::ChooseAndOpenFolder();
+    ASSERT_EQ(dialogs_.Requests().size(), 1u);
+    EXPECT_EQ(dialogs_.Requests()[0].kind, platform::DialogKind::FolderChooser);
+    EXPECT_EQ(dialogs_.Requests()[0].title, "Coisissez un répertoire");
+    EXPECT_EQ(dialogs_.Requests()[0].startFolder, second_);
+    EXPECT_EQ(platform::FileListFolder(ids::kLeftList), first_);
+
+    dialogs_.AnswerText(second_);
+    vireo::ChooseAndOpenFolder();
+    EXPECT_EQ(platform::FileListFolder(ids::kLeftList), second_);
+    EXPECT_EQ(platform::ControlText(ids::kLeftCount), "1 fichier");
+}
+
+TEST_F(NavigationTest, SpecialFoldersAndAnUnknownOneShowingTheDrives) {
+    platform::OverrideKnownFolder(platform::KnownFolder::Documents, second_);
+    vireo::OpenSpecialFolder(platform::KnownFolder::Documents);
+    EXPECT_EQ(platform::ControlText(ids::kLeftPath), second_);
+    EXPECT_EQ(platform::ControlText(ids::kLeftFolderName), "second");
+    platform::OverrideKnownFolder(platform::KnownFolder::Music, "");
+    vireo::OpenSpecialFolder(platform::KnownFolder::Music);
+    EXPECT_EQ(platform::FileListFolder(ids::kLeftList), "");
+    EXPECT_EQ(platform::FileListRowName(ids::kLeftList, 0), "/");
+}
+
+TEST_F(NavigationTest, HelpIsLookedUpInTheWorkingDirectoryOnly) {
+    vireo::OpenHelpFile();
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0],
+              "Aide introuvable!|Le fichier [ Aide Korvel Tessaro.chm ] est introuvable.\n"
+              "Assurez-vous qu'il se trouve bien dans le répertoire de l'application.");
+
+    const QString built =
+        qEnvironmentVariable("KV_SOURCE_DIR") + "/resources/Aide Korvel Tessaro.chm";
+    ASSERT_TRUE(QFile::copy(built, tree_.Path("Aide Korvel Tessaro.chm")));
+    dialogs_.Clear();
+    const auto before = QApplication::topLevelWidgets().size();
+    vireo::OpenHelpFile();
+    EXPECT_TRUE(dialogs_.Messages().empty());
+    EXPECT_GT(QApplication::topLevelWidgets().size(), before) << "the viewer opened";
+}
+
+TEST_F(NavigationTest, OpeningAVanishedItemNamesIt) {
+    tree_.CreateFile("premier/parti.txt");
+    platform::SetFileListFolder(ids::kLeftList, first_);
+    platform::SetControlText(ids::kLeftPath, first_);
+    ASSERT_EQ(platform::FileListRowName(ids::kLeftList, 1), "parti.txt");
+    platform::SetFileListRowSelected(ids::kLeftList, 1, true);
+    QFile::remove(tree_.Path("premier/parti.txt"));
+    vireo::OpenItem(ids::kLeftList, ids::kLeftPath);
+    ASSERT_EQ(dialogs_.Messages().size(), 1u);
+    EXPECT_EQ(dialogs_.Messages()[0], "Erreur!|Impossible d'ouvrir parti.txt");
+    EXPECT_EQ(dialogs_.Requests()[0].icon, platform::MessageIcon::Error);
+}
+
+TEST_F(NavigationTest, OpenDoesNothingOnDotDotOrWithoutSelection) {
+    vireo::OpenItem(ids::kLeftList, ids::kLeftPath);
+    platform::SetFileListRowSelected(ids::kLeftList, 0, true);
+    vireo::OpenItem(ids::kLeftList, ids::kLeftPath);
+    EXPECT_TRUE(dialogs_.Requests().empty());
+}
+
+}  // namespace
