@@ -1,0 +1,74 @@
+// The working directory and the shell's known folders on Windows.
+#include <knownfolders.h>
+#include <shlobj.h>
+#include <windows.h>
+
+#include <map>
+
+#include "platform/files.h"
+
+namespace platform {
+namespace {
+
+QString WithBackslash(QString path) {
+    if (!path.isEmpty() && !path.endsWith(QLatin1Char('\\'))) {
+        path += QLatin1Char('\\');
+    }
+    return path;
+}
+
+std::map<KnownFolder, QString>& Overrides() {
+    static std::map<KnownFolder, QString> overrides;
+    return overrides;
+}
+
+QString ShellFolder(REFKNOWNFOLDERID id) {
+    PWSTR raw = nullptr;
+    QString path;
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &raw))) {
+        path = QString::fromWCharArray(raw);
+    }
+    CoTaskMemFree(raw);
+    return WithBackslash(path);
+}
+
+}  // namespace
+
+QString WorkingDirectory() {
+    wchar_t buffer[MAX_PATH + 1] = {};
+    const DWORD length = GetCurrentDirectoryW(MAX_PATH, buffer);
+    return WithBackslash(QString::fromWCharArray(buffer, static_cast<int>(length)));
+}
+
+QString PathSeparator() {
+    return QStringLiteral("\\");
+}
+
+QString KnownFolderPath(KnownFolder folder) {
+    if (auto it = Overrides().find(folder); it != Overrides().end()) {
+        return it->second;
+    }
+    switch (folder) {
+        case KnownFolder::Documents:
+            return ShellFolder(FOLDERID_Documents);
+        case KnownFolder::Pictures:
+            return ShellFolder(FOLDERID_Pictures);
+        case KnownFolder::Videos:
+            return ShellFolder(FOLDERID_Videos);
+        case KnownFolder::Music:
+            return ShellFolder(FOLDERID_Music);
+        case KnownFolder::ProgramFiles:
+            return ShellFolder(FOLDERID_ProgramFiles);
+    }
+    return {};
+}
+
+void OverrideKnownFolder(KnownFolder folder, const QString& path) {
+    if (path.isNull()) {
+        Overrides().erase(folder);
+    } else {
+        Overrides()[folder] = path;
+    }
+}
+
+}  // namespace platform
