@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -222,6 +223,10 @@ struct ChoiceCase {
     std::uint32_t colour;  // pixel (0, 0) of the image that must be kept
 };
 
+void PrintTo(const ChoiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class IconChoice : public ::testing::TestWithParam<ChoiceCase> {};
 
 TEST_P(IconChoice, KeepsTheFirstSizeInItsDeepestDepth) {
@@ -372,6 +377,10 @@ struct Damage {
     std::uint32_t value;
     int width;  // how many bytes to overwrite, 1, 2 or 4
 };
+
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 class IconCorruption : public ::testing::TestWithParam<Damage> {};
 
