@@ -83,4 +83,34 @@ QString DecodeUtf8Line(const QByteArray& bytes) {
     return out;
 }
 
+QString TakeLine(QByteArray& pending, const std::function<bool(QByteArray&)>& fill) {
+    bool endOfFile = false;
+    qsizetype end = -1;
+    for (;;) {
+        end = FindLineEnd(pending);
+        // A CR at the very end of the buffer may be the first half of CR LF.
+        const bool crMayContinue =
+            end >= 0 && pending.at(end) == '\r' && end + 1 == pending.size() && !endOfFile;
+        if (end >= 0 && !crMayContinue) {
+            break;
+        }
+        if (endOfFile || !fill(pending)) {
+            endOfFile = true;
+            if (end >= 0) {
+                break;
+            }
+            const QString last = DecodeUtf8Line(pending);
+            pending.clear();
+            return last;
+        }
+    }
+    const QString line = DecodeUtf8Line(pending.left(end));
+    qsizetype next = end + 1;
+    if (pending.at(end) == '\r' && next < pending.size() && pending.at(next) == '\n') {
+        ++next;
+    }
+    pending.remove(0, next);
+    return line;
+}
+
 }  // namespace platform

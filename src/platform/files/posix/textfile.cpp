@@ -19,7 +19,6 @@ struct OpenTextFile {
     int fd = -1;
     bool leased = false;
     QByteArray pending;  // bytes read but not yet returned
-    bool endOfFile = false;
 };
 
 std::map<int, OpenTextFile>& Files() {
@@ -60,7 +59,6 @@ bool FillPending(OpenTextFile& file) {
     char buffer[4096];
     const ssize_t got = read(file.fd, buffer, sizeof buffer);
     if (got <= 0) {
-        file.endOfFile = true;
         return false;
     }
     file.pending.append(buffer, static_cast<qsizetype>(got));
@@ -101,32 +99,7 @@ QString ReadTextLine(int handle) {
         return {};
     }
     OpenTextFile& file = it->second;
-    qsizetype end = -1;
-    for (;;) {
-        end = FindLineEnd(file.pending);
-        // A CR at the very end of the buffer may be the first half of CR LF.
-        const bool crMayContinue = end >= 0 && file.pending.at(end) == '\r' &&
-                                   end + 1 == file.pending.size() && !file.endOfFile;
-        if (end >= 0 && !crMayContinue) {
-            break;
-        }
-        if (!FillPending(file)) {
-            break;
-        }
-    }
-    if (end < 0) {
-        const QString last = DecodeUtf8Line(file.pending);
-        file.pending.clear();
-        return last;
-    }
-    const QString line = DecodeUtf8Line(file.pending.left(end));
-    qsizetype next = end + 1;
-    if (file.pending.at(end) == '\r' && next < file.pending.size() &&
-        file.pending.at(next) == '\n') {
-        ++next;
-    }
-    file.pending.remove(0, next);
-    return line;
+    return TakeLine(file.pending, [&file](QByteArray&) { return FillPending(file); });
 }
 
 void CloseTextFile(int handle) {

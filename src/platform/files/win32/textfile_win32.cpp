@@ -13,7 +13,6 @@ namespace {
 struct OpenTextFile {
     HANDLE handle = INVALID_HANDLE_VALUE;
     QByteArray pending;
-    bool endOfFile = false;
 };
 
 std::map<int, OpenTextFile>& Files() {
@@ -27,7 +26,6 @@ bool FillPending(OpenTextFile& file) {
     char buffer[4096];
     DWORD got = 0;
     if (!ReadFile(file.handle, buffer, sizeof buffer, &got, nullptr) || got == 0) {
-        file.endOfFile = true;
         return false;
     }
     file.pending.append(buffer, static_cast<qsizetype>(got));
@@ -57,28 +55,7 @@ QString ReadTextLine(int id) {
         return {};
     }
     OpenTextFile& file = it->second;
-    qsizetype end = -1;
-    for (;;) {
-        end = FindLineEnd(file.pending);
-        const bool crMayContinue = end >= 0 && file.pending.at(end) == '\r' &&
-                                   end + 1 == file.pending.size() && !file.endOfFile;
-        if ((end >= 0 && !crMayContinue) || !FillPending(file)) {
-            break;
-        }
-    }
-    if (end < 0) {
-        const QString last = DecodeUtf8Line(file.pending);
-        file.pending.clear();
-        return last;
-    }
-    const QString line = DecodeUtf8Line(file.pending.left(end));
-    qsizetype next = end + 1;
-    if (file.pending.at(end) == '\r' && next < file.pending.size() &&
-        file.pending.at(next) == '\n') {
-        ++next;
-    }
-    file.pending.remove(0, next);
-    return line;
+    return TakeLine(file.pending, [&file](QByteArray&) { return FillPending(file); });
 }
 
 void CloseTextFile(int id) {
