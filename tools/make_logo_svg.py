@@ -20,7 +20,7 @@ CANVAS = (247, 197)
 # The flat card, in card units; the projection maps its corners onto QUAD.
 CARD_W, CARD_H, CARD_RADIUS = 220.0, 112.0, 12.0
 # Seen from the left: the near (left) edge is taller than the far one.
-QUAD = [(8.0, 10.0), (240.0, 26.0), (238.0, 118.0), (10.0, 130.0)]  # TL, TR, BR, BL
+QUAD = [(8.0, 16.0), (240.0, 32.0), (238.0, 124.0), (10.0, 136.0)]  # TL, TR, BR, BL
 MAKER_RED = "#ee191e"
 
 
@@ -306,7 +306,7 @@ def main():
     def mirror(p):
         # Flip about the card's bottom edge, as a reflection on a glossy floor would.
         return project((p[0], 2 * CARD_H - p[1]))
-    bottom = max(QUAD[2][1], QUAD[3][1])
+    top, bottom = min(QUAD[0][1], QUAD[1][1]), max(QUAD[2][1], QUAD[3][1])
     w, h = CANVAS
     card = card_layers(project, bold, oblique)
     reflection = card_layers(mirror, bold, oblique)
@@ -316,16 +316,16 @@ def main():
         f'<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" '
         f'viewBox="0 0 {w} {h}">',
         "  <defs>",
-        '    <linearGradient id="face" gradientUnits="userSpaceOnUse" x1="0" y1="10" x2="0" '
-        'y2="130">',
-        '      <stop offset="0" stop-color="#ffffff"/>',
-        '      <stop offset="0.55" stop-color="#f4f6f8"/>',
-        '      <stop offset="1" stop-color="#dde2e7"/>',
+        '    <linearGradient id="face" gradientUnits="userSpaceOnUse" x1="0" '
+        f'y1="{top:.0f}" x2="0" y2="{bottom:.0f}">',
+        '      <stop offset="0" stop-color="#f3f5f8"/>',
+        '      <stop offset="0.5" stop-color="#e6eaee"/>',
+        '      <stop offset="1" stop-color="#cbd2d9"/>',
         "    </linearGradient>",
-        '    <linearGradient id="gloss" gradientUnits="userSpaceOnUse" x1="0" y1="10" x2="0" '
-        'y2="60">',
-        '      <stop offset="0" stop-color="#ffffff" stop-opacity="0.95"/>',
-        '      <stop offset="1" stop-color="#ffffff" stop-opacity="0.25"/>',
+        '    <linearGradient id="gloss" gradientUnits="userSpaceOnUse" x1="0" '
+        f'y1="{top:.0f}" x2="0" y2="{top + 50:.0f}">',
+        '      <stop offset="0" stop-color="#ffffff" stop-opacity="1"/>',
+        '      <stop offset="1" stop-color="#ffffff" stop-opacity="0.55"/>',
         "    </linearGradient>",
         '    <linearGradient id="fade" gradientUnits="userSpaceOnUse" x1="0" '
         f'y1="{bottom - 12:.0f}" x2="0" y2="{h}">',
