@@ -1,6 +1,7 @@
 // Test entry point: a real toolkit on the offscreen platform, French texts, no real dialogs.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
 #include <QtGlobal>
 #include <cstdlib>
 
@@ -8,7 +9,7 @@
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
     }
     ::testing::InitGoogleTest(&argc, argv);
     platform::InitToolkit(argc, argv);
