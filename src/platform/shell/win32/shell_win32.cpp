@@ -44,8 +44,14 @@ void ShellShowProperties(const QString& path) {
 }
 
 bool OpenAddress(const QString& target) {
-    // With no verb the shell starts a program itself and hands anything else to its handler.
-    return RunVerb(nullptr, target);
+    // The default verb starts a program itself and hands an address to its handler; the links
+    // report their own failure, so the shell's error dialog stays away.
+    SHELLEXECUTEINFOW request{};
+    request.cbSize = sizeof(request);
+    request.fMask = SEE_MASK_FLAG_NO_UI;
+    request.lpFile = Wide(target);
+    request.nShow = SW_SHOWNORMAL;
+    return ShellExecuteExW(&request) != FALSE;
 }
 
 ImageHandle FolderSmallIcon(const QString& path) {
