@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QIcon>
@@ -167,6 +168,14 @@ TEST_F(ShellTest, PropertiesGoToTheFileManagerWhenItAnswers) {
 
 TEST_F(ShellTest, PropertiesOfAFileShowTheOwnWindowWithoutAFileManager) {
     const QString path = tree_.CreateFile("rapport.txt", QByteArray(1536, 'a'));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 7, 13), QTime(14, 5, 32)),
+                                     QFileDevice::FileModificationTime));
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                    QFile::ReadUser | QFile::WriteUser | QFile::ReadOther);
     platform::ShellShowProperties(path);
     QWidget* window = PropertiesWindow();
     ASSERT_NE(window, nullptr);
@@ -179,6 +188,9 @@ TEST_F(ShellTest, PropertiesOfAFileShowTheOwnWindowWithoutAFileManager) {
     EXPECT_TRUE(size.startsWith("1,5 Ko")) << size.toStdString();
     EXPECT_TRUE(DigitsOf(size).endsWith("1536")) << size.toStdString();
     EXPECT_TRUE(size.endsWith("octets)")) << size.toStdString();
+    EXPECT_EQ(ValueOf(window, "modified"), "samedi 13 juillet 2024 à 14:05:32");
+    EXPECT_TRUE(ValueOf(window, "permissions").startsWith("rw-r--r-- (propriétaire : "))
+        << ValueOf(window, "permissions").toStdString();
 }
 
 TEST_F(ShellTest, PropertiesOfAFolderCountItsWholeContent) {
