@@ -15,14 +15,18 @@
 #include "platform/events.h"
 #include "platform/help/chm_system_file.h"
 #include "platform/help/help_browser.h"
+#include "platform/help/help_contents_view.h"
 #include "platform/help/help_window.h"
+#include "platform/help/hhc_contents.h"
 #include "platform/qt/registry.h"
 #include "platform/shell.h"
 #include "support/temp_tree.h"
 
 namespace {
 
+using platform::help::ContentsEntry;
 using platform::help::HelpBrowser;
+using platform::help::HelpContentsView;
 using platform::help::HelpWindow;
 
 QString CommittedHelpFile() {
@@ -202,6 +206,36 @@ TEST_F(HelpViewerTest, ClosingTheViewerDestroysOnlyItAndReportsNothing) {
     EXPECT_NE(OpenCommittedHelp(), nullptr);
 }
 
+TEST_F(HelpViewerTest, ContentsPaneListsTheFileTopicsAndFollowsThePage) {
+    HelpBrowser* browser = OpenCommittedHelp();
+    ASSERT_NE(browser, nullptr);
+    HelpContentsView* contents = static_cast<HelpWindow*>(browser->window())->Contents();
+    ASSERT_NE(contents, nullptr);
+
+    QStringList topLevel;
+    for (int i = 0; i < contents->topLevelItemCount(); ++i) {
+        topLevel << contents->topLevelItem(i)->text(0);
+    }
+    EXPECT_EQ(topLevel,
+              (QStringList{"Bienvenue dans Korvel Vireo", "Démarrage et profil de sauvegarde",
+                           "La fenêtre principale", "Barre d'outils et menus",
+                           "Fichiers et dossiers", "Navigation", "À propos et support"}));
+    EXPECT_EQ(contents->currentItem()->text(0), QStringLiteral("Bienvenue dans Korvel Vireo"));
+
+    QTreeWidgetItem* drag = contents->topLevelItem(4)->child(2);
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->text(0), QStringLiteral("Glisser-déposer"));
+    contents->scrollToItem(drag);
+    QTest::mouseClick(contents->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      contents->visualItemRect(drag).center());
+    EXPECT_EQ(browser->source(), QUrl(QStringLiteral("chm:/fichiers.html#glisser")));
+
+    // Following a link in the page marks its entry.
+    ClickLink(browser, QStringLiteral("Navigation"));
+    ASSERT_NE(contents->currentItem(), nullptr);
+    EXPECT_EQ(contents->currentItem()->text(0), QStringLiteral("Navigation"));
+}
+
 struct UnreadableFile {
     const char* name;
     QByteArray content;
@@ -283,6 +317,57 @@ INSTANTIATE_TEST_SUITE_P(
         SystemCase{"Empty", QByteArray(), "", ""}),
     [](const ::testing::TestParamInfo<SystemCase>& info) { return info.param.name; });
 
+struct SitemapCase {
+    const char* name;
+    QString sitemap;
+    std::vector<ContentsEntry> entries;
+};
+
+class HhcContentsTest : public ::testing::TestWithParam<SitemapCase> {};
+
+TEST_P(HhcContentsTest, ReadsEntriesWithTheirDepth) {
+    EXPECT_EQ(platform::help::ParseHhcContents(GetParam().sitemap), GetParam().entries);
+}
+
+QString Entry(const QString& name, const QString& local) {
+    return QStringLiteral(R"(<LI><OBJECT type="text/sitemap"><param name="Name" value="%1">)"
+                          R"(<param name="Local" value="%2"></OBJECT>)")
+        .arg(name, local);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sitemaps, HhcContentsTest,
+    ::testing::Values(
+        SitemapCase{"Nested",
+                    "<UL>" + Entry("A", "a.html") + "<UL>" + Entry("A1", "a.html#1") + "</UL>" +
+                        Entry("B", "b.html") + "</UL>",
+                    {{"A", "a.html", 0}, {"A1", "a.html#1", 1}, {"B", "b.html", 0}}},
+        SitemapCase{"HeadingWithoutPageAndLowerCaseTags",
+                    R"(<ul><li><object type="text/sitemap"><param name="Name" value="Titre">)"
+                    R"(</object><ul>)" +
+                        Entry("Page", "p.htm") + "</ul></ul>",
+                    {{"Titre", "", 0}, {"Page", "p.htm", 1}}},
+        SitemapCase{"EntitiesAndSingleQuotes",
+                    R"(<UL><LI><OBJECT type='text/sitemap'><param name='Name' )"
+                    R"(value='Copier &amp; d&#233;placer'><param name='Local' value='c.html'>)"
+                    R"(</OBJECT></UL>)",
+                    {{QStringLiteral("Copier & déplacer"), "c.html", 0}}},
+        SitemapCase{"SitePropertiesAndUnbalancedLists",
+                    R"(<OBJECT type="text/site properties"><param name="Name" value="x">)"
+                    R"(</OBJECT></UL></UL>)" +
+                        Entry("Seule", "s.html"),
+                    {{"Seule", "s.html", 0}}},
+        SitemapCase{"Empty", "", {}}),
+    [](const ::testing::TestParamInfo<SitemapCase>& info) { return info.param.name; });
+
 }  // namespace
+
+namespace platform::help {
+
+void PrintTo(const ContentsEntry& entry, std::ostream* out) {
+    *out << entry.depth << ":" << entry.name.toStdString() << "->" << entry.local.toStdString();
+}
+
+}  // namespace platform::help
 
 #include "help_viewer_test.moc"

@@ -30,12 +30,22 @@ HelpBrowser::HelpBrowser(std::unique_ptr<ChmArchive> archive, QWidget* parent)
     connect(this, &QTextBrowser::anchorClicked, this, &HelpBrowser::FollowLink);
 }
 
+QUrl TopicUrl(const QString& local) {
+    return ChmRoot().resolved(QUrl(local));
+}
+
 QUrl HelpBrowser::DefaultTopicUrl() const {
-    return ChmRoot().resolved(QUrl(archive_->SystemInfo().defaultTopic));
+    return TopicUrl(archive_->SystemInfo().defaultTopic);
 }
 
 void HelpBrowser::ShowDefaultTopic() {
-    setSource(DefaultTopicUrl());
+    ShowTopic(DefaultTopicUrl());
+}
+
+void HelpBrowser::ShowTopic(const QUrl& topic) {
+    if (topic != source()) {
+        setSource(topic);
+    }
 }
 
 QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
@@ -58,7 +68,7 @@ QVariant HelpBrowser::loadResource(int type, const QUrl& name) {
 void HelpBrowser::FollowLink(const QUrl& link) {
     const QUrl url = link.isRelative() ? source().resolved(link) : link;
     if (url.scheme() == QLatin1String(kChmScheme)) {
-        setSource(url);
+        ShowTopic(url);
     } else if (IsOutsideLink(url)) {
         QDesktopServices::openUrl(url);
     }

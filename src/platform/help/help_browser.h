@@ -23,6 +23,8 @@ public:
     const ChmArchive& Archive() const { return *archive_; }
     QUrl DefaultTopicUrl() const;
     void ShowDefaultTopic();
+    // Shows `topic` unless it is shown already, so that the history holds no repeats.
+    void ShowTopic(const QUrl& topic);
 
     QVariant loadResource(int type, const QUrl& name) override;
 
@@ -34,5 +36,7 @@ private:
 
 // Links the viewer hands to the desktop's browser or mail program instead of following.
 bool IsOutsideLink(const QUrl& url);
+// The address of a page of the file, given as the file names it ("pages/a.htm#part").
+QUrl TopicUrl(const QString& local);
 
 }  // namespace platform::help

@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
 
 #include "platform/help/help_browser.h"
+#include "platform/help/help_contents_view.h"
 
 namespace platform::help {
 
@@ -13,6 +15,16 @@ namespace {
 
 constexpr int kInitialWidth = 800;
 constexpr int kInitialHeight = 600;
+constexpr int kContentsWidth = 250;
+
+std::vector<ContentsEntry> ReadContents(const ChmArchive& archive) {
+    const QString file = archive.SystemInfo().contentsFile;
+    if (file.isEmpty()) {
+        return {};
+    }
+    const std::optional<QByteArray> sitemap = archive.Read(u'/' + file);
+    return sitemap ? ParseHhcContents(DecodeChmText(*sitemap)) : std::vector<ContentsEntry>();
+}
 
 }  // namespace
 
@@ -21,7 +33,7 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmArchive> archive)
     setAttribute(Qt::WA_DeleteOnClose);
     const QString title = browser_->Archive().SystemInfo().title;
     setWindowTitle(title.isEmpty() ? QString::fromUtf8(kFallbackHelpTitle) : title);
-    setCentralWidget(browser_);
+    AddContentsPane();
     AddNavigationBar();
     resize(kInitialWidth, kInitialHeight);
     browser_->ShowDefaultTopic();
@@ -29,6 +41,23 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmArchive> archive)
 
 QString HelpWindow::HelpFilePath() const {
     return browser_->Archive().Path();
+}
+
+void HelpWindow::AddContentsPane() {
+    const std::vector<ContentsEntry> entries = ReadContents(browser_->Archive());
+    if (entries.empty()) {
+        setCentralWidget(browser_);
+        return;
+    }
+    auto* splitter = new QSplitter(Qt::Horizontal, this);
+    contents_ = new HelpContentsView(entries, splitter);
+    splitter->addWidget(contents_);
+    splitter->addWidget(browser_);
+    splitter->setStretchFactor(1, 1);
+    splitter->setSizes({kContentsWidth, kInitialWidth - kContentsWidth});
+    setCentralWidget(splitter);
+    connect(contents_, &HelpContentsView::TopicChosen, browser_, &HelpBrowser::ShowTopic);
+    connect(browser_, &QTextBrowser::sourceChanged, contents_, &HelpContentsView::MarkPage);
 }
 
 void HelpWindow::AddNavigationBar() {
