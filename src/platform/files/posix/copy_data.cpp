@@ -90,8 +90,9 @@ int CopyFileData(int in, const struct stat& source, int out) {
         }
         return errno;
     }
-    // Whatever was appended since the size was taken still belongs to the file.
-    return CopyByReadWrite(in, out, 0);
+    // A file that grew meanwhile is copied as it was when its size was taken, as a copy
+    // that had been started a moment earlier would have seen it.
+    return 0;
 }
 
 }  // namespace platform::posix

@@ -10,6 +10,7 @@
 #include "platform/files/posix/file_copier.h"
 #include "platform/files/posix/posix_util.h"
 #include "platform/files/posix/tree_ops.h"
+#include "platform/files/posix/worker_pool.h"
 
 namespace platform::posix {
 namespace {
@@ -68,7 +69,8 @@ bool MoveFolder(const std::string& source, const struct stat& sourceSt, int targ
     bool placed = false;
     {
         Fd copy(openat(targetDir, temporary.c_str(), kFolderFlags | O_NOFOLLOW));
-        const TreeCopyJob job{"*", kTreeRecurse, kCopyVerify};
+        WorkerPool pool(CopyHelperCount());
+        const TreeCopyJob job{"*", kTreeRecurse, kCopyVerify, &pool};
         if (copy.Valid() && CopyFolderContent(sourceFd.Get(), copy.Get(), job)) {
             CopyFolderAttributes(copy.Get(), sourceSt);
             placed = RenameNoReplace(targetDir, temporary.c_str(), targetDir, targetName) == 0;

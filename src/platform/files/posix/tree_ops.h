@@ -8,11 +8,17 @@
 
 namespace platform::posix {
 
+class WorkerPool;
+
 struct TreeCopyJob {
     std::string pattern;
     unsigned treeFlags;    // kTreeRecurse, kTreeClearAttributes
     unsigned fileOptions;  // CopyOption values for each file
+    WorkerPool* pool;      // shares the files of each folder out, when there is one
 };
+
+// How many helper threads a tree copy should start on this machine.
+int CopyHelperCount();
 
 // Copies the matching entries of `sourceDir` into the existing folder `targetDir`, going on
 // after a failed entry. True when everything was copied.
