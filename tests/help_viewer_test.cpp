@@ -20,6 +20,7 @@
 #include "platform/help/hhc_contents.h"
 #include "platform/qt/registry.h"
 #include "platform/shell.h"
+#include "platform/windows.h"
 #include "support/temp_tree.h"
 
 namespace {
@@ -193,14 +194,19 @@ TEST_F(HelpViewerTest, AskingAgainBringsTheSameWindowBackToTheDefaultTopic) {
 }
 
 TEST_F(HelpViewerTest, ClosingTheViewerDestroysOnlyItAndReportsNothing) {
+    const int mainWindow = platform::OpenWindow(
+        platform::kAnyWindow, 300, 200, QStringLiteral("Principale"), platform::kWindowSystemMenu);
+    ASSERT_GE(mainWindow, 0);
     HelpBrowser* browser = OpenCommittedHelp();
     ASSERT_NE(browser, nullptr);
-    QPointer<QWidget> window = browser->window();
+    QPointer<QWidget> viewer = browser->window();
 
-    window->close();
+    viewer->close();
     DestroyClosedWindows();
-    EXPECT_TRUE(window.isNull());
+    EXPECT_TRUE(viewer.isNull());
+    EXPECT_TRUE(platform::IsWindowOpen(mainWindow));
     EXPECT_FALSE(platform::HasPendingEvents());
+    platform::CloseWindowById(mainWindow);
 
     // A closed viewer is not reused: the next request opens a fresh one.
     EXPECT_NE(OpenCommittedHelp(), nullptr);
