@@ -1,0 +1,109 @@
+#include "platform/filelist/drive_roots.h"
+
+#include <sys/stat.h>
+
+#include <QFile>
+#include <QSet>
+#include <algorithm>
+
+#include "platform/filelist.h"
+
+namespace platform::filelist {
+namespace {
+
+// File systems that hold the user's files even without a /dev device behind them.
+const QSet<QByteArray>& StorageWithoutDevice() {
+    static const QSet<QByteArray> types = {"nfs", "nfs4",     "cifs", "smb3",  "smbfs",
+                                           "9p",  "virtiofs", "zfs",  "btrfs", "fuse.sshfs"};
+    return types;
+}
+
+// Kernel, memory and packaging file systems: never something a user browses as a drive.
+const QSet<QByteArray>& SystemTypes() {
+    static const QSet<QByteArray> types = {
+        "proc",        "sysfs",       "cgroup",          "cgroup2",   "devpts",    "devtmpfs",
+        "tmpfs",       "ramfs",       "mqueue",          "debugfs",   "tracefs",   "securityfs",
+        "pstore",      "bpf",         "configfs",        "fusectl",   "hugetlbfs", "autofs",
+        "binfmt_misc", "efivarfs",    "rpc_pipefs",      "nsfs",      "squashfs",  "overlay",
+        "selinuxfs",   "fuse.portal", "fuse.gvfsd-fuse", "fuse.lxcfs"};
+    return types;
+}
+
+bool UnderSystemFolder(const QString& mountPoint) {
+    static const char* const kSystemFolders[] = {"/proc/", "/sys/",     "/dev/", "/run/",
+                                                 "/snap/", "/var/lib/", "/boot/"};
+    const QString withSlash = mountPoint + QLatin1Char('/');
+    // Removable media mounted by the desktop live under /run/media.
+    if (withSlash.startsWith(QLatin1String("/run/media/"))) {
+        return false;
+    }
+    return std::any_of(
+        std::begin(kSystemFolders), std::end(kSystemFolders),
+        [&](const char* folder) { return withSlash.startsWith(QLatin1String(folder)); });
+}
+
+// The mount table writes blanks, tabs, newlines and backslashes as octal escapes.
+QByteArray Unescape(const QByteArray& field) {
+    QByteArray out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        if (field[i] == '\\' && i + 3 < field.size() && field[i + 1] >= '0' &&
+            field[i + 1] <= '7') {
+            out.append(static_cast<char>(field.mid(i + 1, 3).toInt(nullptr, 8)));
+            i += 3;
+        } else {
+            out.append(field[i]);
+        }
+    }
+    return out;
+}
+
+bool IsFolder(const QByteArray& path) {
+    struct stat st;
+    return stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool IsDriveLike(const QByteArray& device, const QByteArray& type) {
+    if (SystemTypes().contains(type)) {
+        return false;
+    }
+    return device.startsWith("/dev/") || StorageWithoutDevice().contains(type);
+}
+
+}  // namespace
+
+QStringList DriveRootsFromMountTable(const QByteArray& table) {
+    QStringList others;
+    for (const QByteArray& line : table.split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() < 3) {
+            continue;
+        }
+        const QByteArray mountPoint = Unescape(fields[1]);
+        const QString name = QString::fromUtf8(mountPoint);
+        if (name == QLatin1String("/") || !IsDriveLike(fields[0], fields[2]) ||
+            UnderSystemFolder(name) || !IsFolder(mountPoint)) {
+            continue;
+        }
+        others.append(name + QLatin1Char('/'));
+    }
+    others.removeDuplicates();
+    std::sort(others.begin(), others.end());
+    others.prepend(QStringLiteral("/"));
+    return others;
+}
+
+}  // namespace platform::filelist
+
+namespace platform {
+
+QStringList DriveRoots() {
+    QFile mounts(QStringLiteral("/proc/self/mounts"));
+    if (!mounts.open(QIODevice::ReadOnly)) {
+        return {QStringLiteral("/")};
+    }
+    // Files under /proc report no size, so read to the end rather than by size.
+    return filelist::DriveRootsFromMountTable(mounts.readAll());
+}
+
+}  // namespace platform

@@ -1,0 +1,370 @@
+#include "platform/filelist/file_list_widget.h"
+
+#include <QEvent>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QSet>
+#include <QStackedLayout>
+
+#include "platform/controls.h"
+#include "platform/filelist.h"
+#include "platform/filelist/file_drag.h"
+#include "platform/filelist/folder_reader.h"
+#include "platform/filelist/view_modes.h"
+#include "platform/qt/registry.h"
+
+namespace platform::filelist {
+
+FileListWidget::FileListWidget(int id, unsigned flags)
+    : id_(id),
+      selection_(new QItemSelectionModel(&model_, this)),
+      icons_(new IconsView(*this)),
+      details_(new DetailsView(*this)),
+      stack_(new QStackedLayout) {
+    if ((flags & kBorderSunken) != 0) {
+        setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
+    }
+    stack_->setContentsMargins(0, 0, 0, 0);
+    stack_->addWidget(icons_);
+    stack_->addWidget(details_);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(frameWidth(), frameWidth(), frameWidth(), frameWidth());
+    layout->addLayout(stack_);
+
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
+        view->setModel(&model_);
+        view->setSelectionModel(selection_);
+    }
+    details_->SetGridLines((flags & kGridLines) != 0);
+    connect(details_->header(), &QHeaderView::sectionClicked, this,
+            [this](int column) { SortByColumn(column); });
+    connect(details_->header(), &QHeaderView::sectionResized, this,
+            [this](int column, int, int width) {
+                if (!quiet_ && column >= 0 && column < 4) {
+                    columnWidths_[static_cast<std::size_t>(column)] = width;
+                }
+            });
+    connect(selection_, &QItemSelectionModel::selectionChanged, this, [this] { ReportChange(); });
+    connect(selection_, &QItemSelectionModel::currentChanged, this, [this] { ReportChange(); });
+    connect(&model_, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnSettings(); });
+    connect(&watcher_, &FolderWatcher::Changed, this, [this] { Relist(); });
+    SetViewMode(kViewDetails);
+}
+
+void FileListWidget::ShowFolderText(const QString& text) {
+    const FolderText split = SplitFolderText(text);
+    folder_ = split.folder;
+    pattern_ = split.pattern;
+    watcher_.Watch(folder_);
+    quiet_ = true;
+    model_.SetRows(ReadRows());
+    quiet_ = false;
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
+        view->scrollToTop();
+    }
+}
+
+std::vector<Row> FileListWidget::ReadRows() const {
+    if (folder_.isEmpty()) {
+        return DriveRows();
+    }
+    return ReadFolderRows(folder_, NamePattern(pattern_));
+}
+
+void FileListWidget::Relist() {
+    std::vector<Row> rows = ReadRows();
+    SortRows(rows, model_.Order());
+    const auto& shown = model_.Rows();
+    const bool same = std::equal(rows.begin(), rows.end(), shown.begin(), shown.end(),
+                                 [](const Row& a, const Row& b) {
+                                     return a.kind == b.kind && a.size == b.size &&
+                                            a.modified == b.modified && a.name == b.name;
+                                 });
+    if (same) {
+        return;
+    }
+    const ViewState state = CaptureState();
+    quiet_ = true;
+    model_.SetSortedRows(std::move(rows));
+    RestoreState(state);
+    quiet_ = false;
+    Post(ControlEventType::FolderRefreshed);
+}
+
+FileListWidget::ViewState FileListWidget::CaptureState() const {
+    ViewState state;
+    const auto& rows = model_.Rows();
+    for (const QItemSelectionRange& range : selection_->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) {
+            state.selected.append(rows[static_cast<std::size_t>(row)].name);
+        }
+    }
+    if (const Row* current = model_.RowAt(selection_->currentIndex().row())) {
+        state.current = current->name;
+    }
+    const QAbstractItemView* view = CurrentView();
+    state.scrollX = view->horizontalScrollBar()->value();
+    state.scrollY = view->verticalScrollBar()->value();
+    return state;
+}
+
+void FileListWidget::RestoreState(const ViewState& state) {
+    const auto& rows = model_.Rows();
+    QHash<QString, int> rowOfName;
+    rowOfName.reserve(static_cast<qsizetype>(rows.size()));
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        rowOfName.insert(rows[i].name, static_cast<int>(i));
+    }
+    std::vector<int> selected;
+    selected.reserve(static_cast<std::size_t>(state.selected.size()));
+    for (const QString& name : state.selected) {
+        if (auto it = rowOfName.constFind(name); it != rowOfName.constEnd()) {
+            selected.push_back(it.value());
+        }
+    }
+    std::sort(selected.begin(), selected.end());
+    // One range per run of rows: one selection call, however many rows were selected.
+    QItemSelection selection;
+    const int lastColumn = model_.columnCount() - 1;
+    for (std::size_t i = 0; i < selected.size();) {
+        std::size_t end = i;
+        while (end + 1 < selected.size() && selected[end + 1] == selected[end] + 1) {
+            ++end;
+        }
+        selection.append(QItemSelectionRange(model_.index(selected[i], 0),
+                                             model_.index(selected[end], lastColumn)));
+        i = end + 1;
+    }
+    selection_->select(selection, QItemSelectionModel::ClearAndSelect);
+    if (auto it = rowOfName.constFind(state.current); it != rowOfName.constEnd()) {
+        selection_->setCurrentIndex(model_.index(it.value(), 0), QItemSelectionModel::NoUpdate);
+    }
+    // The scroll range is only known once the new rows are laid out.
+    if (mode_ == kViewDetails) {
+        details_->LayOutNow();
+    } else {
+        icons_->LayOutNow();
+    }
+    CurrentView()->horizontalScrollBar()->setValue(state.scrollX);
+    CurrentView()->verticalScrollBar()->setValue(state.scrollY);
+}
+
+int FileListWidget::RowState(int row) const {
+    const Row* entry = model_.RowAt(row);
+    if (entry == nullptr) {
+        return 0;
+    }
+    int state = entry->IsDirectory() ? kItemDirectory : kItemFile;
+    if (selection_->isSelected(model_.index(row, 0))) {
+        state |= kItemSelected;
+    }
+    return state;
+}
+
+void FileListWidget::SetRowSelected(int row, bool selected) {
+    if (model_.RowAt(row) == nullptr) {
+        return;
+    }
+    const QModelIndex index = model_.index(row, 0);
+    if (selected) {
+        selection_->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selection_->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        return;
+    }
+    selection_->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+    if (selection_->currentIndex().row() == row) {
+        selection_->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
+int FileListWidget::FirstSelectedRow() const {
+    int first = -1;
+    for (const QItemSelectionRange& range : selection_->selection()) {
+        if (first < 0 || range.top() < first) {
+            first = range.top();
+        }
+    }
+    return first;
+}
+
+void FileListWidget::SetViewMode(int mode) {
+    if (mode < kViewLargeIcons || mode > kViewDetails || mode == mode_) {
+        return;
+    }
+    mode_ = mode;
+    if (mode == kViewDetails) {
+        stack_->setCurrentWidget(details_);
+    } else {
+        ConfigureIconsView(*icons_, mode);
+        // Setting the icons' movement also switches dragging and dropping; ours come back.
+        icons_->setDragEnabled(true);
+        icons_->viewport()->setAcceptDrops(dropEnabled_);
+        stack_->setCurrentWidget(icons_);
+    }
+    if (selection_->currentIndex().isValid()) {
+        CurrentView()->scrollTo(selection_->currentIndex());
+    }
+}
+
+QAbstractItemView* FileListWidget::CurrentView() const {
+    return mode_ == kViewDetails ? static_cast<QAbstractItemView*>(details_)
+                                 : static_cast<QAbstractItemView*>(icons_);
+}
+
+void FileListWidget::SetColumnWidth(int column, int width) {
+    if (column < 0 || column >= 4 || width < 0) {
+        return;
+    }
+    columnWidths_[static_cast<std::size_t>(column)] = width;
+    details_->header()->resizeSection(column, width);
+}
+
+int FileListWidget::ColumnWidth(int column) const {
+    if (column < 0 || column >= 4) {
+        return 0;
+    }
+    return columnWidths_[static_cast<std::size_t>(column)];
+}
+
+bool FileListWidget::HasGridLines() const {
+    return details_->HasGridLines();
+}
+
+void FileListWidget::ApplyColumnSettings() {
+    // A model reset gives the header fresh sections; the list's widths and order stay.
+    const bool wasQuiet = quiet_;
+    quiet_ = true;
+    for (int column = 0; column < 4; ++column) {
+        details_->header()->resizeSection(column, columnWidths_[static_cast<std::size_t>(column)]);
+    }
+    const SortOrder order = model_.Order();
+    details_->header()->setSortIndicator(
+        order.column, order.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    quiet_ = wasQuiet;
+}
+
+void FileListWidget::SortByColumn(int column) {
+    if (column < 0 || column >= 4) {
+        return;
+    }
+    SortOrder order = model_.Order();
+    order.descending = order.column == column ? !order.descending : false;
+    order.column = column;
+    model_.Sort(order);
+    details_->header()->setSortIndicator(
+        column, order.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+}
+
+void FileListWidget::EnableDrop() {
+    dropEnabled_ = true;
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
+        view->setAcceptDrops(true);
+        view->viewport()->setAcceptDrops(true);
+    }
+}
+
+void FileListWidget::showEvent(QShowEvent* event) {
+    ForwardAccessibleName();
+    QFrame::showEvent(event);
+}
+
+void FileListWidget::ForwardAccessibleName() {
+    // The toolkit tells a widget nothing when its accessible name is set, so the name is
+    // copied to the views whenever the list is used or shown.
+    if (icons_->accessibleName() != accessibleName()) {
+        icons_->setAccessibleName(accessibleName());
+        details_->setAccessibleName(accessibleName());
+    }
+}
+
+void FileListWidget::Post(ControlEventType type) {
+    Event report;
+    report.kind = EventKind::ControlEvent;
+    report.window = detail::WindowNumberOf(this);
+    report.source = id_;
+    report.type = type;
+    PostEvent(report);
+}
+
+void FileListWidget::ReportChange() {
+    if (!quiet_) {
+        Post(ControlEventType::Change);
+    }
+}
+
+void FileListWidget::Activated(const QModelIndex& index) {
+    const Row* row = model_.RowAt(index.row());
+    if (row == nullptr || !row->IsDirectory()) {
+        Post(ControlEventType::LeftDoubleClick);
+        return;
+    }
+    QString target;
+    switch (row->kind) {
+        case RowKind::Parent:
+            target = ParentFolder(folder_);
+            break;
+        case RowKind::Drive:
+            target = row->name;
+            break;
+        default:
+            target = folder_ + row->name + QLatin1Char('/');
+            break;
+    }
+    // The pattern goes along, as it does in the shell's own lists.
+    ShowFolderText(pattern_ == QStringLiteral("*") || target.isEmpty() ? target
+                                                                       : target + pattern_);
+    Post(ControlEventType::Change);
+}
+
+void FileListWidget::RightPressed(const QModelIndex& index) {
+    // As in the shell: a right click on a row outside the selection selects that row alone,
+    // on a selected row keeps the selection, and on no row clears it.
+    if (!index.isValid()) {
+        selection_->clearSelection();
+        return;
+    }
+    const QModelIndex row = model_.index(index.row(), 0);
+    if (!selection_->isSelected(row)) {
+        selection_->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+    selection_->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+}
+
+void FileListWidget::LeftClicked() {
+    Post(ControlEventType::LeftClick);
+}
+void FileListWidget::RightClicked() {
+    Post(ControlEventType::RightClick);
+}
+void FileListWidget::RightDoubleClicked() {
+    Post(ControlEventType::RightDoubleClick);
+}
+void FileListWidget::DragStarted() {
+    Post(ControlEventType::DragStart);
+}
+
+bool FileListWidget::AcceptsDrop(const QMimeData* data) const {
+    return dropEnabled_ && !LocalFilePaths(data).isEmpty();
+}
+
+void FileListWidget::Dropped(const QMimeData* data) {
+    Event report;
+    report.kind = EventKind::FilesDropped;
+    report.window = detail::WindowNumberOf(this);
+    report.source = id_;
+    report.droppedFiles = LocalFilePaths(data).join(QLatin1Char('\n'));
+    PostEvent(report);
+}
+
+FileListWidget* FileListOf(int id) {
+    auto* list = qobject_cast<FileListWidget*>(detail::ControlWidget(id));
+    if (list != nullptr) {
+        list->ForwardAccessibleName();
+    }
+    return list;
+}
+
+}  // namespace platform::filelist

@@ -1,0 +1,101 @@
+// One file list: a framed container of two views over one model and one selection, the folder
+// it shows and watches, and the reports it queues for the program.
+#pragma once
+
+#include <QFrame>
+#include <QItemSelectionModel>
+#include <array>
+
+#include "platform/events.h"
+#include "platform/filelist/file_model.h"
+#include "platform/filelist/folder_text.h"
+#include "platform/filelist/folder_watcher.h"
+#include "platform/filelist/views.h"
+
+class QStackedLayout;
+
+namespace platform::filelist {
+
+class FileListWidget : public QFrame, private ViewEvents {
+    Q_OBJECT
+
+public:
+    FileListWidget(int id, unsigned flags);
+
+    // Shows the folder text's folder (with its pattern) or, for "", the drive list.
+    void ShowFolderText(const QString& text);
+    const QString& Folder() const { return folder_; }
+    const FileModel& Model() const { return model_; }
+    QItemSelectionModel& Selection() { return *selection_; }
+
+    int RowState(int row) const;
+    void SetRowSelected(int row, bool selected);
+    int FirstSelectedRow() const;
+
+    void SetViewMode(int mode);
+    int ViewMode() const { return mode_; }
+    void SetColumnWidth(int column, int width);
+    int ColumnWidth(int column) const;
+    bool HasGridLines() const;
+    // A click on the column's header: a new column sorts ascending, the same one flips.
+    void SortByColumn(int column);
+    void EnableDrop();
+
+    // The view that is shown now.
+    QAbstractItemView* CurrentView() const;
+    IconsView* Icons() const { return icons_; }
+    DetailsView* Details() const { return details_; }
+
+    // Gives the views the accessible name the program set on the list.
+    void ForwardAccessibleName();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // What a re-list keeps: the selection and the focus by name, and the scroll position.
+    struct ViewState {
+        QStringList selected;
+        QString current;
+        int scrollX = 0;
+        int scrollY = 0;
+    };
+
+    void Activated(const QModelIndex& index) override;
+    void RightPressed(const QModelIndex& index) override;
+    void LeftClicked() override;
+    void RightClicked() override;
+    void RightDoubleClicked() override;
+    void DragStarted() override;
+    bool AcceptsDrop(const QMimeData* data) const override;
+    void Dropped(const QMimeData* data) override;
+    void SetQuiet(bool quiet) override { quiet_ = quiet; }
+
+    void Post(ControlEventType type);
+    void ReportChange();
+    std::vector<Row> ReadRows() const;
+    void Relist();
+    ViewState CaptureState() const;
+    void RestoreState(const ViewState& state);
+    void ApplyColumnSettings();
+
+    int id_;
+    QString folder_;
+    QString pattern_ = QStringLiteral("*");
+    FileModel model_;
+    QItemSelectionModel* selection_;
+    IconsView* icons_;
+    DetailsView* details_;
+    QStackedLayout* stack_;
+    FolderWatcher watcher_;
+    int mode_ = -1;
+    bool dropEnabled_ = false;
+    // Changes made by the list itself (a new folder, a re-list) are not the user's.
+    bool quiet_ = false;
+    std::array<int, 4> columnWidths_{150, 80, 80, 80};
+};
+
+// The list registered as control `id`, nullptr when `id` is no file list.
+FileListWidget* FileListOf(int id);
+
+}  // namespace platform::filelist

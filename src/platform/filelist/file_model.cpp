@@ -1,0 +1,131 @@
+#include "platform/filelist/file_model.h"
+
+#include "platform/filelist.h"
+#include "platform/filelist/display_text.h"
+#include "platform/filelist/type_cache.h"
+
+namespace platform::filelist {
+
+void FileModel::SetRows(std::vector<Row> rows) {
+    SortRows(rows, order_);
+    SetSortedRows(std::move(rows));
+}
+
+void FileModel::SetSortedRows(std::vector<Row> rows) {
+    beginResetModel();
+    rows_ = std::move(rows);
+    endResetModel();
+}
+
+void FileModel::Sort(SortOrder order) {
+    order_ = order;
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    const QModelIndexList before = persistentIndexList();
+    std::vector<QString> names;
+    names.reserve(static_cast<std::size_t>(before.size()));
+    for (const QModelIndex& index : before) {
+        names.push_back(rows_[static_cast<std::size_t>(index.row())].name);
+    }
+    SortRows(rows_, order_);
+    // Persistent indices (selection, current row) follow their rows by name, which is unique.
+    QHash<QString, int> rowOfName;
+    if (!before.isEmpty()) {
+        rowOfName.reserve(static_cast<qsizetype>(rows_.size()));
+        for (std::size_t i = 0; i < rows_.size(); ++i) {
+            rowOfName.insert(rows_[i].name, static_cast<int>(i));
+        }
+    }
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i) {
+        after.append(
+            index(rowOfName.value(names[static_cast<std::size_t>(i)]), before[i].column()));
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+const Row* FileModel::RowAt(int row) const {
+    if (row < 0 || row >= static_cast<int>(rows_.size())) {
+        return nullptr;
+    }
+    return &rows_[static_cast<std::size_t>(row)];
+}
+
+int FileModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int FileModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : 4;
+}
+
+QVariant FileModel::DisplayText(const Row& row, int column) const {
+    switch (column) {
+        case kColumnName:
+            return row.name;
+        case kColumnSize:
+            return row.kind == RowKind::File ? SizeText(row.size) : QString();
+        case kColumnType:
+            return row.kind == RowKind::Parent ? QString()
+                                               : TypeCache::Shared().Comment(row.type, row.name);
+        case kColumnModified:
+            return row.kind == RowKind::File || row.kind == RowKind::Folder
+                       ? ModifiedText(row.modified)
+                       : QString();
+        default:
+            return {};
+    }
+}
+
+QVariant FileModel::data(const QModelIndex& index, int role) const {
+    const Row* row = RowAt(index.row());
+    if (row == nullptr) {
+        return {};
+    }
+    switch (role) {
+        case Qt::DisplayRole:
+            return DisplayText(*row, index.column());
+        case Qt::DecorationRole:
+            if (index.column() == kColumnName) {
+                return TypeCache::Shared().Icon(row->type, row->name);
+            }
+            return {};
+        case Qt::TextAlignmentRole:
+            if (index.column() == kColumnSize) {
+                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            return {};
+        default:
+            return {};
+    }
+}
+
+QVariant FileModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+        return {};
+    }
+    switch (section) {
+        case kColumnName:
+            return QStringLiteral("Nom");
+        case kColumnSize:
+            return QStringLiteral("Taille");
+        case kColumnType:
+            return QStringLiteral("Type");
+        case kColumnModified:
+            return QString::fromUtf8("Modifié le");
+        default:
+            return {};
+    }
+}
+
+Qt::ItemFlags FileModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) {
+        return Qt::NoItemFlags;
+    }
+    // Drag-enabled so a press on a selected row keeps the selection for a drag; the view
+    // reports the drag instead of starting one.
+    return Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsDragEnabled;
+}
+
+}  // namespace platform::filelist

@@ -1,0 +1,102 @@
+// The platform's file-list operations, each forwarded to the list registered under the id.
+#include "platform/filelist.h"
+
+#include <QHeaderView>
+
+#include "platform/filelist/file_list_widget.h"
+#include "platform/qt/registry.h"
+
+namespace platform {
+
+using filelist::FileListOf;
+
+bool CreateFileList(int id, int x, int y, int width, int height, const QString& folderText,
+                    unsigned flags) {
+    if (detail::CurrentControlParent() == nullptr) {
+        return false;
+    }
+    auto* list = new filelist::FileListWidget(id, flags);
+    detail::RegisterControl(id, list, x, y, width, height);
+    list->setProperty("kvWindow", detail::CurrentControlWindow());
+    list->ShowFolderText(folderText);
+    return true;
+}
+
+void SetFileListFolder(int id, const QString& folderText) {
+    if (auto* list = FileListOf(id)) {
+        list->ShowFolderText(folderText);
+    }
+}
+
+QString FileListFolder(int id) {
+    auto* list = FileListOf(id);
+    return list ? list->Folder() : QString();
+}
+
+int FileListRowCount(int id) {
+    auto* list = FileListOf(id);
+    return list ? list->Model().rowCount() : 0;
+}
+
+QString FileListRowName(int id, int row) {
+    auto* list = FileListOf(id);
+    const filelist::Row* entry = list ? list->Model().RowAt(row) : nullptr;
+    return entry ? entry->name : QString();
+}
+
+int FileListRowState(int id, int row) {
+    auto* list = FileListOf(id);
+    return list ? list->RowState(row) : 0;
+}
+
+void SetFileListRowSelected(int id, int row, bool selected) {
+    if (auto* list = FileListOf(id)) {
+        list->SetRowSelected(row, selected);
+    }
+}
+
+int FileListFirstSelectedRow(int id) {
+    auto* list = FileListOf(id);
+    return list ? list->FirstSelectedRow() : -1;
+}
+
+void SetFileListViewMode(int id, int mode) {
+    if (auto* list = FileListOf(id)) {
+        list->SetViewMode(mode);
+    }
+}
+
+int FileListViewMode(int id) {
+    auto* list = FileListOf(id);
+    return list ? list->ViewMode() : kViewDetails;
+}
+
+void SetFileListColumnWidth(int id, int column, int width) {
+    if (auto* list = FileListOf(id)) {
+        list->SetColumnWidth(column, width);
+    }
+}
+
+int FileListColumnWidth(int id, int column) {
+    auto* list = FileListOf(id);
+    return list ? list->ColumnWidth(column) : 0;
+}
+
+bool FileListHasGridLines(int id) {
+    auto* list = FileListOf(id);
+    return list && list->HasGridLines();
+}
+
+void SortFileListByColumn(int id, int column) {
+    if (auto* list = FileListOf(id)) {
+        list->SortByColumn(column);
+    }
+}
+
+void EnableFileDrop(int id) {
+    if (auto* list = FileListOf(id)) {
+        list->EnableDrop();
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,43 @@
+// Watches one folder (not its subfolders) and says, at a bounded rate, that it changed.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+class QSocketNotifier;
+
+namespace platform::filelist {
+
+class FolderWatcher : public QObject {
+    Q_OBJECT
+
+public:
+    explicit FolderWatcher(QObject* parent = nullptr);
+    ~FolderWatcher() override;
+
+    // Watches `folder` instead of the folder watched so far; "" watches nothing.
+    void Watch(const QString& folder);
+
+    // Quiet time after the last change before Changed is emitted, and the longest a burst of
+    // changes can hold it back.
+    static constexpr int kSettleMs = 200;
+    static constexpr int kMaxDelayMs = 1000;
+
+signals:
+    // Once per burst of changes (and once a second during a long one).
+    void Changed();
+
+private:
+    void DrainEvents();
+    void Fire();
+
+    int inotify_ = -1;
+    int watch_ = -1;
+    QSocketNotifier* notifier_ = nullptr;
+    QTimer settle_;
+    QElapsedTimer burst_;  // running while a change waits to be reported
+};
+
+}  // namespace platform::filelist

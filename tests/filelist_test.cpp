@@ -1,0 +1,428 @@
+// The file list on real folders: what it shows, in which order, how it selects, and what it
+// reports when the user acts on it.
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTest>
+#include <QTreeView>
+#include <QUrl>
+
+#include "filelist_fixture.h"
+#include "platform/filelist/display_text.h"
+#include "platform/filelist/drive_roots.h"
+
+namespace {
+
+using namespace filelist_test;
+using platform::ControlEventType;
+using platform::EventKind;
+
+// Two folders and three files, names in mixed case, to see order and kinds.
+void MixedFolder(testing_support::TempTree& t) {
+    t.CreateDir("beta");
+    t.CreateDir("Alpha");
+    t.CreateFile("zeta.txt", "z");
+    t.CreateFile("Gamma.txt", "gg");
+    t.CreateFile("delta.md", "ddd");
+}
+
+using FileListTest = FileListFixture;
+
+TEST_F(FileListTest, ListsParentThenFoldersThenFilesByNameWithoutCase) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    EXPECT_EQ(Names(),
+              (std::vector<QString>{"..", "Alpha", "beta", "delta.md", "Gamma.txt", "zeta.txt"}));
+    EXPECT_EQ(platform::FileListFolder(kList), tree_.Root());
+    EXPECT_TRUE(platform::WaitForEventFor(50) == EventKind::None) << "creating reports nothing";
+}
+
+TEST_F(FileListTest, RowStatesTellFilesFromFoldersAndParent) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    EXPECT_EQ(platform::FileListRowState(kList, 0), platform::kItemDirectory);
+    EXPECT_EQ(platform::FileListRowState(kList, RowOf("Alpha")), platform::kItemDirectory);
+    EXPECT_EQ(platform::FileListRowState(kList, RowOf("zeta.txt")), platform::kItemFile);
+    platform::SetFileListRowSelected(kList, RowOf("zeta.txt"), true);
+    EXPECT_EQ(platform::FileListRowState(kList, RowOf("zeta.txt")),
+              platform::kItemFile | platform::kItemSelected);
+    EXPECT_EQ(platform::FileListRowState(kList, 99), 0);
+}
+
+TEST_F(FileListTest, LinkToFolderIsAFolderAndDanglingLinkAFile) {
+    tree_.CreateDir("real");
+    ASSERT_EQ(symlink(QFile::encodeName(tree_.Path("real")), QFile::encodeName(tree_.Path("link"))),
+              0);
+    ASSERT_EQ(symlink("/nonexistent/kv", QFile::encodeName(tree_.Path("dangling"))), 0);
+    Create(tree_.Root());
+    EXPECT_EQ(Names(), (std::vector<QString>{"..", "link", "real", "dangling"}));
+    EXPECT_EQ(platform::FileListRowState(kList, RowOf("link")), platform::kItemDirectory);
+    EXPECT_EQ(platform::FileListRowState(kList, RowOf("dangling")), platform::kItemFile);
+}
+
+TEST_F(FileListTest, MissingOrUnreadableFolderShowsOnlyParent) {
+    Create(tree_.Path("nothing/here/"));
+    EXPECT_EQ(Names(), (std::vector<QString>{".."}));
+    EXPECT_EQ(platform::FileListFolder(kList), tree_.Path("nothing/here/"));
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), -1);
+}
+
+struct PatternCase {
+    const char* text;    // relative to the root; "" is the root itself
+    const char* folder;  // expected FileListFolder, relative
+    std::vector<QString> names;
+};
+
+class FolderTextTest : public FileListFixture, public ::testing::WithParamInterface<PatternCase> {};
+
+TEST_P(FolderTextTest, SplitsFolderAndPattern) {
+    tree_.CreateDir("sub");
+    tree_.CreateFile("a.TXT");
+    tree_.CreateFile("b.txt");
+    tree_.CreateFile("c.md");
+    tree_.CreateFile("README");
+    const PatternCase& c = GetParam();
+    Create(tree_.Root() + QString::fromUtf8(c.text));
+    EXPECT_EQ(platform::FileListFolder(kList), tree_.Root() + QString::fromUtf8(c.folder));
+    EXPECT_EQ(Names(), c.names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, FolderTextTest,
+    ::testing::Values(PatternCase{"", "", {"..", "sub", "a.TXT", "b.txt", "c.md", "README"}},
+                      PatternCase{"*.*", "", {"..", "sub", "a.TXT", "b.txt", "c.md", "README"}},
+                      PatternCase{"*", "", {"..", "sub", "a.TXT", "b.txt", "c.md", "README"}},
+                      PatternCase{"*.txt", "", {"..", "sub", "a.TXT", "b.txt"}},
+                      PatternCase{"?.md", "", {"..", "sub", "c.md"}},
+                      PatternCase{"*.", "", {"..", "sub", "README"}},
+                      PatternCase{"readme", "", {"..", "sub", "README"}},
+                      PatternCase{"sub", "", {"..", "sub"}}, PatternCase{"sub/", "sub/", {".."}},
+                      PatternCase{"sub/*.txt", "sub/", {".."}}));
+
+TEST_F(FileListTest, EmptyTextShowsTheDrives) {
+    Create("");
+    EXPECT_EQ(platform::FileListFolder(kList), "");
+    const QStringList drives = platform::DriveRoots();
+    ASSERT_FALSE(drives.isEmpty());
+    EXPECT_EQ(drives.front(), "/");
+    ASSERT_EQ(platform::FileListRowCount(kList), drives.size());
+    for (int row = 0; row < drives.size(); ++row) {
+        EXPECT_EQ(platform::FileListRowName(kList, row), drives[row]);
+        EXPECT_TRUE(drives[row].endsWith('/'));
+        EXPECT_EQ(platform::FileListRowState(kList, row), platform::kItemDirectory);
+    }
+}
+
+TEST(DriveRootsTest, KeepsRealFileSystemsThatAreFolders) {
+    testing_support::TempTree t;
+    const QString usb = t.CreateDir("usb stick");
+    const QString file = t.CreateFile("bound-file");
+    QByteArray escaped = QFile::encodeName(usb.chopped(1));
+    escaped.replace(" ", "\\040");
+    const QByteArray table =
+        "overlay / overlay rw 0 0\n"
+        "proc /proc proc rw 0 0\n"
+        "tmpfs /run/user/1000 tmpfs rw 0 0\n"
+        "/dev/sda1 /boot/efi vfat rw 0 0\n"
+        "/dev/sdb1 " +
+        escaped +
+        " vfat rw 0 0\n"
+        "/dev/sda2 " +
+        QFile::encodeName(file) +
+        " ext4 rw 0 0\n"
+        "/dev/sdb1 " +
+        escaped +
+        " vfat rw 0 0\n"
+        "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n";
+    EXPECT_EQ(platform::filelist::DriveRootsFromMountTable(table), (QStringList{"/", usb}));
+}
+
+TEST(DisplayTextTest, SizesReadAsInTheShell) {
+    using platform::filelist::SizeText;
+    const std::pair<long long, const char*> cases[] = {
+        {0, "0 octet"},      {1, "1 octet"},           {512, "512 octets"},
+        {1024, "1 Ko"},      {1536, "1,5 Ko"},         {12 * 1024 + 100, "12 Ko"},
+        {3565158, "3,4 Mo"}, {1023 * 1024, "1023 Ko"}, {1024 * 1024 - 1, "1 Mo"},
+        {5LL << 30, "5 Go"},
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(SizeText(bytes), QString::fromUtf8(text)) << bytes;
+    }
+    EXPECT_EQ(platform::filelist::ModifiedText(
+                  QDateTime(QDate(2024, 3, 9), QTime(7, 5)).toSecsSinceEpoch()),
+              "09/03/2024 07:05");
+}
+
+TEST_F(FileListTest, ColumnsHaveFrenchTitlesAndDefaultWidths) {
+    Create(tree_.Root(), platform::kGridLines);
+    auto* details = List()->Details();
+    const char* titles[] = {"Nom", "Taille", "Type", "Modifié le"};
+    const int widths[] = {150, 80, 80, 80};
+    for (int column = 0; column < 4; ++column) {
+        EXPECT_EQ(details->model()->headerData(column, Qt::Horizontal).toString(),
+                  QString::fromUtf8(titles[column]));
+        EXPECT_EQ(platform::FileListColumnWidth(kList, column), widths[column]);
+        EXPECT_EQ(details->header()->sectionSize(column), widths[column]);
+    }
+    EXPECT_TRUE(platform::FileListHasGridLines(kList));
+    platform::SetFileListColumnWidth(kList, platform::kColumnName, 400);
+    tree_.CreateFile("new.txt");
+    platform::SetFileListFolder(kList, tree_.Root());
+    EXPECT_EQ(details->header()->sectionSize(0), 400) << "a new folder keeps the width";
+    EXPECT_EQ(platform::FileListViewMode(kList), platform::kViewDetails);
+}
+
+TEST_F(FileListTest, SelectingGivesFocusAndKeepsOthersDeselectingTakesIt) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    platform::SetFileListRowSelected(kList, 4, true);
+    platform::SetFileListRowSelected(kList, 2, true);
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), 2);
+    EXPECT_NE(platform::FileListRowState(kList, 4) & platform::kItemSelected, 0);
+    EXPECT_EQ(List()->Selection().currentIndex().row(), 2);
+    EXPECT_GE(Count(TakeEvents(), ControlEventType::Change), 1);
+
+    platform::SetFileListRowSelected(kList, 2, false);
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), 4);
+    EXPECT_FALSE(List()->Selection().currentIndex().isValid());
+    platform::SetFileListRowSelected(kList, 4, false);
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), -1);
+    EXPECT_GE(Count(TakeEvents(), ControlEventType::Change), 1);
+}
+
+TEST_F(FileListTest, SettingTheFolderClearsSelectionWithoutReporting) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    platform::SetFileListRowSelected(kList, 1, true);
+    TakeEvents();
+    platform::SetFileListFolder(kList, tree_.Path("Alpha/"));
+    EXPECT_EQ(Names(), (std::vector<QString>{".."}));
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), -1);
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(FileListTest, SwitchingViewsKeepsTheSelection) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    platform::SetFileListRowSelected(kList, 3, true);
+    platform::SetFileListRowSelected(kList, 5, true);
+    for (int mode : {platform::kViewLargeIcons, platform::kViewSmallIcons, platform::kViewList,
+                     platform::kViewDetails}) {
+        platform::SetFileListViewMode(kList, mode);
+        EXPECT_EQ(platform::FileListViewMode(kList), mode);
+        EXPECT_EQ(platform::FileListFirstSelectedRow(kList), 3) << mode;
+        EXPECT_NE(platform::FileListRowState(kList, 5) & platform::kItemSelected, 0) << mode;
+        EXPECT_TRUE(List()->CurrentView()->isVisible()) << mode;
+        EXPECT_TRUE(List()->CurrentView()->selectionModel()->isRowSelected(5, {})) << mode;
+    }
+}
+
+TEST_F(FileListTest, SortsByColumnAndReversesWithFoldersFirst) {
+    tree_.CreateDir("dir-b");
+    tree_.CreateDir("dir-a");
+    tree_.CreateFile("small.txt", "1");
+    tree_.CreateFile("big.txt", QByteArray(3000, 'x'));
+    tree_.CreateFile("mid.txt", QByteArray(200, 'x'));
+    Create(tree_.Root());
+    platform::SortFileListByColumn(kList, platform::kColumnSize);
+    EXPECT_EQ(Names(),
+              (std::vector<QString>{"..", "dir-a", "dir-b", "small.txt", "mid.txt", "big.txt"}));
+    platform::SortFileListByColumn(kList, platform::kColumnSize);
+    EXPECT_EQ(Names(),
+              (std::vector<QString>{"..", "dir-b", "dir-a", "big.txt", "mid.txt", "small.txt"}));
+    platform::SortFileListByColumn(kList, platform::kColumnName);
+    EXPECT_EQ(Names(),
+              (std::vector<QString>{"..", "dir-a", "dir-b", "big.txt", "mid.txt", "small.txt"}));
+    platform::SortFileListByColumn(kList, platform::kColumnName);
+    EXPECT_EQ(Names(),
+              (std::vector<QString>{"..", "dir-b", "dir-a", "small.txt", "mid.txt", "big.txt"}));
+}
+
+TEST_F(FileListTest, HeaderClickSortsAndSelectionFollowsItsRow) {
+    tree_.CreateFile("a.txt", QByteArray(300, 'x'));
+    tree_.CreateFile("b.txt", "1");
+    Create(tree_.Root());
+    platform::SetFileListRowSelected(kList, RowOf("a.txt"), true);
+    QHeaderView* header = List()->Details()->header();
+    const QPoint sizeHeader(header->sectionViewportPosition(platform::kColumnSize) + 10,
+                            header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sizeHeader);
+    EXPECT_EQ(Names(), (std::vector<QString>{"..", "b.txt", "a.txt"}));
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), 2);
+    EXPECT_EQ(platform::FileListRowState(kList, 1) & platform::kItemSelected, 0);
+}
+
+TEST_F(FileListTest, SortsAccentsWithTheirLetter) {
+    for (const char* name : {"zèbre", "Été", "ecole", "fable", "école"}) {
+        tree_.CreateFile(QString::fromUtf8(name));
+    }
+    Create(tree_.Root());
+    EXPECT_EQ(Names(), (std::vector<QString>{"..", "ecole", "école", "Été", "fable", "zèbre"}));
+}
+
+TEST_F(FileListTest, DoubleClickOnFolderOpensItAndReportsChange) {
+    MixedFolder(tree_);
+    tree_.CreateFile("Alpha/inside.txt");
+    Create(tree_.Root());
+    QAbstractItemView* view = List()->CurrentView();
+    const QRect alpha = view->visualRect(view->model()->index(RowOf("Alpha"), 0));
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, alpha.center());
+    EXPECT_EQ(platform::FileListFolder(kList), tree_.Path("Alpha/"));
+    EXPECT_EQ(Names(), (std::vector<QString>{"..", "inside.txt"}));
+    const auto events = TakeEvents();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().type, ControlEventType::Change);
+    EXPECT_EQ(events.back().source, kList);
+    EXPECT_EQ(events.back().window, kWindow);
+
+    // ".." leads back, by the keyboard this time.
+    platform::SetFileListRowSelected(kList, 0, true);
+    TakeEvents();
+    QTest::keyClick(List()->CurrentView(), Qt::Key_Return);
+    EXPECT_EQ(platform::FileListFolder(kList), tree_.Root());
+    EXPECT_EQ(TakeEvents().back().type, ControlEventType::Change);
+}
+
+TEST_F(FileListTest, DoubleClickOnFileOnlyReportsIt) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    QAbstractItemView* view = List()->CurrentView();
+    const QRect file = view->visualRect(view->model()->index(RowOf("zeta.txt"), 0));
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, file.center());
+    EXPECT_EQ(platform::FileListFolder(kList), tree_.Root());
+    const auto events = TakeEvents();
+    EXPECT_EQ(Count(events, ControlEventType::LeftDoubleClick), 1);
+    EXPECT_EQ(Names().size(), 6u);
+}
+
+TEST_F(FileListTest, ParentOfRootIsTheDriveList) {
+    Create("/");
+    EXPECT_EQ(platform::FileListRowName(kList, 0), "..");
+    platform::SetFileListRowSelected(kList, 0, true);
+    QTest::keyClick(List()->CurrentView(), Qt::Key_Enter);
+    EXPECT_EQ(platform::FileListFolder(kList), "");
+    EXPECT_EQ(platform::FileListRowName(kList, 0), "/");
+    // And a drive opens as a folder.
+    platform::SetFileListRowSelected(kList, 0, true);
+    QTest::keyClick(List()->CurrentView(), Qt::Key_Enter);
+    EXPECT_EQ(platform::FileListFolder(kList), "/");
+}
+
+TEST_F(FileListTest, RightClickSelectsTheRowUnderTheMouseThenReports) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    platform::SetFileListRowSelected(kList, 1, true);
+    TakeEvents();
+    QAbstractItemView* view = List()->CurrentView();
+    const QRect gamma = view->visualRect(view->model()->index(RowOf("Gamma.txt"), 0));
+    QTest::mouseClick(Viewport(), Qt::RightButton, {}, gamma.center());
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("Gamma.txt"));
+    EXPECT_EQ(platform::FileListRowState(kList, 1) & platform::kItemSelected, 0);
+    auto events = TakeEvents();
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events.front().type, ControlEventType::Change);
+    EXPECT_EQ(events.back().type, ControlEventType::RightClick);
+
+    // On a selected row the selection stays; below the rows it goes.
+    platform::SetFileListRowSelected(kList, 1, true);
+    QTest::mouseClick(Viewport(), Qt::RightButton, {}, gamma.center());
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), 1);
+    QTest::mouseClick(Viewport(), Qt::RightButton, {}, QPoint(5, Viewport()->height() - 5));
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), -1);
+    EXPECT_EQ(TakeEvents().back().type, ControlEventType::RightClick);
+}
+
+class DragStartTest : public FileListFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DragStartTest, MouseDragReportsDragStartInsteadOfDragging) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    platform::SetFileListViewMode(kList, GetParam());
+    QAbstractItemView* view = List()->CurrentView();
+    view->scrollTo(view->model()->index(RowOf("zeta.txt"), 0));
+    const QPoint from = view->visualRect(view->model()->index(RowOf("zeta.txt"), 0)).center();
+    QTest::mousePress(Viewport(), Qt::LeftButton, {}, from);
+    for (int step = 1; step <= 5; ++step) {
+        const QPoint at = from + QPoint(step * 10, step * 4);
+        QMouseEvent move(QEvent::MouseMove, at, Viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::LeftButton, {});
+        QApplication::sendEvent(Viewport(), &move);
+    }
+    QTest::mouseRelease(Viewport(), Qt::LeftButton, {}, from + QPoint(50, 20));
+    const auto events = TakeEvents();
+    EXPECT_EQ(Count(events, ControlEventType::DragStart), 1);
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("zeta.txt"));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryView, DragStartTest,
+                         ::testing::Values(platform::kViewLargeIcons, platform::kViewSmallIcons,
+                                           platform::kViewList, platform::kViewDetails));
+
+// Sends a drag carrying `urls` over the list and drops it, as the toolkit's drop path does.
+Qt::DropAction DragAndDrop(QWidget* target, const QList<QUrl>& urls) {
+    QMimeData data;
+    data.setUrls(urls);
+    const QPoint at(20, 20);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &enter);
+    if (!enter.isAccepted()) {
+        return Qt::IgnoreAction;
+    }
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &move);
+    if (!move.isAccepted()) {
+        return Qt::IgnoreAction;
+    }
+    QDropEvent drop(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(target, &drop);
+    return drop.isAccepted() ? drop.dropAction() : Qt::IgnoreAction;
+}
+
+TEST_F(FileListTest, DropOfLocalFilesReportsTheirPaths) {
+    Create(tree_.Root());
+    platform::EnableFileDrop(kList);
+    const QList<QUrl> files = {QUrl::fromLocalFile("/tmp/a b.txt"),
+                               QUrl::fromLocalFile("/tmp/dossier é")};
+    for (int mode : {platform::kViewDetails, platform::kViewLargeIcons}) {
+        platform::SetFileListViewMode(kList, mode);
+        EXPECT_EQ(DragAndDrop(Viewport(), files), Qt::CopyAction) << mode;
+        const auto events = TakeEvents();
+        ASSERT_EQ(events.size(), 1u) << mode;
+        EXPECT_EQ(events[0].kind, EventKind::FilesDropped);
+        EXPECT_EQ(events[0].source, kList);
+        EXPECT_EQ(events[0].droppedFiles, QString::fromUtf8("/tmp/a b.txt\n/tmp/dossier é"));
+    }
+}
+
+TEST_F(FileListTest, RefusesDropsOfAnythingButLocalFiles) {
+    Create(tree_.Root());
+    EXPECT_EQ(DragAndDrop(Viewport(), {QUrl::fromLocalFile("/tmp/a")}), Qt::IgnoreAction)
+        << "before EnableFileDrop";
+    platform::EnableFileDrop(kList);
+    EXPECT_EQ(DragAndDrop(Viewport(), {QUrl("https://example.org/a.txt")}), Qt::IgnoreAction);
+    EXPECT_EQ(DragAndDrop(Viewport(), {QUrl::fromLocalFile("/tmp/a"), QUrl("sftp://h/b")}),
+              Qt::IgnoreAction);
+    EXPECT_EQ(DragAndDrop(Viewport(), {}), Qt::IgnoreAction);
+    EXPECT_TRUE(TakeEvents().empty());
+}
+
+TEST_F(FileListTest, ViewsCarryTheListsAccessibleName) {
+    Create(tree_.Root());
+    platform::SetAccessibleText(kList, QString::fromUtf8("Liste de gauche"));
+    platform::SetFileListViewMode(kList, platform::kViewList);
+    EXPECT_EQ(List()->Details()->accessibleName(), QString::fromUtf8("Liste de gauche"));
+    EXPECT_EQ(List()->Icons()->accessibleName(), QString::fromUtf8("Liste de gauche"));
+}
+
+TEST_F(FileListTest, SelectionStaysVisibleWithoutFocus) {
+    Create(tree_.Root());
+    for (QWidget* view :
+         {static_cast<QWidget*>(List()->Details()), static_cast<QWidget*>(List()->Icons())}) {
+        const QPalette colours = view->palette();
+        EXPECT_EQ(colours.color(QPalette::Inactive, QPalette::Highlight),
+                  colours.color(QPalette::Active, QPalette::Highlight));
+    }
+}
+
+}  // namespace
