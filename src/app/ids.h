@@ -82,6 +82,11 @@ inline constexpr int kAboutClose = 62;
 inline constexpr int kAboutStatusBar = 63;
 inline constexpr int kAboutLogo = 64;
 
+// Controls of the progress window; there is never more than one such window at a time.
+inline constexpr int kProgressPicture = 70;
+inline constexpr int kProgressMessage = 71;
+inline constexpr int kProgressBar = 72;
+
 // Pictures of the icon set.
 inline constexpr int kImgOpenFolder = 0;
 inline constexpr int kImgWindowMagnifier = 1;

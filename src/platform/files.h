@@ -45,6 +45,10 @@ bool MovePath(const QString& source, const QString& target);
 // As MovePath, but an existing target file is replaced.
 bool MovePathReplacing(const QString& sourceFile, const QString& targetFile);
 
+// True when both existing paths (links followed) lie on the same file system, so that a rename
+// between them needs no copy.
+bool SameFileSystem(const QString& first, const QString& second);
+
 // Creates one folder (its parent must exist) after removing trailing spaces and separators.
 bool CreateFolder(const QString& path);
 

@@ -1,0 +1,17 @@
+#include <sys/stat.h>
+
+#include "platform/files.h"
+#include "platform/files/posix/posix_util.h"
+
+namespace platform {
+
+bool SameFileSystem(const QString& first, const QString& second) {
+    const std::string a = posix::NativePath(first);
+    const std::string b = posix::NativePath(second);
+    struct stat sa;
+    struct stat sb;
+    return !a.empty() && !b.empty() && stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev;
+}
+
+}  // namespace platform
