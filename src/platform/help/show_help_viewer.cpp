@@ -33,7 +33,8 @@ help::HelpWindow* OpenViewerOf(const QString& path) {
 bool ShowHelpViewer(const QString& path) {
     if (help::HelpWindow* viewer = OpenViewerOf(path)) {
         viewer->Browser()->ShowDefaultTopic();
-        viewer->showNormal();
+        // Out of the task bar if minimised, but left maximised if the user made it so.
+        viewer->setWindowState(viewer->windowState() & ~Qt::WindowMinimized);
         viewer->raise();
         viewer->activateWindow();
         return true;
