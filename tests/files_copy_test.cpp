@@ -224,6 +224,22 @@ const FaultCase kCopyCases[] = {
          TreeCopied(s);
          s.erase("dst/sub/b.bin");
      }},
+    {"TreeWithManyFilesReportsTheOneThatFailed",
+     [](TempTree& t) {
+         for (int i = 0; i < 64; ++i) {
+             t.CreateFile(QString("src/many/f%1.dat").arg(i), Bytes(3000 + i, char(i)));
+         }
+         t.CreateDir("dst");
+     },
+     [](TempTree& t) {
+         FailNext(Fault::Open, t.Path("src/many/f17.dat"), 1, EBUSY);
+         return CopyTreeBoth(t);
+     },
+     false,
+     [](Snapshot& s) {
+         TreeCopied(s);
+         s.erase("dst/many/f17.dat");
+     }},
     {"TreeDiskFull",
      [](TempTree& t) {
          TreeAndTarget(t);
