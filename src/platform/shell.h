@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 
 #include "platform/types.h"
 
@@ -17,6 +18,9 @@ void ShellShowProperties(const QString& path);
 // Starts `target` as a program, or hands it (a web or mailto: address) to the default
 // handler; true when something was started.
 bool OpenAddress(const QString& target);
+// Makes OpenAddress call `opener` instead of the shell (tests); an empty function restores the
+// shell.
+void SetAddressOpenerForTests(std::function<bool(const QString&)> opener);
 // Shows the compiled HTML help file on its default topic in a window of its own; false when
 // the file is missing or cannot be read as a help file.
 bool ShowHelpViewer(const QString& path);

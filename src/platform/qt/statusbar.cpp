@@ -29,7 +29,12 @@ public:
 
     std::vector<StatusField> fields;
 
-    bool GripShown() const { return !window()->isMaximized() && !window()->isFullScreen(); }
+    // A window the user cannot resize gets no grip, as with the system's own status bars.
+    bool GripShown() const {
+        const QWidget* owner = window();
+        return !owner->isMaximized() && !owner->isFullScreen() &&
+               owner->minimumSize() != owner->maximumSize();
+    }
 
     std::vector<int> Widths() const {
         int fixed = 0;

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QUrl>
 
+#include "platform/qt/address_opener.h"
 #include "platform/shell.h"
 #include "platform/shell/linux/default_handler.h"
 
@@ -22,6 +23,9 @@ bool HasUriScheme(const QString& target) {
 }  // namespace
 
 bool OpenAddress(const QString& target) {
+    if (const auto& opener = detail::AddressOpenerForTests()) {
+        return opener(target);
+    }
     const QFileInfo info(target);
     // Only an existing executable file is started as a program, with no shell in between, so
     // that no text is ever run as a command line.

@@ -1,0 +1,105 @@
+#include "about/about_window.h"
+
+#include "about/about_loop.h"
+#include "app/colours.h"
+#include "app/ids.h"
+#include "app/settings.h"
+#include "app/state.h"
+#include "platform/controls.h"
+#include "platform/statusbar.h"
+#include "platform/windows.h"
+
+namespace vireo {
+namespace {
+
+constexpr char16_t kTitle[] = u"A propos de Korvel Vireo";
+constexpr char16_t kMailLinkText[] = u"Contacter le support";
+constexpr char16_t kWebToolTipPrefix[] = u"Se connecter au site web ";
+constexpr char16_t kMailToolTip[] = u"Envoyer un e-mail au support";
+constexpr char16_t kCloseText[] = u"Fermer";
+
+constexpr int kClientWidth = 600;
+constexpr int kClientHeight = 300;
+constexpr int kEmblemFieldWidth = 20;
+
+// Inside the container; the image controls shrink to their pictures' own sizes.
+constexpr platform::Geometry kContainerAt{0, 0, 600, 280};
+constexpr platform::Geometry kLogoAt{0, 0, 247, 197};
+constexpr platform::Geometry kEmblemAt{230, 20, 20, 20};
+constexpr platform::Geometry kWebLinkAt{250, 20, 85, 20};
+constexpr platform::Geometry kMailIconAt{360, 20, 20, 20};
+constexpr platform::Geometry kMailLinkAt{380, 20, 110, 20};
+constexpr platform::Geometry kTextAt{230, 60, 360, 150};
+constexpr platform::Geometry kCloseAt{230, 230, 80, 22};
+
+void CreateImage(int id, const platform::Geometry& at, int imageNumber) {
+    platform::CreateImageControl(id, at.x, at.y, at.width, at.height, IconSet[imageNumber]);
+}
+
+void CreateLink(int id, const platform::Geometry& at, const QString& text, const QString& toolTip) {
+    platform::CreateHyperlink(id, at.x, at.y, at.width, at.height, text, colours::kLinkHover);
+    platform::SetControlToolTip(id, toolTip);
+    platform::SetControlBackground(id, colours::kAboutBackground);
+}
+
+void CreateAboutText() {
+    const auto& at = kTextAt;
+    platform::CreateTextLabel(ids::kAboutText, at.x, at.y, at.width, at.height, AboutText(), 0);
+    platform::SetControlBackground(ids::kAboutText, colours::kAboutBackground);
+    platform::SetControlTextColour(ids::kAboutText, colours::kAboutText);
+}
+
+// The order of creation is the order of the keyboard focus and of the screen reader.
+void CreateContainerContent() {
+    const auto& box = kContainerAt;
+    platform::CreateContainer(ids::kAboutContainer, box.x, box.y, box.width, box.height,
+                              platform::kBorderSingle);
+    platform::SetControlBackground(ids::kAboutContainer, colours::kAboutBackground);
+    platform::BeginContainer(ids::kAboutContainer);
+    CreateImage(ids::kAboutLogo, kLogoAt, ids::kImgLogo);
+    CreateImage(ids::kAboutEmblem, kEmblemAt, ids::kImgEmblemAbout);
+    CreateLink(
+        ids::kAboutWebLink, kWebLinkAt, QString::fromUtf16(settings::kWebSiteLinkText),
+        QString::fromUtf16(kWebToolTipPrefix) + QString::fromUtf16(settings::kWebSiteAddress));
+    CreateImage(ids::kAboutMailIcon, kMailIconAt, ids::kImgMail);
+    CreateLink(ids::kAboutMailLink, kMailLinkAt, QString::fromUtf16(kMailLinkText),
+               QString::fromUtf16(kMailToolTip));
+    CreateAboutText();
+    platform::CreatePushButton(ids::kAboutClose, kCloseAt.x, kCloseAt.y, kCloseAt.width,
+                               kCloseAt.height, QString::fromUtf16(kCloseText));
+    platform::EndContainer();
+}
+
+void CreateAboutStatusBar() {
+    // A window without its status bar is still worth showing.
+    if (!platform::CreateStatusBar(ids::kAboutStatusBar, ids::kAboutWindow)) {
+        return;
+    }
+    platform::AddStatusField(ids::kAboutStatusBar, kEmblemFieldWidth);
+    platform::AddStatusField(ids::kAboutStatusBar, platform::kSharedWidth);
+    platform::SetStatusFieldImage(ids::kAboutStatusBar, 0, IconSet[ids::kImgEmblemAbout],
+                                  platform::kFieldRaised);
+    platform::SetStatusFieldText(ids::kAboutStatusBar, 1,
+                                 QString::fromUtf16(settings::kCopyrightNotice),
+                                 platform::kFieldRaised);
+}
+
+}  // namespace
+
+void ShowAboutWindow() {
+    // A tool window without system menu: no close box, so "Fermer" is the way out.
+    if (platform::OpenWindow(ids::kAboutWindow, kClientWidth, kClientHeight,
+                             QString::fromUtf16(kTitle),
+                             platform::kWindowToolWindow | platform::kWindowCentered) < 0) {
+        return;
+    }
+    platform::UseWindowForControls(ids::kAboutWindow);
+    CreateContainerContent();
+    CreateAboutStatusBar();
+    RunAboutLoop();
+    platform::CloseWindowById(ids::kAboutWindow);
+    // Controls made after this moment belong to the main window again, as before About.
+    platform::UseWindowForControls(ids::kMainWindow);
+}
+
+}  // namespace vireo

@@ -1,0 +1,29 @@
+#include "platform/qt/address_opener.h"
+
+#include <utility>
+
+#include "platform/shell.h"
+
+namespace platform {
+namespace {
+
+std::function<bool(const QString&)>& Opener() {
+    static std::function<bool(const QString&)> opener;
+    return opener;
+}
+
+}  // namespace
+
+namespace detail {
+
+const std::function<bool(const QString&)>& AddressOpenerForTests() {
+    return Opener();
+}
+
+}  // namespace detail
+
+void SetAddressOpenerForTests(std::function<bool(const QString&)> opener) {
+    Opener() = std::move(opener);
+}
+
+}  // namespace platform

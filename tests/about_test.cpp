@@ -1,0 +1,373 @@
+// The About window: its text, its controls, and its nested loop that swallows every other event.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+#include "about/about_text.h"
+#include "about/about_window.h"
+#include "about/link_targets.h"
+#include "app/colours.h"
+#include "app/ids.h"
+#include "app/settings.h"
+#include "app/state.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/events.h"
+#include "platform/filelist.h"
+#include "platform/qt/registry.h"
+#include "platform/shell.h"
+#include "platform/statusbar.h"
+#include "platform/windows.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_tree.h"
+#include "ui/icon_set.h"
+#include "ui/main_window.h"
+
+using platform::ControlEventType;
+using platform::Event;
+using platform::EventKind;
+using platform::Geometry;
+
+namespace {
+
+constexpr std::int64_t kJuly13th2024 = 1720828800;
+// Long enough for any loaded machine; only reached when the About loop fails to end.
+constexpr int kGuardMs = 20000;
+
+// ---- The About text ---------------------------------------------------------------------
+
+TEST(AboutText, IsComposedExactlyWithTwoSpacesBeforeTheDate) {
+    const QString expected =
+        QString::fromUtf16(
+            u"Korvel Vireo 1.01.06.24\r\r"
+            u"Est un composant de Korvel Tessaro.\r"
+            u"Compatible Windows 7 / 8 / 8.1 / 10 et 11\r\r"
+            u"Ce logiciel est gratuit pour un usage personnel, version compilée : "
+            u" le 13.07.2024\r\r") +
+        QString::fromUtf16(settings::kThanksLine) + "\r\r";
+    EXPECT_EQ(vireo::AboutText(kJuly13th2024), expected);
+    EXPECT_TRUE(vireo::AboutText(kJuly13th2024).contains(":  le 13.07.2024\r\r"));
+    EXPECT_EQ(vireo::AboutText(), vireo::AboutText(settings::kBuildDate))
+        << "the window shows the build's date, not today's";
+}
+
+class ScopedTimeZone {
+public:
+    explicit ScopedTimeZone(const QByteArray& zone)
+        : had_(qEnvironmentVariableIsSet("TZ")), saved_(qgetenv("TZ")) {
+        qputenv("TZ", zone);
+    }
+    ~ScopedTimeZone() {
+        if (had_) {
+            qputenv("TZ", saved_);
+        } else {
+            qunsetenv("TZ");
+        }
+    }
+
+private:
+    bool had_;
+    QByteArray saved_;
+};
+
+TEST(AboutText, TheBuildDateIsItsUtcDayInAnyTimeZone) {
+    struct Case {
+        const char* zone;
+        std::int64_t seconds;
+        const char* date;
+    };
+    // Zones far east and west of UTC move these instants to another local day.
+    const Case cases[] = {
+        {"UTC", kJuly13th2024, "13.07.2024"},
+        {"America/Adak", kJuly13th2024, "13.07.2024"},
+        {"Pacific/Kiritimati", kJuly13th2024 + 86399, "13.07.2024"},
+        {"Pacific/Kiritimati", 946684799, "31.12.1999"},
+        {"America/Adak", 951782400, "29.02.2000"},
+        {"UTC", 0, "01.01.1970"},
+        {"UTC", 2147483648, "19.01.2038"},
+    };
+    for (const Case& c : cases) {
+        const ScopedTimeZone zone(c.zone);
+        EXPECT_EQ(vireo::FormatBuildDate(c.seconds), c.date) << c.zone << " " << c.seconds;
+        EXPECT_TRUE(vireo::AboutText(c.seconds).contains(QString(":  le ") + c.date + "\r\r"));
+    }
+}
+
+TEST(AboutLinks, TargetsAreTheSettingsAsPlainText) {
+    EXPECT_EQ(vireo::WebLinkTarget(), QString::fromUtf16(settings::kWebSiteAddress));
+    EXPECT_EQ(vireo::MailLinkTarget(),
+              "mailto:" + QString::fromUtf16(settings::kSupportMailAddress) +
+                  "?subject=Besoin d'aide avec Korvel Vireo");
+}
+
+// ---- The window and its loop ------------------------------------------------------------
+
+class AboutWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vireo::ResetProgramState();
+        vireo::LoadIconSet();
+        platform::DiscardPendingEvents();
+        platform::SetAddressOpenerForTests([this](const QString& target) {
+            opened_.push_back(target);
+            return openerSucceeds_;
+        });
+    }
+    void TearDown() override {
+        platform::SetAddressOpenerForTests({});
+        platform::CloseWindowById(ids::kAboutWindow);
+        platform::CloseWindowById(ids::kMainWindow);
+        platform::DiscardPendingEvents();
+    }
+
+    static void Post(EventKind kind, int window, int source,
+                     ControlEventType type = ControlEventType::None, const QString& files = {}) {
+        Event event;
+        event.kind = kind;
+        event.window = window;
+        event.source = source;
+        event.type = type;
+        event.droppedFiles = files;
+        platform::PostEvent(event);
+    }
+    static void PostAboutClick(int control) {
+        Post(EventKind::ControlEvent, ids::kAboutWindow, control, ControlEventType::LeftClick);
+    }
+
+    // Runs ShowAboutWindow; `whileOpen` runs inside its loop once the events queued before
+    // have been taken. A guard ends a loop that would never end, and the test fails.
+    void ShowAbout(const std::function<void()>& whileOpen = {}) {
+        bool guardFired = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&guardFired] {
+            guardFired = true;
+            Post(EventKind::CloseRequest, ids::kAboutWindow, -1);
+        });
+        guard.start(kGuardMs);
+        if (whileOpen) {
+            QTimer::singleShot(0, whileOpen);
+        }
+        vireo::ShowAboutWindow();
+        EXPECT_FALSE(guardFired) << "the About loop did not end by itself";
+        EXPECT_FALSE(platform::IsWindowOpen(ids::kAboutWindow));
+    }
+
+    // Takes what is still queued. The lists report their own (re-)listings whenever they finish,
+    // so those may come after About has closed; anything else would be an event About left.
+    static bool OnlyListReportsLeft() {
+        bool onlyReports = true;
+        while (platform::WaitForEventFor(0) != EventKind::None) {
+            const Event& e = platform::CurrentEvent();
+            const bool listReport =
+                e.kind == EventKind::ControlEvent &&
+                (e.source == ids::kLeftList || e.source == ids::kRightList) &&
+                (e.type == ControlEventType::Change || e.type == ControlEventType::FolderRefreshed);
+            onlyReports = onlyReports && listReport;
+        }
+        return onlyReports;
+    }
+
+    void BuildMainWindow() {
+        left_ = tree_.CreateDir("gauche");
+        right_ = tree_.CreateDir("droite");
+        dropped_ = tree_.CreateFile("gauche/a.txt");
+        ASSERT_TRUE(vireo::BuildMainWindow(left_, "P"));
+        platform::SetFileListFolder(ids::kRightList, right_);
+        platform::DiscardPendingEvents();
+    }
+
+    testing_support::ScriptedDialogs dialogs_;
+    testing_support::TempTree tree_;
+    std::vector<QString> opened_;
+    bool openerSucceeds_ = true;
+    QString left_;
+    QString right_;
+    QString dropped_;
+};
+
+TEST_F(AboutWindowTest, WindowIsAFixedCentredToolWindowWithoutCloseBox) {
+    ShowAbout([] {
+        EXPECT_EQ(platform::WindowTitle(ids::kAboutWindow), "A propos de Korvel Vireo");
+        EXPECT_EQ(platform::WindowClientWidth(ids::kAboutWindow), 600);
+        EXPECT_EQ(platform::WindowClientHeight(ids::kAboutWindow), 300);
+        EXPECT_FALSE(platform::IsWindowTopmost(ids::kAboutWindow));
+        QWidget* window = platform::detail::WindowWidget(ids::kAboutWindow);
+        ASSERT_NE(window, nullptr);
+        const Qt::WindowFlags flags = window->windowFlags();
+        EXPECT_TRUE(flags.testFlag(Qt::Tool));
+        for (Qt::WindowType box : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
+                                   Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
+            EXPECT_FALSE(flags.testFlag(box)) << "window hint " << box;
+        }
+        EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "fixed size";
+        EXPECT_EQ(window->parentWidget(), nullptr) << "no owner";
+        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+        EXPECT_EQ(window->pos(), QPoint(area.x() + (area.width() - 600) / 2,
+                                        area.y() + (area.height() - 300) / 2));
+        PostAboutClick(ids::kAboutClose);
+    });
+}
+
+TEST_F(AboutWindowTest, ControlsHaveTheirPlacesTextsAndColours) {
+    ShowAbout([] {
+        struct Placement {
+            int id;
+            Geometry at;
+        };
+        // Relative to the container; the image controls took their pictures' sizes.
+        const Placement expected[] = {
+            {ids::kAboutContainer, {0, 0, 600, 280}}, {ids::kAboutLogo, {0, 0, 247, 197}},
+            {ids::kAboutEmblem, {230, 20, 16, 16}},   {ids::kAboutWebLink, {250, 20, 85, 20}},
+            {ids::kAboutMailIcon, {360, 20, 16, 16}}, {ids::kAboutMailLink, {380, 20, 110, 20}},
+            {ids::kAboutText, {230, 60, 360, 150}},   {ids::kAboutClose, {230, 230, 80, 22}},
+        };
+        for (const auto& p : expected) {
+            EXPECT_EQ(platform::ControlGeometry(p.id), p.at) << "control " << p.id;
+            EXPECT_EQ(platform::detail::ControlWindow(p.id), ids::kAboutWindow) << p.id;
+        }
+        for (int id :
+             {ids::kAboutContainer, ids::kAboutWebLink, ids::kAboutMailLink, ids::kAboutText}) {
+            EXPECT_EQ(platform::ControlBackground(id), colours::kAboutBackground) << id;
+        }
+        EXPECT_EQ(platform::ControlTextColour(ids::kAboutText), colours::kAboutText);
+        EXPECT_EQ(platform::ControlText(ids::kAboutText), vireo::AboutText());
+        EXPECT_EQ(platform::ControlText(ids::kAboutWebLink),
+                  QString::fromUtf16(settings::kWebSiteLinkText));
+        EXPECT_EQ(platform::ControlToolTip(ids::kAboutWebLink),
+                  "Se connecter au site web " + QString::fromUtf16(settings::kWebSiteAddress));
+        EXPECT_EQ(platform::ControlText(ids::kAboutMailLink), "Contacter le support");
+        EXPECT_EQ(platform::ControlToolTip(ids::kAboutMailLink), "Envoyer un e-mail au support");
+        EXPECT_EQ(platform::ControlText(ids::kAboutClose), "Fermer");
+        for (int unused : {52, 57, 58, 59, 60}) {
+            EXPECT_FALSE(platform::ControlExists(unused)) << unused;
+        }
+
+        ASSERT_TRUE(platform::StatusBarExists(ids::kAboutStatusBar));
+        ASSERT_EQ(platform::StatusFieldCount(ids::kAboutStatusBar), 2);
+        EXPECT_EQ(platform::StatusFieldWidth(ids::kAboutStatusBar, 0), 20);
+        EXPECT_EQ(platform::StatusFieldWidth(ids::kAboutStatusBar, 1), 580)
+            << "a fixed-size window has no size grip to leave room for";
+        EXPECT_EQ(platform::StatusFieldImage(ids::kAboutStatusBar, 0),
+                  vireo::IconSet[ids::kImgEmblemAbout]);
+        EXPECT_EQ(platform::StatusFieldText(ids::kAboutStatusBar, 1),
+                  QString::fromUtf16(settings::kCopyrightNotice));
+        for (int field : {0, 1}) {
+            EXPECT_EQ(platform::StatusFieldStyle(ids::kAboutStatusBar, field),
+                      unsigned{platform::kFieldRaised})
+                << field;
+        }
+        PostAboutClick(ids::kAboutClose);
+    });
+    EXPECT_FALSE(platform::ControlExists(ids::kAboutText)) << "closing destroys the controls";
+    EXPECT_FALSE(platform::StatusBarExists(ids::kAboutStatusBar));
+}
+
+TEST_F(AboutWindowTest, MainWindowEventsAreSwallowedWhileAboutIsOpen) {
+    BuildMainWindow();
+    const Geometry splitterBefore = platform::ControlGeometry(ids::kSplitter);
+    Post(EventKind::MenuEvent, ids::kMainWindow, ids::kCmdSelectAll);
+    Post(EventKind::MenuEvent, ids::kMainWindow, ids::kCmdAbout);
+    Post(EventKind::ControlEvent, ids::kMainWindow, ids::kLeftList, ControlEventType::RightClick);
+    Post(EventKind::FilesDropped, ids::kMainWindow, ids::kRightList, ControlEventType::None,
+         dropped_);
+    Post(EventKind::ControlEvent, ids::kMainWindow, ids::kLeftList, ControlEventType::Change);
+    Post(EventKind::ControlEvent, ids::kMainWindow, ids::kLeftList, ControlEventType::DragStart);
+    ShowAbout([splitterBefore] {
+        EXPECT_TRUE(platform::IsWindowEnabled(ids::kMainWindow)) << "About disables nothing";
+        // The main window's layout runs from its own size handling, whichever loop waits.
+        platform::ResizeWindowClient(ids::kMainWindow, 1200, 800);
+        EXPECT_GT(platform::ControlGeometry(ids::kSplitter).width, splitterBefore.width);
+        PostAboutClick(ids::kAboutClose);
+    });
+
+    EXPECT_TRUE(platform::IsWindowOpen(ids::kMainWindow));
+    EXPECT_TRUE(OnlyListReportsLeft()) << "every queued event was taken by the About loop";
+    EXPECT_TRUE(platform::ControlText(ids::kLeftPath).isEmpty());
+    EXPECT_TRUE(platform::ControlText(ids::kLeftCount).isEmpty());
+    EXPECT_EQ(platform::FileListFirstSelectedRow(ids::kLeftList), -1);
+    EXPECT_TRUE(tree_.Exists("gauche/a.txt"));
+    EXPECT_FALSE(tree_.Exists("droite/a.txt"));
+    EXPECT_TRUE(dialogs_.Requests().empty());
+    // Controls made afterwards belong to the main window again.
+    EXPECT_TRUE(platform::CreateTextLabel(900, 0, 0, 10, 10, "x", 0));
+    EXPECT_EQ(platform::detail::ControlWindow(900), ids::kMainWindow);
+}
+
+TEST_F(AboutWindowTest, ACloseRequestOfEitherWindowClosesOnlyAbout) {
+    for (int window : {ids::kMainWindow, ids::kAboutWindow}) {
+        BuildMainWindow();
+        // Asked the way the window manager asks, through the window itself.
+        ShowAbout([window] { platform::detail::WindowWidget(window)->close(); });
+        EXPECT_TRUE(platform::IsWindowOpen(ids::kMainWindow)) << window;
+        EXPECT_TRUE(OnlyListReportsLeft()) << "the request was used up: " << window;
+
+        platform::CloseWindowById(ids::kMainWindow);
+    }
+}
+
+struct LinkCase {
+    int link;
+    QString target;
+    QString warning;  // "title|text"
+};
+
+std::vector<LinkCase> LinkCases() {
+    return {
+        {ids::kAboutWebLink, vireo::WebLinkTarget(),
+         "Connexion...|Impossible de se connecter au site, vérifiez votre connexion à internet."},
+        {ids::kAboutMailLink, vireo::MailLinkTarget(),
+         "Messagerie...|Impossible d'utiliser votre messagerie!"},
+    };
+}
+
+TEST_F(AboutWindowTest, ALinkThatOpensEndsTheWindowAtOnce) {
+    for (const LinkCase& c : LinkCases()) {
+        opened_.clear();
+        PostAboutClick(c.link);
+        ShowAbout();
+        EXPECT_EQ(opened_, std::vector<QString>{c.target}) << c.link;
+        EXPECT_TRUE(dialogs_.Requests().empty()) << c.link;
+    }
+}
+
+TEST_F(AboutWindowTest, ALinkThatFailsWarnsAndKeepsTheWindowForAnotherTry) {
+    for (const LinkCase& c : LinkCases()) {
+        opened_.clear();
+        dialogs_.Clear();
+        openerSucceeds_ = false;
+        PostAboutClick(c.link);
+        ShowAbout([this, &c] {
+            EXPECT_TRUE(platform::IsWindowOpen(ids::kAboutWindow)) << c.link;
+            ASSERT_EQ(dialogs_.Messages(), std::vector<QString>{c.warning}) << c.link;
+            EXPECT_EQ(dialogs_.Requests()[0].icon, platform::MessageIcon::Warning);
+            EXPECT_EQ(dialogs_.Requests()[0].buttons, platform::MessageButtons::Ok);
+            // The second try succeeds and ends the window like a first one would.
+            openerSucceeds_ = true;
+            PostAboutClick(c.link);
+        });
+        EXPECT_EQ(opened_, (std::vector<QString>{c.target, c.target})) << c.link;
+        EXPECT_EQ(dialogs_.Messages().size(), 1u) << c.link;
+    }
+}
+
+TEST_F(AboutWindowTest, RealClicksOnALinkAndOnFermerReachTheLoop) {
+    openerSucceeds_ = false;
+    ShowAbout([] {
+        QTest::mouseClick(platform::detail::ControlWidget(ids::kAboutMailLink), Qt::LeftButton);
+        // Runs once the loop has taken the link's click and shown its warning.
+        QTimer::singleShot(0, [] {
+            EXPECT_TRUE(platform::IsWindowOpen(ids::kAboutWindow));
+            QTest::mouseClick(platform::detail::ControlWidget(ids::kAboutClose), Qt::LeftButton);
+        });
+    });
+    EXPECT_EQ(opened_, std::vector<QString>{vireo::MailLinkTarget()});
+    EXPECT_EQ(dialogs_.Messages().size(), 1u);
+}
+
+}  // namespace
