@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include "platform/qt/address_opener.h"
 #include "platform/qt/registry.h"
 #include "platform/shell.h"
 
@@ -44,6 +45,9 @@ void ShellShowProperties(const QString& path) {
 }
 
 bool OpenAddress(const QString& target) {
+    if (const auto& opener = detail::AddressOpenerForTests()) {
+        return opener(target);
+    }
     // The default verb starts a program itself and hands an address to its handler; the links
     // report their own failure, so the shell's error dialog stays away.
     SHELLEXECUTEINFOW request{};
