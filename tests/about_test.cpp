@@ -93,7 +93,7 @@ TEST(AboutText, TheBuildDateIsItsUtcDayInAnyTimeZone) {
     };
     for (const Case& c : cases) {
         const ScopedTimeZone zone(c.zone);
-        EXPECT_EQ(vireo::FormatBuildDate(c.seconds), c.date) << c.zone << " " << c.seconds;
+        EXPECT_EQ(vireo::FormatBuildDate(c.seconds), QString(c.date)) << c.zone << " " << c.seconds;
         EXPECT_TRUE(vireo::AboutText(c.seconds).contains(QString(":  le ") + c.date + "\r\r"));
     }
 }
