@@ -40,6 +40,11 @@ void Moved(Snapshot& s, const QString& from, const QString& to) {
     RemoveBranch(s, from);
 }
 
+bool MoveWithoutFlag(TempTree& t, const QString& from, const QString& to) {
+    FailNext(Fault::NoReplaceFlagRefused, t.Path(from), 1, EINVAL);
+    return platform::MovePath(t.Path(from), t.Path(to));
+}
+
 bool MoveAcross(TempTree& t, const QString& from, const QString& to) {
     FailNext(Fault::CrossDevice, t.Path(from), 1, EXDEV);
     return platform::MovePath(t.Path(from), t.Path(to));
@@ -106,6 +111,19 @@ const FaultCase kMoveCases[] = {
     {"ReplacingNeverReplacesFolder", FolderToMove,
      [](TempTree& t) { return platform::MovePathReplacing(t.Path("src"), t.Path("dst")); }, false,
      nullptr},
+
+    {"WithoutNoReplaceFlagFileRenamed", TwoFiles,
+     [](TempTree& t) { return MoveWithoutFlag(t, "a.txt", "c.txt"); }, true,
+     [](Snapshot& s) { Moved(s, "a.txt", "c.txt"); }},
+    {"WithoutNoReplaceFlagFileOntoExisting", TwoFiles,
+     [](TempTree& t) { return MoveWithoutFlag(t, "a.txt", "b.txt"); }, false, nullptr},
+    {"WithoutNoReplaceFlagFolderRenamed", FolderToMove,
+     [](TempTree& t) { return MoveWithoutFlag(t, "src", "renamed/"); }, true,
+     [](Snapshot& s) { Moved(s, "src", "renamed"); }},
+    {"WithoutNoReplaceFlagFolderOntoEmptyFolder", FolderToMove,
+     [](TempTree& t) { return MoveWithoutFlag(t, "src", "dst"); }, false, nullptr},
+    {"WithoutNoReplaceFlagFolderIntoItself", FolderToMove,
+     [](TempTree& t) { return MoveWithoutFlag(t, "src", "src/sub/src"); }, false, nullptr},
 
     {"AcrossVolumesFile", TwoFiles, [](TempTree& t) { return MoveAcross(t, "a.txt", "c.txt"); },
      true, [](Snapshot& s) { Moved(s, "a.txt", "c.txt"); }},

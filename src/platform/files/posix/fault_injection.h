@@ -9,10 +9,11 @@
 namespace platform::fault_injection {
 
 enum class Fault {
-    Open,         // opening the file for reading fails: a locked or unreadable source
-    Read,         // reading fails once some data has been copied: a failing disk
-    Remove,       // deleting the file fails: a file in use
-    CrossDevice,  // renaming the item reports another volume, so the move must copy
+    Open,                  // opening the file for reading fails: a locked or unreadable source
+    Read,                  // reading fails once some data has been copied: a failing disk
+    Remove,                // deleting the file fails: a file in use
+    CrossDevice,           // renaming the item reports another volume, so the move must copy
+    NoReplaceFlagRefused,  // the file system refuses renames that must not replace (NFS, CIFS)
 };
 
 // The next `count` operations of that kind on the item at `path` fail with `error`. The item

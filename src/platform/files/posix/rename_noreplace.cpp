@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <stdio.h>
 
+#include "platform/files/posix/fault_injection.h"
 #include "platform/files/posix/posix_util.h"
 
 namespace platform::posix {
@@ -63,10 +64,12 @@ int FolderRenameWithoutFlag(int fromDir, const char* from, int toDir, const char
 }  // namespace
 
 int RenameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
-    if (renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0) {
+    const int refused =
+        fault_injection::PlannedError(fault_injection::Fault::NoReplaceFlagRefused, fromDir, from);
+    if (refused == 0 && renameat2(fromDir, from, toDir, to, RENAME_NOREPLACE) == 0) {
         return 0;
     }
-    const int error = errno;
+    const int error = refused != 0 ? refused : errno;
     if (error != EINVAL && error != ENOSYS && error != EOPNOTSUPP) {
         return error;
     }
