@@ -35,6 +35,9 @@ std::vector<QString> ScriptedDialogs::Messages() const {
 
 platform::DialogAnswer ScriptedDialogs::Respond(const platform::DialogRequest& request) {
     requests_.push_back(request);
+    if (watcher_) {
+        watcher_(request);
+    }
     if (!answers_.empty()) {
         platform::DialogAnswer answer = answers_.front();
         answers_.pop_front();

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "platform/dialogs.h"
+#include "support/qstring_printer.h"
 
 namespace testing_support {
 
@@ -22,6 +24,11 @@ public:
     void AnswerYes() { AnswerButton(platform::kAnswerYes); }
     void AnswerNo() { AnswerButton(platform::kAnswerNo); }
 
+    // Called for every dialog before it is answered, to look at the program's state there.
+    void WatchEachRequest(std::function<void(const platform::DialogRequest&)> watcher) {
+        watcher_ = std::move(watcher);
+    }
+
     const std::vector<platform::DialogRequest>& Requests() const { return requests_; }
     // Titles and texts of the message boxes, in order, as "title|text".
     std::vector<QString> Messages() const;
@@ -32,6 +39,7 @@ private:
 
     std::deque<platform::DialogAnswer> answers_;
     std::vector<platform::DialogRequest> requests_;
+    std::function<void(const platform::DialogRequest&)> watcher_;
 };
 
 }  // namespace testing_support

@@ -1,0 +1,2 @@
+# Tests of the file-operation commands through a real main window on real temporary folders.
+kv_add_test(fileops_copy_test kv_program)

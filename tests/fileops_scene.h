@@ -1,0 +1,196 @@
+// Shared frame of the file-operation tests: a real main window whose left panel shows a real
+// "source" folder and whose right panel shows a real "cible" folder, scripted dialogs that also
+// note what the program showed while each dialog was up, and a sealed child process for the
+// cases where a fault in a guard would reach a whole drive.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <QString>
+#include <QStringList>
+#include <cstddef>
+#include <functional>
+#include <iostream>
+#include <vector>
+
+#include "app/ids.h"
+#include "app/state.h"
+#include "commands/panel_events.h"
+#include "files_fault_cases.h"
+#include "platform/controls.h"
+#include "platform/filelist.h"
+#include "platform/statusbar.h"
+#include "platform/windows.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_tree.h"
+#include "ui/main_window.h"
+
+namespace fileops_test {
+
+using files_test::Snapshot;
+using files_test::Take;
+
+// What the program showed at the moment a dialog came up.
+struct Moment {
+    QString dialog;  // "title|text"
+    QString statusText;
+    bool progressShown = false;
+    QString progressText;
+    bool mainEnabled = false;
+};
+
+class Scene {
+public:
+    Scene() {
+        vireo::ResetProgramState();
+        source = tree.CreateDir("source");
+        target = tree.CreateDir("cible");
+        built = vireo::BuildMainWindow(source, "Test");
+        Show(vireo::kRightPanel, target);
+        dialogs.WatchEachRequest([this](const platform::DialogRequest& request) {
+            Moment moment;
+            moment.dialog = request.title + "|" + request.text;
+            moment.statusText = platform::StatusFieldText(ids::kMainStatusBar, 2);
+            moment.progressShown = platform::IsWindowOpen(vireo::CurrentProgressWindow);
+            moment.progressText = platform::ControlText(ids::kProgressMessage);
+            moment.mainEnabled = platform::IsWindowEnabled(ids::kMainWindow);
+            moments.push_back(moment);
+        });
+    }
+    ~Scene() {
+        platform::fault_injection::ClearFaults();
+        platform::CloseWindowById(vireo::CurrentProgressWindow);
+        platform::CloseWindowById(ids::kMainWindow);
+    }
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    // Shows `folder` ("" for the drive list) in the panel, read afresh from disk.
+    void Show(vireo::PanelPair panel, const QString& folder) {
+        platform::SetFileListFolder(panel.list, folder);
+        vireo::UpdatePanelLabels(panel.list, panel.pathField);
+    }
+
+    // Re-reads the panel's folder and selects exactly the rows named; false when one is missing.
+    bool Select(vireo::PanelPair panel, const QStringList& names) {
+        Show(panel, platform::FileListFolder(panel.list));
+        QStringList missing = names;
+        for (int row = 0; row < platform::FileListRowCount(panel.list); ++row) {
+            const bool wanted = names.contains(platform::FileListRowName(panel.list, row));
+            platform::SetFileListRowSelected(panel.list, row, wanted);
+            if (wanted) {
+                missing.removeAll(platform::FileListRowName(panel.list, row));
+            }
+        }
+        for (const QString& name : missing) {
+            ADD_FAILURE() << "no row " << name.toStdString();
+        }
+        return missing.isEmpty();
+    }
+
+    std::vector<QString> Messages() const { return dialogs.Messages(); }
+    Snapshot All() const { return Take(tree.Root()); }
+
+    testing_support::TempTree tree;
+    testing_support::ScriptedDialogs dialogs;
+    std::vector<Moment> moments;
+    QString source;
+    QString target;
+    bool built = false;
+};
+
+// A message box as Scene::Messages lists it.
+inline QString Msg(const char* title, const QString& text) {
+    return QString::fromUtf8(title) + "|" + text;
+}
+
+// From now on, the first system call that would create, open for writing, link, rename or
+// remove anything kills the process. False when the kernel offers no such filter here.
+inline bool SealFileSystem() {
+#if defined(__x86_64__)
+    constexpr unsigned kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+    constexpr unsigned kArch = AUDIT_ARCH_AARCH64;
+#else
+    return false;
+#endif
+    std::vector<sock_filter> program = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+    };
+    const std::vector<int> forbidden = {
+#ifdef __NR_unlink
+        __NR_unlink,    __NR_rmdir,    __NR_rename,    __NR_mkdir,    __NR_link,
+        __NR_symlink,   __NR_creat,
+#endif
+        __NR_unlinkat,  __NR_renameat, __NR_renameat2, __NR_mkdirat,  __NR_linkat,
+        __NR_symlinkat, __NR_truncate, __NR_ftruncate, __NR_fchmodat, __NR_fchmod};
+    for (const int call : forbidden) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+    }
+    constexpr unsigned kWriting = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC;
+    const auto killWhenWriting = [&](int call, int flagsArgument) {
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 4));
+        // The low half of the 64-bit argument, on these little-endian machines.
+        const auto offset =
+            static_cast<unsigned>(offsetof(seccomp_data, args) + 8 * unsigned(flagsArgument));
+        program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offset));
+        program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kWriting, 0, 1));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    };
+#ifdef __NR_open
+    killWhenWriting(__NR_open, 1);
+    // The flags word was loaded over the call number; reload it for the next test.
+    program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
+#endif
+    killWhenWriting(__NR_openat, 2);
+    program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+    sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+}
+
+inline bool SealAvailable() {
+    return prctl(PR_GET_SECCOMP, 0, 0, 0, 0) >= 0;
+}
+
+// For EXPECT_EXIT: seals the process, runs `body` and exits 0 when it returned true, 1 when
+// not, 3 when the seal could not be put on. A guard that lets a drive through kills the child
+// on its first change to the disk instead of reaching the drive.
+[[noreturn]] inline void RunSealed(const std::function<bool()>& body) {
+    if (!SealFileSystem()) {
+        _exit(3);
+    }
+    const bool ok = body();
+    std::cerr.flush();
+    _exit(ok ? 0 : 1);
+}
+
+// Compares in the sealed child, where a failure must be printed before the exit.
+inline bool SameMessages(const std::vector<QString>& actual, const std::vector<QString>& expected) {
+    if (actual == expected) {
+        return true;
+    }
+    std::cerr << "messages:\n";
+    for (const QString& message : actual) {
+        std::cerr << "  " << message.toStdString() << "\n";
+    }
+    std::cerr << "expected:\n";
+    for (const QString& message : expected) {
+        std::cerr << "  " << message.toStdString() << "\n";
+    }
+    return false;
+}
+
+}  // namespace fileops_test
