@@ -1,0 +1,452 @@
+// Move and drop-move: questions, messages and what is shown meanwhile, the folder move as one
+// rename or as copy then delete, and the fault cases on real folders, checked byte for byte.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "fileops/move.h"
+#include "fileops_scene.h"
+#include "platform/events.h"
+#include "platform/files/posix/fault_injection.h"
+
+namespace {
+
+using fileops_test::Msg;
+using fileops_test::Scene;
+using fileops_test::Snapshot;
+using files_test::CopyBranch;
+using files_test::RemoveBranch;
+using platform::fault_injection::FailNext;
+using platform::fault_injection::Fault;
+
+const QString kDone =
+    "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé";
+const QString kProgress =
+    "Déplacement des fichiers en cours...\r\n\r\nPatientez s'il vous plaît...";
+const QString kStatus = "Déplacement des fichiers en cours...";
+
+QString FileNotMoved(const QString& name) {
+    return Msg("Erreur!", "Le Fichier " + name +
+                              "\rn'a pu être déplacé. Il est peut-être en cours d'utilisation");
+}
+QString DroppedFileNotMoved(const QString& name) {
+    return Msg("ERREUR", "Le fichier " + name + " n'a pu être déplacé.");
+}
+QString FolderNotMoved(const QString& name) {
+    return Msg("ERREUR", "Le dossier " + name + " n'a pu être déplacé.");
+}
+QString FolderExists(const QString& name) {
+    return Msg("DOSSIER EXISTANT",
+               "Le dossier " + name + " existe déjà, voulez-vous le remplacer ?");
+}
+QString FileExists(const QString& name) {
+    return Msg("FICHIER EXISTANT",
+               "Le fichier " + name + " existe déjà, voulez-vous le remplacer ?");
+}
+
+void MoveLeft() {
+    vireo::MoveSelection(ids::kLeftList, ids::kLeftPath);
+}
+
+ino_t Inode(const QString& path) {
+    struct stat st {};
+    stat(QFile::encodeName(path).constData(), &st);
+    return st.st_ino;
+}
+
+// Drops `paths` on the list as the toolkit does, then runs the loop's handler on it.
+void Drop(int list, const QStringList& paths) {
+    platform::DiscardPendingEvents();
+    platform::Event drop;
+    drop.kind = platform::EventKind::FilesDropped;
+    drop.window = ids::kMainWindow;
+    drop.source = list;
+    drop.droppedFiles = paths.join('\n');
+    platform::PostEvent(drop);
+    for (int tries = 0; tries < 100; ++tries) {
+        if (platform::WaitForEventFor(1000) == platform::EventKind::FilesDropped) {
+            ASSERT_EQ(platform::DroppedFiles(), drop.droppedFiles);
+            vireo::DropMove(list);
+            return;
+        }
+    }
+    FAIL() << "the drop never came out of the queue";
+}
+
+TEST(MoveSelection, MovesFilesAndFoldersMergingOnYes) {
+    Scene s;
+    s.tree.CreateFile("source/a.txt", "a");
+    s.tree.CreateFile("source/dossier/un.txt", "nouveau un");
+    s.tree.CreateFile("source/dossier/sous/deux.txt", "deux");
+    s.tree.CreateFile("cible/dossier/un.txt", "ancien un");
+    s.tree.CreateFile("cible/dossier/seul.txt", "seulement ici");
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"a.txt", "dossier"}));
+    s.dialogs.AnswerText(s.target);
+    s.dialogs.AnswerYes();
+
+    MoveLeft();
+
+    const auto& requests = s.dialogs.Requests();
+    ASSERT_EQ(requests.size(), 3u);
+    EXPECT_EQ(requests[0].title, "Sélectionnez le répertoire de destination");
+    EXPECT_EQ(requests[0].startFolder, s.source);
+    EXPECT_EQ(s.Messages(), (std::vector<QString>{FolderExists("dossier"), kDone}));
+    EXPECT_EQ(requests[1].icon, platform::MessageIcon::Question);
+    EXPECT_EQ(requests[1].buttons, platform::MessageButtons::YesNo);
+    EXPECT_EQ(requests[2].icon, platform::MessageIcon::Information);
+    EXPECT_TRUE(s.moments[1].progressShown);
+    EXPECT_EQ(s.moments[1].progressText, kProgress);
+    EXPECT_FALSE(s.moments[1].mainEnabled);
+    EXPECT_FALSE(s.moments[2].progressShown);
+    EXPECT_TRUE(s.moments[2].mainEnabled);
+
+    EXPECT_EQ(s.tree.Read("cible/a.txt"), "a");
+    EXPECT_EQ(s.tree.Read("cible/dossier/un.txt"), "nouveau un");
+    EXPECT_EQ(s.tree.Read("cible/dossier/seul.txt"), "seulement ici");
+    EXPECT_EQ(s.tree.Read("cible/dossier/sous/deux.txt"), "deux");
+    EXPECT_FALSE(s.tree.Exists("source/a.txt"));
+    EXPECT_FALSE(s.tree.Exists("source/dossier"));
+    EXPECT_EQ(vireo::LastDestinationFolder, s.target);
+}
+
+TEST(MoveSelection, ANewFolderOnTheSameDiskIsRenamedAnotherDiskGetsACopy) {
+    Scene s;
+    s.tree.CreateFile("source/dossier/sous/un.txt", "un");
+    s.tree.CreateDir("source/vide/aussi");
+    const ino_t before = Inode(s.tree.Path("source/dossier"));
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"dossier"}));
+    s.dialogs.AnswerText(s.target);
+    MoveLeft();
+    EXPECT_EQ(s.Messages(), std::vector<QString>{kDone});
+    EXPECT_EQ(Inode(s.tree.Path("cible/dossier")), before) << "one rename, no copy";
+    EXPECT_EQ(s.tree.Read("cible/dossier/sous/un.txt"), "un");
+
+    QTemporaryDir other("/dev/shm/kv-move-XXXXXX");
+    struct stat here {};
+    struct stat there {};
+    stat(QFile::encodeName(s.source).constData(), &here);
+    if (!other.isValid() || stat(QFile::encodeName(other.path()).constData(), &there) != 0 ||
+        here.st_dev == there.st_dev) {
+        GTEST_SKIP() << "no second file system";
+    }
+    s.dialogs.Clear();
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"vide"}));
+    s.dialogs.AnswerText(other.path() + "/");
+    MoveLeft();
+    EXPECT_EQ(s.Messages(), std::vector<QString>{kDone});
+    EXPECT_TRUE(QDir(other.path() + "/vide/aussi").exists());
+    EXPECT_FALSE(s.tree.Exists("source/vide"));
+}
+
+TEST(MoveSelection, AFailedTreeCopyKeepsTheSourceAndAnUndeletableFileStaysSilently) {
+    Scene s;
+    s.tree.CreateFile("source/echec/bon.txt", "bon");
+    s.tree.CreateFile("source/echec/mauvais.txt", "mauvais");
+    s.tree.CreateFile("source/reste/bon.txt", "bon");
+    s.tree.CreateFile("source/reste/tenace.txt", "tenace");
+    s.tree.CreateDir("cible/echec");
+    s.tree.CreateDir("cible/reste");
+    FailNext(Fault::Open, s.tree.Path("source/echec/mauvais.txt"), 1, EACCES);
+    FailNext(Fault::Remove, s.tree.Path("source/reste/tenace.txt"), 1, EBUSY);
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"echec", "reste"}));
+    Snapshot expected = s.All();
+    CopyBranch(expected, "source/echec", "cible/echec");
+    expected.erase("cible/echec/mauvais.txt");
+    CopyBranch(expected, "source/reste", "cible/reste");
+    expected.erase("source/reste/bon.txt");
+    s.dialogs.AnswerText(s.target);
+    s.dialogs.AnswerYes();
+    s.dialogs.AnswerButton(platform::kAnswerOk);
+    s.dialogs.AnswerYes();
+
+    MoveLeft();
+
+    EXPECT_EQ(s.Messages(), (std::vector<QString>{FolderExists("echec"), FolderNotMoved("echec"),
+                                                  FolderExists("reste"), kDone}));
+    EXPECT_EQ(s.All(), expected);
+}
+
+struct MoveCase {
+    const char* name;
+    std::function<void(Scene&)> arrange;
+    QStringList selected;
+    std::function<QString(Scene&)> destination;
+    std::vector<int> answers;
+    std::vector<QString> messages;
+};
+
+TEST(MoveSelection, FaultCasesLoseNothing) {
+    const auto source = [](Scene& s) { return s.source; };
+    const auto target = [](Scene& s) { return s.target; };
+    const MoveCase cases[] = {
+        {"folder onto itself",
+         [](Scene& s) { s.tree.CreateFile("source/dossier/x.txt", "x"); },
+         {"dossier"},
+         source,
+         {},
+         {FolderNotMoved("dossier"), kDone}},
+        {"empty folder onto itself",
+         [](Scene& s) { s.tree.CreateDir("source/dossier"); },
+         {"dossier"},
+         source,
+         {},
+         {FolderNotMoved("dossier"), kDone}},
+        {"folder into itself",
+         [](Scene& s) { s.tree.CreateFile("source/dossier/x.txt", "x"); },
+         {"dossier"},
+         [](Scene& s) { return s.tree.Path("source/dossier/"); },
+         {},
+         {FolderNotMoved("dossier"), kDone}},
+        {"folder into its subfolder",
+         [](Scene& s) { s.tree.CreateFile("source/dossier/sous/x.txt", "x"); },
+         {"dossier"},
+         [](Scene& s) { return s.tree.Path("source/dossier/sous/"); },
+         {},
+         {FolderNotMoved("dossier"), kDone}},
+        {"file onto itself",
+         [](Scene& s) { s.tree.CreateFile("source/a.txt", "a"); },
+         {"a.txt"},
+         source,
+         {},
+         {FileNotMoved("a.txt"), kDone}},
+        {"existing file is not replaced",
+         [](Scene& s) {
+             s.tree.CreateFile("source/a.txt", "nouveau");
+             s.tree.CreateFile("cible/a.txt", "ancien");
+         },
+         {"a.txt"},
+         target,
+         {},
+         {FileNotMoved("a.txt"), kDone}},
+        {"No to the folder question",
+         [](Scene& s) {
+             s.tree.CreateFile("source/dossier/x.txt", "nouveau");
+             s.tree.CreateFile("cible/dossier/x.txt", "ancien");
+         },
+         {"dossier"},
+         target,
+         {platform::kAnswerNo},
+         {FolderExists("dossier"), kDone}},
+        {"a folder where the file goes",
+         [](Scene& s) {
+             s.tree.CreateFile("source/a.txt", "a");
+             s.tree.CreateFile("cible/a.txt/garde.txt", "garde");
+         },
+         {"a.txt"},
+         target,
+         {},
+         {FileNotMoved("a.txt"), kDone}},
+        {"a file where the folder goes",
+         [](Scene& s) {
+             s.tree.CreateFile("source/dossier/x.txt", "x");
+             s.tree.CreateFile("cible/dossier", "un fichier");
+         },
+         {"dossier"},
+         target,
+         {platform::kAnswerYes},
+         {FolderExists("dossier"), FolderNotMoved("dossier"), kDone}},
+        {"destination without its parent",
+         [](Scene& s) {
+             s.tree.CreateFile("source/dossier/x.txt", "x");
+             s.tree.CreateFile("source/a.txt", "a");
+         },
+         {"dossier", "a.txt"},
+         [](Scene& s) { return s.tree.Path("absent/plus/"); },
+         {},
+         {FolderNotMoved("dossier"), FileNotMoved("a.txt"), kDone}},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        c.arrange(s);
+        ASSERT_TRUE(s.Select(vireo::kLeftPanel, c.selected));
+        const Snapshot before = s.All();
+        s.dialogs.AnswerText(c.destination(s));
+        for (const int answer : c.answers) {
+            s.dialogs.AnswerButton(answer);
+        }
+        MoveLeft();
+        EXPECT_EQ(s.Messages(), c.messages);
+        EXPECT_EQ(s.All(), before);
+    }
+}
+
+TEST(DropMove, MovesWhatWasDroppedSkipsMissingEntriesAndClearsTheStatus) {
+    Scene s;
+    const QString file = s.tree.CreateFile("source/a.txt", "a");
+    const QString other = s.tree.CreateFile("source/b.txt", "b");
+    s.tree.CreateFile("source/dossier/sous/un.txt", "un");
+    vireo::LastDestinationFolder = "/ailleurs/";
+
+    Drop(ids::kRightList,
+         {file, s.tree.Path("source/parti.txt"), s.tree.Path("source/dossier"), "", other});
+
+    EXPECT_TRUE(s.dialogs.Requests().empty());
+    EXPECT_EQ(s.tree.Read("cible/a.txt"), "a");
+    EXPECT_EQ(s.tree.Read("cible/b.txt"), "b");
+    EXPECT_EQ(s.tree.Read("cible/dossier/sous/un.txt"), "un");
+    EXPECT_FALSE(s.tree.Exists("source/a.txt"));
+    EXPECT_FALSE(s.tree.Exists("source/dossier"));
+    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+    EXPECT_FALSE(platform::IsWindowOpen(vireo::CurrentProgressWindow));
+    EXPECT_EQ(vireo::LastDestinationFolder, "/ailleurs/");
+}
+
+TEST(DropMove, AsksBeforeReplacingAFileYesReplacesNoKeepsBoth) {
+    Scene s;
+    const QString first = s.tree.CreateFile("source/a.txt", "nouveau a");
+    const QString second = s.tree.CreateFile("source/b.txt", "nouveau b");
+    s.tree.CreateFile("cible/a.txt", "ancien a");
+    s.tree.CreateFile("cible/b.txt", "ancien b");
+    s.dialogs.AnswerYes();
+    s.dialogs.AnswerNo();
+
+    Drop(ids::kRightList, {first, second});
+
+    EXPECT_EQ(s.Messages(), (std::vector<QString>{FileExists("a.txt"), FileExists("b.txt")}));
+    EXPECT_EQ(s.dialogs.Requests()[0].icon, platform::MessageIcon::Question);
+    EXPECT_EQ(s.dialogs.Requests()[0].buttons, platform::MessageButtons::YesNo);
+    // During a drop the status bar says so, and the main window stays enabled.
+    EXPECT_EQ(s.moments[0].statusText, kStatus);
+    EXPECT_TRUE(s.moments[0].progressShown);
+    EXPECT_EQ(s.moments[0].progressText, kProgress);
+    EXPECT_TRUE(s.moments[0].mainEnabled);
+    EXPECT_EQ(s.tree.Read("cible/a.txt"), "nouveau a");
+    EXPECT_FALSE(s.tree.Exists("source/a.txt"));
+    EXPECT_EQ(s.tree.Read("cible/b.txt"), "ancien b");
+    EXPECT_EQ(s.tree.Read("source/b.txt"), "nouveau b");
+    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+}
+
+TEST(DropMove, TheFolderQuestionNamesTheFolderOnEitherListAndYesMerges) {
+    Scene s;
+    s.tree.CreateFile("source/dossier/un.txt", "nouveau");
+    s.tree.CreateFile("cible/dossier/un.txt", "ancien");
+    s.tree.CreateFile("cible/dossier/seul.txt", "seul");
+    s.dialogs.AnswerNo();
+    Drop(ids::kRightList, {s.tree.Path("source/dossier/")});
+    s.dialogs.AnswerNo();
+    Drop(ids::kLeftList, {s.tree.Path("cible/dossier")});
+    EXPECT_EQ(s.Messages(),
+              (std::vector<QString>{FolderExists("dossier"), FolderExists("dossier")}));
+    EXPECT_EQ(s.tree.Read("cible/dossier/un.txt"), "ancien");
+
+    s.dialogs.Clear();
+    s.dialogs.AnswerYes();
+    Drop(ids::kRightList, {s.tree.Path("source/dossier")});
+    EXPECT_EQ(s.Messages(), std::vector<QString>{FolderExists("dossier")});
+    EXPECT_EQ(s.tree.Read("cible/dossier/un.txt"), "nouveau");
+    EXPECT_EQ(s.tree.Read("cible/dossier/seul.txt"), "seul");
+    EXPECT_FALSE(s.tree.Exists("source/dossier"));
+}
+
+struct DropCase {
+    const char* name;
+    std::function<void(Scene&)> arrange;  // may point the left list elsewhere
+    int list;
+    QStringList dropped;  // relative to the tree
+    std::vector<int> answers;
+    std::vector<QString> messages;
+};
+
+TEST(DropMove, FaultCasesLoseNothing) {
+    const auto fileAndFolder = [](Scene& s) {
+        s.tree.CreateFile("source/a.txt", "a");
+        s.tree.CreateFile("source/dossier/sous/x.txt", "x");
+    };
+    const DropCase cases[] = {
+        {"file onto its own folder", fileAndFolder, ids::kLeftList, {"source/a.txt"}, {}, {}},
+        {"folder onto its own folder", fileAndFolder, ids::kLeftList, {"source/dossier/"}, {}, {}},
+        {"folder into itself",
+         [&](Scene& s) {
+             fileAndFolder(s);
+             s.Show(vireo::kLeftPanel, s.tree.Path("source/dossier/"));
+         },
+         ids::kLeftList,
+         {"source/dossier"},
+         {},
+         {FolderNotMoved("dossier")}},
+        {"folder into its subfolder",
+         [&](Scene& s) {
+             fileAndFolder(s);
+             s.Show(vireo::kLeftPanel, s.tree.Path("source/dossier/sous/"));
+         },
+         ids::kLeftList,
+         {"source/dossier"},
+         {},
+         {FolderNotMoved("dossier")}},
+        {"a folder where the file goes",
+         [&](Scene& s) {
+             fileAndFolder(s);
+             s.tree.CreateFile("cible/a.txt/garde.txt", "garde");
+         },
+         ids::kRightList,
+         {"source/a.txt"},
+         {platform::kAnswerYes},
+         {FileExists("a.txt"), DroppedFileNotMoved("a.txt")}},
+        {"a file where the folder goes",
+         [&](Scene& s) {
+             fileAndFolder(s);
+             s.tree.CreateFile("cible/dossier", "un fichier");
+         },
+         ids::kRightList,
+         {"source/dossier"},
+         {platform::kAnswerYes},
+         {FolderExists("dossier"), FolderNotMoved("dossier")}},
+        {"receiving folder gone",
+         [&](Scene& s) {
+             fileAndFolder(s);
+             QDir(s.target).removeRecursively();
+         },
+         ids::kRightList,
+         {"source/a.txt", "source/dossier"},
+         {},
+         {DroppedFileNotMoved("a.txt"), FolderNotMoved("dossier")}},
+    };
+    for (const DropCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Scene s;
+        c.arrange(s);
+        const Snapshot before = s.All();
+        for (const int answer : c.answers) {
+            s.dialogs.AnswerButton(answer);
+        }
+        QStringList paths;
+        for (const QString& relative : c.dropped) {
+            paths << s.tree.Path(relative);
+        }
+        Drop(c.list, paths);
+        EXPECT_EQ(s.Messages(), c.messages);
+        EXPECT_EQ(s.All(), before);
+        EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+    }
+}
+
+// A guard that let a drive through would copy it and then delete it; the sealed child dies on
+// the first change to the disk instead.
+TEST(MoveDeathTest, DrivesAndTheDriveListAreRefusedWithTheirMessages) {
+    if (!fileops_test::SealAvailable()) {
+        GTEST_SKIP() << "no system-call filter to keep a broken guard off the drive";
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Scene s;
+    const QString file = s.tree.CreateFile("source/a.txt", "a");
+    const QString folder = s.tree.CreateDir("source/dossier");
+    s.Show(vireo::kLeftPanel, "");
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"/"}));
+    s.dialogs.AnswerText(s.target);
+    EXPECT_EXIT(fileops_test::RunSealed([&] {
+                    MoveLeft();
+                    Drop(ids::kRightList, {"/"});
+                    Drop(ids::kLeftList, {file, folder});
+                    return fileops_test::SameMessages(
+                        s.Messages(), {FolderNotMoved("/"), kDone, FolderNotMoved("/"),
+                                       DroppedFileNotMoved("a.txt"), FolderNotMoved("dossier")});
+                }),
+                ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
