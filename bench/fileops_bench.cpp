@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
         Run({"cp", "-r", small, out});
         Warm(out);
     };
-    Compare("tree delete, 20,000 x 4 KiB", 3,
+    Compare("tree delete, 20,000 x 4 KiB", 5,
             {copySmall, [&] { return platform::DeleteTree(Q(out), "*.*", kBoth); }, dropOut},
             {copySmall,
              [&] {
