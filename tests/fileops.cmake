@@ -1,3 +1,4 @@
 # Tests of the file-operation commands through a real main window on real temporary folders.
 kv_add_test(fileops_copy_test kv_program)
 kv_add_test(fileops_move_test kv_program)
+kv_add_test(fileops_remove_test kv_program)

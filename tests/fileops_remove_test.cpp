@@ -1,0 +1,256 @@
+// Delete and recycle: the six commands' questions and status texts, the permanent delete of
+// read-only files and whole trees, failures named as described, the trash of a private home,
+// and the drive list under a seal that kills the process before a broken guard reaches a disk.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <QDir>
+#include <csignal>
+
+#include "commands/view_selection.h"
+#include "fileops/delete_recycle.h"
+#include "fileops/path_guards.h"
+#include "fileops_scene.h"
+#include "platform/files.h"
+#include "platform/files/posix/fault_injection.h"
+
+namespace {
+
+using fileops_test::Msg;
+using fileops_test::Scene;
+using fileops_test::Snapshot;
+using files_test::MakeReadOnly;
+using files_test::RemoveBranch;
+using platform::fault_injection::FailNext;
+using platform::fault_injection::Fault;
+
+// Set while static objects are built: GLib reads the home and data folders once, at its first
+// call, and keeps them.
+const struct TemporaryHome {
+    TemporaryHome() {
+        char pattern[] = "/tmp/kv-fileops-home-XXXXXX";
+        path = mkdtemp(pattern);
+        setenv("HOME", path.c_str(), 1);
+        setenv("XDG_DATA_HOME", (path + "/.local/share").c_str(), 1);
+    }
+    ~TemporaryHome() { QDir(QString::fromStdString(path)).removeRecursively(); }
+    QString TrashFile(const QString& name) const {
+        return QString::fromStdString(path) + "/.local/share/Trash/files/" + name;
+    }
+    std::string path;
+} kHome;
+
+const QString kAskDeleteAll = "Voulez-vous réellement supprimer tous les fichiers sélectionnés ?";
+const QString kAskDelete = "Voulez-vous réellement supprimer les fichiers sélectionnés ?";
+const QString kAskRecycleAll =
+    "Voulez-vous réellement envoyer tous les fichiers sélectionnés à la corbeille ?";
+const QString kAskRecycle =
+    "Voulez-vous réellement envoyer les fichiers sélectionnés à la corbeille ?";
+const QString kNotRemoved = "\rn'a pu être supprimé. Il est peut-être en cours d'utilisation";
+const QString kPleaseWait = "\r\n\r\nPatientez s'il vous plaît...";
+
+QString FolderNotDeleted(const QString& name) {
+    return Msg("Erreur!", "Le Dossier " + name + kNotRemoved);
+}
+QString FileNotDeleted(const QString& name) {
+    return Msg("Erreur!", "Le Fichier " + name + kNotRemoved);
+}
+QString NotRecycled(const QString& name) {
+    return Msg("Erreur!", name + kNotRemoved);
+}
+
+bool Exists(const QString& path) {
+    return QFileInfo::exists(path);
+}
+
+struct RemovalCase {
+    int command;
+    vireo::PanelPair panel;  // the panel it acts on, with the right panel active
+    QString question;
+    bool recycles;
+};
+
+const RemovalCase kRemovalCases[] = {
+    {ids::kCmdLeftDelete, vireo::kLeftPanel, kAskDeleteAll, false},
+    {ids::kCmdLeftRecycle, vireo::kLeftPanel, kAskRecycleAll, true},
+    {ids::kCmdRightDelete, vireo::kRightPanel, kAskDeleteAll, false},
+    {ids::kCmdRightRecycle, vireo::kRightPanel, kAskRecycleAll, true},
+    {ids::kCmdDelete, vireo::kRightPanel, kAskDelete, false},
+    {ids::kCmdRecycle, vireo::kRightPanel, kAskRecycle, true},
+};
+
+TEST(RemovalCommands, EachAsksItsOwnQuestionAndNoChangesNothing) {
+    for (const RemovalCase& c : kRemovalCases) {
+        SCOPED_TRACE(c.command);
+        Scene s;
+        s.tree.CreateFile("source/a.txt", "a");
+        s.tree.CreateFile("cible/a.txt", "a");
+        ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"a.txt"}));
+        ASSERT_TRUE(s.Select(vireo::kRightPanel, {"a.txt"}));
+        vireo::ActivePanel = vireo::kRightPanel;
+        const Snapshot before = s.All();
+        s.dialogs.AnswerNo();
+
+        vireo::RunRemovalCommand(c.command, c.panel);
+
+        EXPECT_EQ(s.Messages(), std::vector<QString>{Msg("Confirmez", c.question)});
+        EXPECT_EQ(s.dialogs.Requests()[0].icon, platform::MessageIcon::Question);
+        EXPECT_EQ(s.dialogs.Requests()[0].buttons, platform::MessageButtons::YesNo);
+        EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+        EXPECT_EQ(s.All(), before);
+    }
+}
+
+TEST(RemovalCommands, YesRemovesTheSelectionOfTheirPanelOnly) {
+    for (const RemovalCase& c : kRemovalCases) {
+        SCOPED_TRACE(c.command);
+        Scene s;
+        // Names of their own: the trash keeps the names of what it took before.
+        const QString leftName = QString("gauche%1.txt").arg(c.command);
+        const QString rightName = QString("droite%1.txt").arg(c.command);
+        const QString left = s.tree.CreateFile("source/" + leftName, "g");
+        const QString right = s.tree.CreateFile("cible/" + rightName, "d");
+        ASSERT_TRUE(s.Select(vireo::kLeftPanel, {leftName}));
+        ASSERT_TRUE(s.Select(vireo::kRightPanel, {rightName}));
+        vireo::ActivePanel = vireo::kRightPanel;
+        s.dialogs.AnswerYes();
+
+        vireo::RunRemovalCommand(c.command, c.panel);
+
+        const bool onLeft = c.panel == vireo::kLeftPanel;
+        EXPECT_EQ(Exists(left), !onLeft);
+        EXPECT_EQ(Exists(right), onLeft);
+        EXPECT_EQ(Exists(kHome.TrashFile(onLeft ? leftName : rightName)), c.recycles);
+        EXPECT_EQ(s.Messages().size(), 1u);
+        EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+    }
+}
+
+TEST(DeleteSelection, RemovesReadOnlyFilesAndWholeTreesButNeverDotDot) {
+    Scene s;
+    MakeReadOnly(s.tree.CreateFile("source/lecture.txt", "protégé"));
+    s.tree.CreateFile("source/dossier/sous/deux.txt", "deux");
+    MakeReadOnly(s.tree.CreateFile("source/dossier/protege.txt", "p"));
+    s.tree.CreateDir("source/dossier/vide");
+    s.tree.CreateFile("voisin.txt", "à côté de la source");
+    s.Show(vireo::kLeftPanel, s.source);
+    vireo::SelectAllItems();
+    s.dialogs.AnswerYes();
+
+    vireo::RunRemovalCommand(ids::kCmdLeftDelete, vireo::kLeftPanel);
+
+    EXPECT_EQ(s.Messages(), std::vector<QString>{Msg("Confirmez", kAskDeleteAll)});
+    EXPECT_TRUE(QDir(s.source).isEmpty());
+    EXPECT_EQ(s.tree.Read("voisin.txt"), "à côté de la source");
+    EXPECT_TRUE(s.tree.Exists("cible"));
+}
+
+TEST(DeleteSelection, WhatResistsStaysWithTheFoldersLeadingToItAndIsNamed) {
+    Scene s;
+    s.tree.CreateFile("source/dossier/bon.txt", "bon");
+    s.tree.CreateFile("source/dossier/sous/tenace.txt", "tenace");
+    s.tree.CreateFile("source/dossier/autre/x.txt", "x");
+    s.tree.CreateFile("source/occupe.txt", "occupé");
+    s.tree.CreateFile("source/libre.txt", "libre");
+    FailNext(Fault::Remove, s.tree.Path("source/dossier/sous/tenace.txt"), 1, EBUSY);
+    FailNext(Fault::Remove, s.tree.Path("source/occupe.txt"), 1, EBUSY);
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"dossier", "libre.txt", "occupe.txt"}));
+    Snapshot expected = s.All();
+    RemoveBranch(expected, "source/dossier/bon.txt");
+    RemoveBranch(expected, "source/dossier/autre");
+    RemoveBranch(expected, "source/libre.txt");
+    s.dialogs.AnswerYes();
+
+    vireo::RunRemovalCommand(ids::kCmdDelete, vireo::kLeftPanel);
+
+    EXPECT_EQ(s.Messages(),
+              (std::vector<QString>{Msg("Confirmez", kAskDelete), FolderNotDeleted("dossier"),
+                                    FileNotDeleted("occupe.txt")}));
+    EXPECT_EQ(s.dialogs.Requests()[1].icon, platform::MessageIcon::Error);
+    EXPECT_EQ(s.All(), expected);
+    // Meanwhile the status bar and the progress window say what runs; the main window stays
+    // enabled for a removal.
+    ASSERT_EQ(s.moments.size(), 3u);
+    EXPECT_EQ(s.moments[1].statusText, "Suppression de fichiers en cours...");
+    EXPECT_TRUE(s.moments[1].progressShown);
+    EXPECT_EQ(s.moments[1].progressText, "Suppression de fichiers en cours..." + kPleaseWait);
+    EXPECT_TRUE(s.moments[1].mainEnabled);
+    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+    EXPECT_FALSE(platform::IsWindowOpen(vireo::CurrentProgressWindow));
+}
+
+TEST(RecycleSelection, SendsItemsToTheTrashAndNamesAFailureByItsNameAlone) {
+    Scene s;
+    s.tree.CreateFile("source/album/photo1.jpg", "1");
+    s.tree.CreateFile("source/garder.txt", "garder");
+    const QString gone = s.tree.CreateFile("source/photo.jpg", "photo");
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"album", "photo.jpg"}));
+    // Gone from the disk while the list still shows it: the trash cannot take it.
+    ASSERT_TRUE(QFile::remove(gone));
+    s.dialogs.AnswerYes();
+
+    vireo::RunRemovalCommand(ids::kCmdLeftRecycle, vireo::kLeftPanel);
+
+    EXPECT_EQ(s.Messages(),
+              (std::vector<QString>{Msg("Confirmez", kAskRecycleAll), NotRecycled("photo.jpg")}));
+    EXPECT_FALSE(s.tree.Exists("source/album"));
+    EXPECT_TRUE(Exists(kHome.TrashFile("album/photo1.jpg")));
+    EXPECT_EQ(s.tree.Read("source/garder.txt"), "garder");
+    ASSERT_EQ(s.moments.size(), 2u);
+    EXPECT_EQ(s.moments[1].statusText, "Envoi de fichiers à la corbeille");
+    EXPECT_EQ(s.moments[1].progressText, "Envoi de fichiers à la corbeille..." + kPleaseWait);
+    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+}
+
+// The net under the drive cases: it must catch the very first change to the disk.
+TEST(RemoveDeathTest, TheSealKillsTheFirstChangeToTheDisk) {
+    if (!fileops_test::SealAvailable()) {
+        GTEST_SKIP() << "no system-call filter here";
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");
+    testing_support::TempTree tree;
+    const QString folder = tree.Path("nouveau");
+    EXPECT_EXIT(fileops_test::RunSealed([&] { return platform::CreateFolder(folder); }),
+                ::testing::KilledBySignal(SIGSYS), "");
+    EXPECT_FALSE(tree.Exists("nouveau"));
+}
+
+TEST(RemoveDeathTest, DrivesAreNeverDeletedNorRecycled) {
+    if (!fileops_test::SealAvailable()) {
+        GTEST_SKIP() << "no system-call filter to keep a broken guard off the drive";
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");
+    Scene s;
+    s.Show(vireo::kLeftPanel, "");
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"/"}));
+    std::vector<QString> expected = {Msg("Confirmez", kAskDeleteAll), FolderNotDeleted("/"),
+                                     Msg("Confirmez", kAskRecycleAll), NotRecycled("/")};
+    // A mount point reached from its parent folder is a drive as well.
+    const QStringList roots = platform::DriveRoots();
+    QString mountName;
+    if (roots.size() > 1) {
+        const QString mount = vireo::WithoutTrailingSeparator(roots[1]);
+        mountName = QFileInfo(mount).fileName();
+        s.Show(vireo::kRightPanel, vireo::WithTrailingSeparator(QFileInfo(mount).path()));
+        ASSERT_TRUE(s.Select(vireo::kRightPanel, {mountName}));
+        expected.insert(expected.end(),
+                        {Msg("Confirmez", kAskDeleteAll), FolderNotDeleted(mountName),
+                         Msg("Confirmez", kAskRecycleAll), NotRecycled(mountName)});
+    }
+    for (int i = 0; i < 4; ++i) {
+        s.dialogs.AnswerYes();
+        s.dialogs.AnswerButton(platform::kAnswerOk);
+    }
+    EXPECT_EXIT(fileops_test::RunSealed([&] {
+                    vireo::RunRemovalCommand(ids::kCmdLeftDelete, vireo::kLeftPanel);
+                    vireo::RunRemovalCommand(ids::kCmdLeftRecycle, vireo::kLeftPanel);
+                    if (!mountName.isEmpty()) {
+                        vireo::RunRemovalCommand(ids::kCmdRightDelete, vireo::kRightPanel);
+                        vireo::RunRemovalCommand(ids::kCmdRightRecycle, vireo::kRightPanel);
+                    }
+                    return fileops_test::SameMessages(s.Messages(), expected);
+                }),
+                ::testing::ExitedWithCode(0), "");
+}
+
+}  // namespace
