@@ -1,8 +1,8 @@
 # Values the maker supplies at build time (the About window and the main status bar).
 # The defaults are honest placeholders on reserved example domains.
-set(KV_WEBSITE_ADDRESS "https://www.korvel.example.com/" CACHE STRING "Maker's web address opened by the About window")
-set(KV_WEBSITE_LINK_TEXT "korvel.example.com" CACHE STRING "Text of the About window's web link")
-set(KV_SUPPORT_MAIL_ADDRESS "support@korvel.example.com" CACHE STRING "Support mail address")
+set(KV_WEBSITE_ADDRESS "https://www.example.com/" CACHE STRING "Maker's web address opened by the About window")
+set(KV_WEBSITE_LINK_TEXT "example.com" CACHE STRING "Text of the About window's web link")
+set(KV_SUPPORT_MAIL_ADDRESS "support@example.com" CACHE STRING "Support mail address")
 set(KV_COPYRIGHT_NOTICE "Korvel Systèmes © 2019-2024" CACHE STRING "Copyright notice of both status bars")
 set(KV_THANKS_LINE "Merci à la communauté des développeurs Qt pour leurs outils." CACHE STRING "Line of thanks in the About window")
 # Seconds since 1970-01-01 00:00 UTC; a constant of the build, never the current date.

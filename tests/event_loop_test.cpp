@@ -24,6 +24,7 @@ protected:
         vireo::ResetProgramState();
         folder_ = tree_.CreateDir("f");
         tree_.CreateFile("f/a.txt");
+        vireo::Profile = {"P", folder_};
         ASSERT_TRUE(vireo::BuildMainWindow(folder_, "P"));
         platform::DiscardPendingEvents();
     }
@@ -41,6 +42,8 @@ protected:
         event.source = source;
         event.type = type;
         event.droppedFiles = files;
+        // Reports the previous command caused (selection changes) are not what is tested here.
+        platform::DiscardPendingEvents();
         platform::PostEvent(event);
         EXPECT_EQ(platform::WaitForEventFor(2000), kind);
         return vireo::DispatchEvent();

@@ -7,6 +7,8 @@
 #include "platform/controls.h"
 #include "platform/filelist.h"
 #include "platform/menus.h"
+#include "platform/qt/registry.h"
+#include "platform/qt/splitter.h"
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
 #include "platform/windows.h"
@@ -260,6 +262,23 @@ TEST_F(MainWindowTest, TheSplitterKeepsTheProportionOfTheLastDrag) {
     // Width 1204: floor(1197 / 2) = 598 on the right, 599 on the left.
     EXPECT_EQ(platform::ControlGeometry(ids::kRightList).width, 598);
     EXPECT_EQ(platform::ControlGeometry(ids::kLeftList).width, 599);
+}
+
+TEST_F(MainWindowTest, ADragOfTheBarSetsTheProportionThatResizingKeeps) {
+    auto* splitter =
+        qobject_cast<platform::detail::Splitter*>(platform::detail::ControlWidget(ids::kSplitter));
+    ASSERT_NE(splitter, nullptr);
+    // 1004 wide: a bar dragged to 748 leaves 249 on the right, r = 997 / 249.
+    splitter->DragBarTo(748);
+    EXPECT_EQ(platform::ControlGeometry(ids::kLeftList).width, 748);
+    EXPECT_EQ(platform::ControlGeometry(ids::kRightList).width, 249);
+    platform::ResizeWindowClient(ids::kMainWindow, 2014, 621);
+    // 2004 wide: floor(1997 / (997 / 249)) = 498 on the right.
+    EXPECT_EQ(platform::ControlGeometry(ids::kRightList).width, 498);
+    EXPECT_EQ(platform::ControlGeometry(ids::kLeftList).width, 2004 - 7 - 498);
+    // No minimum width: the bar can close a list completely.
+    splitter->DragBarTo(0);
+    EXPECT_EQ(platform::ControlGeometry(ids::kLeftList).width, 0);
 }
 
 }  // namespace

@@ -13,7 +13,14 @@ cleanup() {
 }
 trap cleanup EXIT
 
-fail() { echo "smoke: $*" >&2; exit 1; }
+fail() {
+    echo "smoke: $*" >&2
+    if [ -n "${KV_SMOKE_DEBUG:-}" ]; then
+        import -window root "/tmp/smoke-fail-$$.png" 2>/dev/null || true
+        gdb -p "${app:-0}" -batch -ex "thread apply all bt" >"/tmp/smoke-fail-$$.txt" 2>&1 || true
+    fi
+    exit 1
+}
 
 mkdir -p "$work/Korvel Data/Quenlid" "$work/Sauvegarde/Albums"
 echo "photo" > "$work/Sauvegarde/photo.jpg"
@@ -36,15 +43,24 @@ sleep_until() {  # sleep_until <seconds> <command...>: polls until the command s
 }
 sleep_until 20 xdotool getdisplaygeometry || fail "display not ready"
 
-find_window() { xdotool search --onlyvisible --name "$1" | head -n 1; }
-wait_window() {  # wait_window <title regex> -> window id
-    local deadline=$((SECONDS + 30)) id=""
+find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+wait_window() {  # wait_window <title regex> [seconds] -> window id
+    local deadline=$((SECONDS + ${2:-30})) id=""
     while [ -z "$id" ]; do
-        [ $SECONDS -lt $deadline ] || fail "no window named '$1'"
+        [ $SECONDS -lt $deadline ] || return 1
         id=$(find_window "$1" || true)
         [ -n "$id" ] || sleep 0.2
     done
     echo "$id"
+}
+focus_window() {  # waits until the window has the keyboard focus
+    local deadline=$((SECONDS + 10))
+    xdotool windowactivate "$1" >/dev/null 2>&1 || true
+    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
+        [ $SECONDS -lt $deadline ] || return 0
+        sleep 0.2
+        xdotool windowactivate "$1" >/dev/null 2>&1 || true
+    done
 }
 wait_exit() {  # wait_exit <pid> -> the process's exit code, failing after 30 s
     local deadline=$((SECONDS + 30))
@@ -58,21 +74,28 @@ wait_exit() {  # wait_exit <pid> -> the process's exit code, failing after 30 s
 # 1. Cancelling the chooser ends the program with exit code 0.
 (cd "$work" && exec "$binary") &
 app=$!
-chooser=$(wait_window "profil de sauvegarde")
-xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || true
-xdotool key --window "$chooser" Escape
+chooser=$(wait_window "profil de sauvegarde") || fail "no profile chooser"
+focus_window "$chooser"
+xdotool key Escape
 code=0; wait_exit "$app" || code=$?
 [ "$code" -eq 0 ] || fail "exit code $code after cancelling"
 
 # 2. A typed profile path opens the main window with the profile's name in its title.
 (cd "$work" && exec "$binary") &
 app=$!
-chooser=$(wait_window "profil de sauvegarde")
-xdotool windowactivate --sync "$chooser" >/dev/null 2>&1 || true
-sleep 0.5
-xdotool type --delay 20 "$work/Korvel Data/Quenlid/essai.ini"
-xdotool key Return
-main=$(wait_window "Korvel Vireo - Profil chargé : Profil essai")
+chooser=$(wait_window "profil de sauvegarde") || fail "no profile chooser"
+main=""
+for attempt in 1 2 3; do
+    focus_window "$chooser"
+    # The file-name field has the focus; what a slow start let through is replaced.
+    xdotool key ctrl+a
+    xdotool type --delay 20 "$work/Korvel Data/Quenlid/essai.ini"
+    xdotool key Return
+    main=$(wait_window "Korvel Vireo - Profil chargé : Profil essai" 10) && break
+    find_window "profil de sauvegarde" >/dev/null || break
+done
+[ -n "$main" ] || fail "no main window"
+
 title=$(xdotool getwindowname "$main")
 [ "$title" = "Korvel Vireo - Profil chargé : Profil essai" ] || fail "title is '$title'"
 if [ -n "$shots" ] && command -v import >/dev/null; then

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "support/qstring_printer.h"
+
 namespace testing_support {
 
 class TempTree {

@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
 #include <QTranslator>
 #include <QWidget>
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -34,12 +36,25 @@ void InitToolkit(int& argc, char** argv) {
     gApplication = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Korvel Vireo"));
     QApplication::setQuitOnLastWindowClosed(false);
+#ifndef Q_OS_WIN
+    // The window's pixel geometry was laid out for the 8-point dialog font of the Windows
+    // desktop; the desktop's family at that size keeps texts such as "Répertoire" inside their
+    // fields.
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+#endif
     LoadFrenchTexts();
 }
 
 void EndToolkit() {
+    // Deleting one window may delete others it owns (dialogs, menus), so hold guarded pointers.
+    std::vector<QPointer<QWidget>> windows;
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        delete widget;
+        windows.emplace_back(widget);
+    }
+    for (const auto& window : windows) {
+        delete window.data();
     }
     gApplication.reset();
 }

@@ -39,11 +39,14 @@ QString CanonicalFolder(const QString& path) {
     return canonical.isEmpty() ? QString() : QDir::cleanPath(canonical);
 }
 
-QString ThemeIconNameOf(const QString& canonicalFolder) {
+QString ThemeIconNameOf(const QString& folder) {
     for (const UserFolderIcon& entry : kUserFolderIcons) {
-        const QString userFolder =
-            CanonicalFolder(QStandardPaths::writableLocation(entry.location));
-        if (!userFolder.isEmpty() && userFolder == canonicalFolder) {
+        const QString location = QStandardPaths::writableLocation(entry.location);
+        QString userFolder = CanonicalFolder(location);
+        if (userFolder.isEmpty() && !location.isEmpty()) {
+            userFolder = QDir::cleanPath(location);
+        }
+        if (!userFolder.isEmpty() && userFolder == folder) {
             return QString::fromLatin1(entry.iconName);
         }
     }
@@ -81,10 +84,16 @@ QImage InSmallCell(const QPixmap& pixmap) {
 
 ImageHandle FolderSmallIcon(const QString& path) {
     const QFileInfo info(path);
+    QString folder = CanonicalFolder(path);
     if (!info.isDir()) {
-        return 0;
+        // A user folder that was never created still has its picture on the desktop.
+        const QString cleaned = path.isEmpty() ? QString() : QDir::cleanPath(path);
+        if (cleaned.isEmpty() || ThemeIconNameOf(cleaned) == QLatin1String("folder")) {
+            return 0;
+        }
+        folder = cleaned;
     }
-    const QIcon icon = FolderIconOf(info, CanonicalFolder(path));
+    const QIcon icon = FolderIconOf(info, folder);
     if (icon.isNull()) {
         return 0;
     }
