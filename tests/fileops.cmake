@@ -2,3 +2,4 @@
 kv_add_test(fileops_copy_test kv_program)
 kv_add_test(fileops_move_test kv_program)
 kv_add_test(fileops_remove_test kv_program)
+kv_add_test(fileops_rename_test kv_program)

@@ -1,0 +1,201 @@
+// Rename and new folder: the extension rule, the requester's texts and proposals, names that
+// would leave the folder, taken names and the drive list, on real folders.
+#include <gtest/gtest.h>
+
+#include "fileops/file_name_rules.h"
+#include "fileops/rename_newfolder.h"
+#include "fileops_scene.h"
+
+namespace {
+
+using fileops_test::Msg;
+using fileops_test::Scene;
+using fileops_test::Snapshot;
+
+struct SplitCase {
+    const char* name;
+    const char* base;
+    const char* extension;
+    bool hasExtension;
+};
+
+TEST(SplitExtension, TheTextAfterTheLastDotUnlessASpaceFollowsOrTheDotBeginsTheName) {
+    const SplitCase cases[] = {
+        {"rapport.txt", "rapport", "txt", true},
+        {"README", "README", "", false},
+        {"archive.tar.gz", "archive.tar", "gz", true},
+        {".bashrc", ".bashrc", "", false},
+        {"mon fichier. txt", "mon fichier. txt", "", false},
+        {"mon fichier.txt", "mon fichier", "txt", true},
+        {"version 1.2 finale", "version 1.2 finale", "", false},
+        {"rapport.", "rapport", "", true},
+        {".config.old", ".config", "old", true},
+        {"", "", "", false},
+    };
+    for (const SplitCase& c : cases) {
+        const vireo::SplitName split = vireo::SplitExtension(c.name);
+        EXPECT_EQ(split.base, c.base) << c.name;
+        EXPECT_EQ(split.extension, c.extension) << c.name;
+        EXPECT_EQ(split.hasExtension, c.hasExtension) << c.name;
+    }
+}
+
+const QString kCannotCreate =
+    Msg("ERREUR!", "Une erreur a empêché la création de votre nouveau dossier.");
+
+QString CannotRename(const QString& name) {
+    return Msg("Erreur!", "Impossible de renommer " + name);
+}
+
+void RenameLeft() {
+    vireo::RenameItem(ids::kLeftList, ids::kLeftPath);
+}
+
+struct RenameCase {
+    const char* item;  // under source/; a trailing "/" makes it a folder
+    const char* proposal;
+    const char* typed;
+    const char* result;  // under source/ afterwards
+};
+
+TEST(RenameItem, AFileKeepsItsExtensionAFolderTakesTheWholeName) {
+    const RenameCase cases[] = {
+        {"rapport.txt", "rapport", "bilan", "bilan.txt"},
+        {"README", "README", "LISEZMOI", "LISEZMOI"},
+        {"archive.tar.gz", "archive.tar", "sauvegarde", "sauvegarde.gz"},
+        {".bashrc", ".bashrc", ".profile", ".profile"},
+        {"mon fichier. txt", "mon fichier. txt", "autre", "autre"},
+        {"photos.2023/", "photos.2023", "vacances", "vacances"},
+    };
+    for (const RenameCase& c : cases) {
+        SCOPED_TRACE(c.item);
+        Scene s;
+        QString item = c.item;
+        const bool folder = item.endsWith('/');
+        if (folder) {
+            item.chop(1);
+            s.tree.CreateFile("source/" + item + "/dedans.txt", "dedans");
+        } else {
+            s.tree.CreateFile("source/" + item, "contenu");
+        }
+        ASSERT_TRUE(s.Select(vireo::kLeftPanel, {item}));
+        s.dialogs.AnswerText(c.typed);
+
+        RenameLeft();
+
+        ASSERT_EQ(s.dialogs.Requests().size(), 1u);
+        const platform::DialogRequest& asked = s.dialogs.Requests()[0];
+        EXPECT_EQ(asked.kind, platform::DialogKind::TextRequester);
+        EXPECT_EQ(asked.title, "Renommer");
+        EXPECT_EQ(asked.text, "Saisissez le nouveau nom :");
+        EXPECT_EQ(asked.defaultText, c.proposal);
+        EXPECT_FALSE(s.tree.Exists("source/" + item));
+        const QString result = QString("source/") + c.result;
+        EXPECT_EQ(s.tree.Read(folder ? result + "/dedans.txt" : result),
+                  folder ? "dedans" : "contenu");
+    }
+}
+
+TEST(RenameItem, OnlyTheFirstSelectedItemAndNothingForDotDotOrACancel) {
+    Scene s;
+    s.tree.CreateFile("source/a.txt", "a");
+    s.tree.CreateFile("source/b.txt", "b");
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"b.txt", "a.txt"}));
+    s.dialogs.AnswerText("premier");
+    RenameLeft();
+    EXPECT_EQ(s.tree.Read("source/premier.txt"), "a");
+    EXPECT_EQ(s.tree.Read("source/b.txt"), "b");
+
+    s.dialogs.Clear();
+    const Snapshot before = s.All();
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {}));
+    RenameLeft();
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"..", "b.txt"}));
+    RenameLeft();
+    EXPECT_TRUE(s.dialogs.Requests().empty()) << "no item, or '..' first: nothing is asked";
+
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"b.txt"}));
+    RenameLeft();  // the requester is cancelled
+    EXPECT_EQ(s.dialogs.Requests().size(), 1u);
+    EXPECT_TRUE(s.Messages().empty());
+    EXPECT_EQ(s.All(), before);
+}
+
+TEST(RenameItem, TakenNamesAndNamesLeavingTheFolderAreRefused) {
+    const char* const refused[] = {"b", "../dehors", "sous/dedans", "sous\\dedans", ".", ".."};
+    for (const char* typed : refused) {
+        SCOPED_TRACE(typed);
+        Scene s;
+        s.tree.CreateFile("source/a", "a");
+        s.tree.CreateFile("source/b", "b");
+        s.tree.CreateDir("source/sous");
+        ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"a"}));
+        const Snapshot before = s.All();
+        s.dialogs.AnswerText(typed);
+        RenameLeft();
+        EXPECT_EQ(s.Messages(), std::vector<QString>{CannotRename("a")});
+        EXPECT_EQ(s.dialogs.Requests()[1].icon, platform::MessageIcon::Error);
+        EXPECT_EQ(s.All(), before);
+    }
+    // A folder onto an existing folder's name, and a drive of the drive list.
+    Scene s;
+    s.tree.CreateDir("source/un");
+    s.tree.CreateDir("source/deux");
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"un"}));
+    const Snapshot before = s.All();
+    s.dialogs.AnswerText("deux");
+    RenameLeft();
+    s.Show(vireo::kLeftPanel, "");
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"/"}));
+    RenameLeft();
+    EXPECT_EQ(s.Messages(), (std::vector<QString>{CannotRename("un"), CannotRename("/")}));
+    EXPECT_EQ(s.All(), before);
+}
+
+TEST(NewFolder, CreatesTheFolderWithoutTrailingSpaces) {
+    Scene s;
+    s.dialogs.AnswerText("Nouveau dossier   ");
+    vireo::NewFolder(ids::kLeftList);
+    ASSERT_EQ(s.dialogs.Requests().size(), 1u);
+    const platform::DialogRequest& asked = s.dialogs.Requests()[0];
+    EXPECT_EQ(asked.kind, platform::DialogKind::TextRequester);
+    EXPECT_EQ(asked.title, "Créer un nouveau dossier");
+    EXPECT_EQ(asked.text, "Saisissez le nom de votre dossier");
+    EXPECT_TRUE(asked.defaultText.isEmpty());
+    EXPECT_TRUE(QDir(s.tree.Path("source/Nouveau dossier")).exists());
+    EXPECT_FALSE(s.tree.Exists("source/Nouveau dossier   "));
+
+    // Cancelled: nothing.
+    s.dialogs.Clear();
+    vireo::NewFolder(ids::kLeftList);
+    EXPECT_TRUE(s.Messages().empty());
+}
+
+TEST(NewFolder, TakenInvalidOrOutsideNamesAndTheDriveListShowTheWarning) {
+    const char* const refused[] = {"existe", "../dehors", "a/b", "a\\b", ".", "..", ".. ", "   "};
+    for (const char* typed : refused) {
+        SCOPED_TRACE(typed);
+        Scene s;
+        s.tree.CreateDir("source/existe");
+        const Snapshot before = s.All();
+        s.dialogs.AnswerText(typed);
+        vireo::NewFolder(ids::kLeftList);
+        EXPECT_EQ(s.Messages(), std::vector<QString>{kCannotCreate});
+        EXPECT_EQ(s.dialogs.Requests()[1].icon, platform::MessageIcon::Warning);
+        EXPECT_EQ(s.All(), before);
+    }
+    Scene s;
+    s.tree.CreateDir("source/absent");
+    s.Show(vireo::kLeftPanel, s.tree.Path("source/absent/"));
+    QDir(s.tree.Path("source/absent")).removeRecursively();
+    s.dialogs.AnswerText("orphelin");
+    vireo::NewFolder(ids::kLeftList);
+    s.Show(vireo::kLeftPanel, "");
+    s.dialogs.AnswerText("disque");
+    vireo::NewFolder(ids::kLeftList);
+    EXPECT_EQ(s.Messages(), (std::vector<QString>{kCannotCreate, kCannotCreate}));
+    EXPECT_FALSE(QFileInfo::exists("disque"));
+    EXPECT_FALSE(QFileInfo::exists("/disque"));
+}
+
+}  // namespace
