@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Takes the screenshots kept in docs/: the main window on the demo profile, a panel's popup
+# menu and the view-mode menu. Needs a built program (build/korvel-vireo) and its demo folder.
+set -euo pipefail
+here=$(cd "$(dirname "$0")/.." && pwd)
+binary=$here/build/korvel-vireo
+demo=$here/build/demo
+out=${1:-$here/docs}
+pids=()
+cleanup() { for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done; }
+trap cleanup EXIT
+
+exec 3<> <(:)
+Xvfb -displayfd 3 -screen 0 1100x700x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 20 display <&3
+export DISPLAY=":$display" QT_QPA_PLATFORM=xcb
+openbox >/dev/null 2>&1 &
+pids+=($!)
+sleep 1
+mkdir -p "$HOME/Documents"
+(cd "$demo" && exec "$binary") &
+pids+=($!)
+wait_for() { for _ in $(seq 100); do id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return; }; sleep 0.2; done; return 1; }
+chooser=$(wait_for "profil de sauvegarde")
+xdotool windowactivate "$chooser"; sleep 0.5
+xdotool type --delay 10 "$demo/Korvel Data/Quenlid/Poste principal.ini"; xdotool key Return
+main=$(wait_for "Korvel Vireo - Profil")
+sleep 1
+eval "$(xdotool getwindowgeometry --shell "$main")"
+# Open the first backup, select two rows, and show the popup menu.
+xdotool mousemove $((X + 100)) $((Y + 95)) click --repeat 2 1; sleep 0.6
+xdotool mousemove $((X + 100)) $((Y + 95)) click 1; sleep 0.2
+xdotool keydown shift mousemove $((X + 100)) $((Y + 113)) click 1 keyup shift; sleep 0.4
+import -window root "$out/screenshot-main.png"
+xdotool mousemove $((X + 120)) $((Y + 113)) click 3; sleep 0.6
+import -window root "$out/screenshot-popup.png"
+xdotool key Escape; sleep 0.3
+xdotool mousemove $((X + 357)) $((Y + 12)) click 1; sleep 0.6
+import -window root "$out/screenshot-view-menu.png"
+xdotool key Escape
