@@ -20,7 +20,8 @@ CANVAS = (247, 197)
 # The flat card, in card units; the projection maps its corners onto QUAD.
 CARD_W, CARD_H, CARD_RADIUS = 220.0, 112.0, 12.0
 # Seen from the left: the near (left) edge is taller than the far one.
-QUAD = [(8.0, 16.0), (240.0, 32.0), (238.0, 124.0), (10.0, 136.0)]  # TL, TR, BR, BL
+# The right edge stays clear of the About text, whose white label starts at x 230.
+QUAD = [(6.0, 16.0), (224.0, 32.0), (222.0, 124.0), (8.0, 136.0)]  # TL, TR, BR, BL
 MAKER_RED = "#ee191e"
 
 

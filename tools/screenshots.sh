@@ -36,6 +36,11 @@ import -window root "$out/screenshot-main.png"
 xdotool mousemove $((X + 120)) $((Y + 113)) click 3; sleep 0.6
 import -window root "$out/screenshot-popup.png"
 xdotool key Escape; sleep 0.3
-xdotool mousemove $((X + 357)) $((Y + 12)) click 1; sleep 0.6
+# The window is centred on this screen: the toolbar's buttons sit at fixed places.
+xdotool mousemove 401 73 click 1; sleep 0.6
 import -window root "$out/screenshot-view-menu.png"
+xdotool key Escape; sleep 0.3
+xdotool mousemove 622 73 click 1; sleep 1
+about=$(wait_for "A propos de Korvel Vireo")
+import -window "$about" -frame "$out/screenshot-about.png"
 xdotool key Escape
