@@ -1,9 +1,9 @@
 // The working directory and the user's well-known folders.
 #include <QDir>
 #include <QStandardPaths>
-#include <map>
 
 #include "platform/files.h"
+#include "platform/files/known_folder_overrides.h"
 
 namespace platform {
 namespace {
@@ -13,11 +13,6 @@ QString WithSeparator(QString path) {
         path += QLatin1Char('/');
     }
     return path;
-}
-
-std::map<KnownFolder, QString>& Overrides() {
-    static std::map<KnownFolder, QString> overrides;
-    return overrides;
 }
 
 QString SystemKnownFolder(KnownFolder folder) {
@@ -50,18 +45,10 @@ QString PathSeparator() {
 }
 
 QString KnownFolderPath(KnownFolder folder) {
-    if (auto it = Overrides().find(folder); it != Overrides().end()) {
-        return it->second;
+    if (const auto overridden = KnownFolderOverride(folder)) {
+        return *overridden;
     }
     return SystemKnownFolder(folder);
-}
-
-void OverrideKnownFolder(KnownFolder folder, const QString& path) {
-    if (path.isNull()) {
-        Overrides().erase(folder);
-    } else {
-        Overrides()[folder] = path;
-    }
 }
 
 }  // namespace platform

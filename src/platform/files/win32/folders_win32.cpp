@@ -3,9 +3,8 @@
 #include <shlobj.h>
 #include <windows.h>
 
-#include <map>
-
 #include "platform/files.h"
+#include "platform/files/known_folder_overrides.h"
 
 namespace platform {
 namespace {
@@ -15,11 +14,6 @@ QString WithBackslash(QString path) {
         path += QLatin1Char('\\');
     }
     return path;
-}
-
-std::map<KnownFolder, QString>& Overrides() {
-    static std::map<KnownFolder, QString> overrides;
-    return overrides;
 }
 
 QString ShellFolder(REFKNOWNFOLDERID id) {
@@ -45,8 +39,8 @@ QString PathSeparator() {
 }
 
 QString KnownFolderPath(KnownFolder folder) {
-    if (auto it = Overrides().find(folder); it != Overrides().end()) {
-        return it->second;
+    if (const auto overridden = KnownFolderOverride(folder)) {
+        return *overridden;
     }
     switch (folder) {
         case KnownFolder::Documents:
@@ -61,14 +55,6 @@ QString KnownFolderPath(KnownFolder folder) {
             return ShellFolder(FOLDERID_ProgramFiles);
     }
     return {};
-}
-
-void OverrideKnownFolder(KnownFolder folder, const QString& path) {
-    if (path.isNull()) {
-        Overrides().erase(folder);
-    } else {
-        Overrides()[folder] = path;
-    }
 }
 
 }  // namespace platform
