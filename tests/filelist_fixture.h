@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QDeadlineTimer>
+#include <QTimer>
 #include <vector>
 
 #include "platform/controls.h"
@@ -83,6 +84,11 @@ protected:
     static bool WaitForReport(platform::ControlEventType type, int ms,
                               std::vector<platform::Event>* seen = nullptr) {
         QDeadlineTimer deadline(ms);
+        // WaitForEventFor's own wake-up timer is coarse and may fire before its deadline,
+        // leaving it blocked; a precise tick keeps the wait bounded.
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.start(20);
         while (!deadline.hasExpired()) {
             if (platform::WaitForEventFor(static_cast<int>(deadline.remainingTime())) ==
                 platform::EventKind::None) {

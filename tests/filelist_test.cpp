@@ -191,6 +191,29 @@ TEST_F(FileListTest, SelectingGivesFocusAndKeepsOthersDeselectingTakesIt) {
     EXPECT_GE(Count(TakeEvents(), ControlEventType::Change), 1);
 }
 
+TEST_F(FileListTest, SelectAllRowByRowThenDeselectAll) {
+    for (int i = 0; i < 3000; ++i) {
+        tree_.CreateFile(QStringLiteral("f%1").arg(i));
+    }
+    Create(tree_.Root());
+    const int rows = platform::FileListRowCount(kList);
+    for (int row = 0; row < rows; ++row) {
+        platform::SetFileListRowSelected(kList, row, true);
+    }
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), 0);
+    EXPECT_NE(platform::FileListRowState(kList, rows - 1) & platform::kItemSelected, 0);
+    QItemSelectionModel& views = List()->Selection();
+    EXPECT_TRUE(views.isRowSelected(rows / 2, {}));
+    EXPECT_EQ(views.currentIndex().row(), rows - 1) << "the last row selected has the focus";
+    for (int row = 0; row < rows; ++row) {
+        if ((platform::FileListRowState(kList, row) & platform::kItemSelected) != 0) {
+            platform::SetFileListRowSelected(kList, row, false);
+        }
+    }
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), -1);
+    EXPECT_FALSE(List()->Selection().hasSelection());
+}
+
 TEST_F(FileListTest, SettingTheFolderClearsSelectionWithoutReporting) {
     MixedFolder(tree_);
     Create(tree_.Root());

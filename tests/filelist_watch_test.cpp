@@ -123,8 +123,8 @@ TEST_F(FileListWatchTest, ScrollPositionAndFocusSurviveARelist) {
     List()->Details()->LayOutNow();
     QScrollBar* bar = List()->Details()->verticalScrollBar();
     ASSERT_GT(bar->maximum(), 100);
-    bar->setValue(100);
     platform::SetFileListRowSelected(kList, 150, true);
+    TakeEvents();
     bar->setValue(100);
     const QString focused = platform::FileListRowName(kList, 150);
     tree_.CreateFile("zzz.txt");

@@ -18,6 +18,7 @@ namespace platform::filelist {
 FileListWidget::FileListWidget(int id, unsigned flags)
     : id_(id),
       selection_(new QItemSelectionModel(&model_, this)),
+      rows_(*selection_),
       icons_(new IconsView(*this)),
       details_(new DetailsView(*this)),
       stack_(new QStackedLayout) {
@@ -35,6 +36,8 @@ FileListWidget::FileListWidget(int id, unsigned flags)
          {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
         view->setModel(&model_);
         view->setSelectionModel(selection_);
+        view->installEventFilter(this);
+        view->viewport()->installEventFilter(this);
     }
     details_->SetGridLines((flags & kGridLines) != 0);
     connect(details_->header(), &QHeaderView::sectionClicked, this,
@@ -45,6 +48,7 @@ FileListWidget::FileListWidget(int id, unsigned flags)
                     columnWidths_[static_cast<std::size_t>(column)] = width;
                 }
             });
+    // Connected after the row selection, so that it knows of a change before it is reported.
     connect(selection_, &QItemSelectionModel::selectionChanged, this, [this] { ReportChange(); });
     connect(selection_, &QItemSelectionModel::currentChanged, this, [this] { ReportChange(); });
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnSettings(); });
@@ -57,13 +61,22 @@ void FileListWidget::ShowFolderText(const QString& text) {
     folder_ = split.folder;
     pattern_ = split.pattern;
     watcher_.Watch(folder_);
-    quiet_ = true;
-    model_.SetRows(ReadRows());
-    quiet_ = false;
+    ShowRows(ReadRows(), false);
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
         view->scrollToTop();
     }
+}
+
+void FileListWidget::ShowRows(std::vector<Row> rows, bool sorted) {
+    quiet_ = true;
+    if (sorted) {
+        model_.SetSortedRows(std::move(rows));
+    } else {
+        model_.SetRows(std::move(rows));
+    }
+    rows_.Reset(model_.rowCount());
+    quiet_ = false;
 }
 
 std::vector<Row> FileListWidget::ReadRows() const {
@@ -86,8 +99,8 @@ void FileListWidget::Relist() {
         return;
     }
     const ViewState state = CaptureState();
+    ShowRows(std::move(rows), true);
     quiet_ = true;
-    model_.SetSortedRows(std::move(rows));
     RestoreState(state);
     quiet_ = false;
     Post(ControlEventType::FolderRefreshed);
@@ -96,12 +109,10 @@ void FileListWidget::Relist() {
 FileListWidget::ViewState FileListWidget::CaptureState() const {
     ViewState state;
     const auto& rows = model_.Rows();
-    for (const QItemSelectionRange& range : selection_->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row) {
-            state.selected.append(rows[static_cast<std::size_t>(row)].name);
-        }
+    for (int row : rows_.SelectedRows()) {
+        state.selected.append(rows[static_cast<std::size_t>(row)].name);
     }
-    if (const Row* current = model_.RowAt(selection_->currentIndex().row())) {
+    if (const Row* current = model_.RowAt(rows_.Current())) {
         state.current = current->name;
     }
     const QAbstractItemView* view = CurrentView();
@@ -124,23 +135,8 @@ void FileListWidget::RestoreState(const ViewState& state) {
             selected.push_back(it.value());
         }
     }
-    std::sort(selected.begin(), selected.end());
-    // One range per run of rows: one selection call, however many rows were selected.
-    QItemSelection selection;
-    const int lastColumn = model_.columnCount() - 1;
-    for (std::size_t i = 0; i < selected.size();) {
-        std::size_t end = i;
-        while (end + 1 < selected.size() && selected[end + 1] == selected[end] + 1) {
-            ++end;
-        }
-        selection.append(QItemSelectionRange(model_.index(selected[i], 0),
-                                             model_.index(selected[end], lastColumn)));
-        i = end + 1;
-    }
-    selection_->select(selection, QItemSelectionModel::ClearAndSelect);
-    if (auto it = rowOfName.constFind(state.current); it != rowOfName.constEnd()) {
-        selection_->setCurrentIndex(model_.index(it.value(), 0), QItemSelectionModel::NoUpdate);
-    }
+    const auto current = rowOfName.constFind(state.current);
+    rows_.Replace(selected, current == rowOfName.constEnd() ? -1 : current.value());
     // The scroll range is only known once the new rows are laid out.
     if (mode_ == kViewDetails) {
         details_->LayOutNow();
@@ -157,7 +153,7 @@ int FileListWidget::RowState(int row) const {
         return 0;
     }
     int state = entry->IsDirectory() ? kItemDirectory : kItemFile;
-    if (selection_->isSelected(model_.index(row, 0))) {
+    if (rows_.IsSelected(row)) {
         state |= kItemSelected;
     }
     return state;
@@ -167,26 +163,13 @@ void FileListWidget::SetRowSelected(int row, bool selected) {
     if (model_.RowAt(row) == nullptr) {
         return;
     }
-    const QModelIndex index = model_.index(row, 0);
-    if (selected) {
-        selection_->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
-        selection_->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-        return;
-    }
-    selection_->select(index, QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
-    if (selection_->currentIndex().row() == row) {
-        selection_->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
-    }
+    rows_.Set(row, selected);
+    // The views take the change over later, all at once; the report is due now.
+    Post(ControlEventType::Change);
 }
 
 int FileListWidget::FirstSelectedRow() const {
-    int first = -1;
-    for (const QItemSelectionRange& range : selection_->selection()) {
-        if (first < 0 || range.top() < first) {
-            first = range.top();
-        }
-    }
-    return first;
+    return rows_.First();
 }
 
 void FileListWidget::SetViewMode(int mode) {
@@ -194,6 +177,7 @@ void FileListWidget::SetViewMode(int mode) {
         return;
     }
     mode_ = mode;
+    rows_.PushNow();
     if (mode == kViewDetails) {
         stack_->setCurrentWidget(details_);
     } else {
@@ -252,7 +236,9 @@ void FileListWidget::SortByColumn(int column) {
     SortOrder order = model_.Order();
     order.descending = order.column == column ? !order.descending : false;
     order.column = column;
+    rows_.PushNow();
     model_.Sort(order);
+    rows_.PullFromViews();
     details_->header()->setSortIndicator(
         column, order.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
 }
@@ -264,6 +250,20 @@ void FileListWidget::EnableDrop() {
         view->setAcceptDrops(true);
         view->viewport()->setAcceptDrops(true);
     }
+}
+
+bool FileListWidget::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            // The user acts on what the program selected, even before the views were told.
+            rows_.PushNow();
+            break;
+        default:
+            break;
+    }
+    return QFrame::eventFilter(watched, event);
 }
 
 void FileListWidget::showEvent(QShowEvent* event) {
@@ -290,7 +290,7 @@ void FileListWidget::Post(ControlEventType type) {
 }
 
 void FileListWidget::ReportChange() {
-    if (!quiet_) {
+    if (!quiet_ && !rows_.Pushing()) {
         Post(ControlEventType::Change);
     }
 }
@@ -322,12 +322,13 @@ void FileListWidget::Activated(const QModelIndex& index) {
 void FileListWidget::RightPressed(const QModelIndex& index) {
     // As in the shell: a right click on a row outside the selection selects that row alone,
     // on a selected row keeps the selection, and on no row clears it.
+    rows_.PushNow();
     if (!index.isValid()) {
         selection_->clearSelection();
         return;
     }
     const QModelIndex row = model_.index(index.row(), 0);
-    if (!selection_->isSelected(row)) {
+    if (!rows_.IsSelected(index.row())) {
         selection_->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
     selection_->setCurrentIndex(row, QItemSelectionModel::NoUpdate);

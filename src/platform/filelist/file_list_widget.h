@@ -10,6 +10,7 @@
 #include "platform/filelist/file_model.h"
 #include "platform/filelist/folder_text.h"
 #include "platform/filelist/folder_watcher.h"
+#include "platform/filelist/row_selection.h"
 #include "platform/filelist/views.h"
 
 class QStackedLayout;
@@ -26,7 +27,11 @@ public:
     void ShowFolderText(const QString& text);
     const QString& Folder() const { return folder_; }
     const FileModel& Model() const { return model_; }
-    QItemSelectionModel& Selection() { return *selection_; }
+    // The views' selection, brought up to date with what the program selected.
+    QItemSelectionModel& Selection() {
+        rows_.PushNow();
+        return *selection_;
+    }
 
     int RowState(int row) const;
     void SetRowSelected(int row, bool selected);
@@ -50,6 +55,7 @@ public:
     void ForwardAccessibleName();
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
@@ -74,6 +80,7 @@ private:
     void Post(ControlEventType type);
     void ReportChange();
     std::vector<Row> ReadRows() const;
+    void ShowRows(std::vector<Row> rows, bool sorted);
     void Relist();
     ViewState CaptureState() const;
     void RestoreState(const ViewState& state);
@@ -84,6 +91,7 @@ private:
     QString pattern_ = QStringLiteral("*");
     FileModel model_;
     QItemSelectionModel* selection_;
+    RowSelection rows_;
     IconsView* icons_;
     DetailsView* details_;
     QStackedLayout* stack_;
