@@ -1,5 +1,6 @@
 #include "platform/filelist/file_list_widget.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QHeaderView>
 #include <QScrollBar>
@@ -87,8 +88,11 @@ std::vector<Row> FileListWidget::ReadRows() const {
 }
 
 void FileListWidget::Relist() {
+    QElapsedTimer cost;
+    cost.start();
     std::vector<Row> rows = ReadRows();
     SortRows(rows, model_.Order());
+    watcher_.SetRelistCost(cost.elapsed());
     const auto& shown = model_.Rows();
     const bool same = std::equal(rows.begin(), rows.end(), shown.begin(), shown.end(),
                                  [](const Row& a, const Row& b) {

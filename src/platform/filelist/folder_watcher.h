@@ -24,6 +24,9 @@ public:
     // changes can hold it back.
     static constexpr int kSettleMs = 200;
     static constexpr int kMaxDelayMs = 1000;
+    // How long re-reading the folder took last time: a folder that is slow to read is re-read
+    // less often during a long burst, so the list keeps answering the user most of the time.
+    void SetRelistCost(qint64 milliseconds) { relistCostMs_ = milliseconds; }
 
 signals:
     // Once per burst of changes (and once a second during a long one).
@@ -38,6 +41,7 @@ private:
     QSocketNotifier* notifier_ = nullptr;
     QTimer settle_;
     QElapsedTimer burst_;  // running while a change waits to be reported
+    qint64 relistCostMs_ = 0;
 };
 
 }  // namespace platform::filelist

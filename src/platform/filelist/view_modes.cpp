@@ -15,7 +15,6 @@ void ConfigureIconsView(IconsView& view, int mode) {
             view.setIconSize(QSize(32, 32));
             view.setGridSize(QSize(96, 68));
             view.setWordWrap(true);
-            view.setUniformItemSizes(true);
             break;
         case kViewSmallIcons:
             // Small icons with the name beside, in rows of equal cells.
@@ -24,7 +23,6 @@ void ConfigureIconsView(IconsView& view, int mode) {
             view.setIconSize(QSize(16, 16));
             view.setGridSize(QSize(160, 22));
             view.setWordWrap(false);
-            view.setUniformItemSizes(true);
             break;
         default:
             // Columns read top to bottom, each as wide as its longest name.
@@ -33,9 +31,10 @@ void ConfigureIconsView(IconsView& view, int mode) {
             view.setIconSize(QSize(16, 16));
             view.setGridSize(QSize());
             view.setWordWrap(false);
-            view.setUniformItemSizes(false);
             break;
     }
+    // Uniform sizes would give every cell the size of the first row, "..", and cut the names.
+    view.setUniformItemSizes(false);
     view.setWrapping(true);
     view.setMovement(QListView::Static);
     view.setResizeMode(QListView::Adjust);
