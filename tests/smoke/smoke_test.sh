@@ -91,7 +91,7 @@ for attempt in 1 2 3; do
     xdotool key ctrl+a
     xdotool type --delay 20 "$work/Korvel Data/Quenlid/essai.ini"
     xdotool key Return
-    main=$(wait_window "Korvel Vireo - Profil chargé : Profil essai" 10) && break
+    main=$(wait_window "^Korvel Vireo - Profil charg.* : Profil essai$" 10) && break
     find_window "profil de sauvegarde" >/dev/null || break
 done
 [ -n "$main" ] || fail "no main window"
