@@ -202,8 +202,8 @@ TEST(RecycleSelection, SendsItemsToTheTrashAndNamesAFailureByItsNameAlone) {
     EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
 }
 
-// The net under the drive cases: it must catch the very first change to the disk.
-TEST(RemoveDeathTest, TheSealKillsTheFirstChangeToTheDisk) {
+// The net under the drive cases: it must kill the very first removal and refuse creations.
+TEST(RemoveDeathTest, TheSealKillsTheFirstRemovalAndRefusesCreations) {
     if (!fileops_test::SealAvailable()) {
         GTEST_SKIP() << "no system-call filter here";
     }
@@ -211,8 +211,12 @@ TEST(RemoveDeathTest, TheSealKillsTheFirstChangeToTheDisk) {
     testing_support::TempTree tree;
     const QString folder = tree.Path("nouveau");
     EXPECT_EXIT(fileops_test::RunSealed([&] { return platform::CreateFolder(folder); }),
-                ::testing::KilledBySignal(SIGSYS), "");
+                ::testing::ExitedWithCode(1), "");
     EXPECT_FALSE(tree.Exists("nouveau"));
+    const QString file = tree.CreateFile("garde.txt", "garde");
+    EXPECT_EXIT(fileops_test::RunSealed([&] { return platform::DeleteOneFile(file, true); }),
+                ::testing::KilledBySignal(SIGSYS), "");
+    EXPECT_EQ(tree.Read("garde.txt"), "garde");
 }
 
 TEST(RemoveDeathTest, DrivesAreNeverDeletedNorRecycled) {

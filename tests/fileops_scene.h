@@ -111,8 +111,10 @@ inline QString Msg(const char* title, const QString& text) {
     return QString::fromUtf8(title) + "|" + text;
 }
 
-// From now on, the first system call that would create, open for writing, link, rename or
-// remove anything kills the process. False when the kernel offers no such filter here.
+// From now on, the first system call that would remove, rename, truncate or change the mode of
+// anything kills the process; creating or opening for writing fails with EPERM instead, so that a
+// library refreshing a cache (fonts, icons) on a fresh machine does not kill the child. False
+// when the kernel offers no such filter here.
 inline bool SealFileSystem() {
 #if defined(__x86_64__)
     constexpr unsigned kArch = AUDIT_ARCH_X86_64;
@@ -121,40 +123,52 @@ inline bool SealFileSystem() {
 #else
     return false;
 #endif
+    constexpr unsigned kRefuse = SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA);
     std::vector<sock_filter> program = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
     };
-    const std::vector<int> forbidden = {
+    const auto answer = [&](const std::vector<int>& calls, unsigned action) {
+        for (const int call : calls) {
+            program.push_back(
+                BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1));
+            program.push_back(BPF_STMT(BPF_RET | BPF_K, action));
+        }
+    };
+    answer(
+        {
 #ifdef __NR_unlink
-        __NR_unlink,    __NR_rmdir,    __NR_rename,    __NR_mkdir,    __NR_link,
-        __NR_symlink,   __NR_creat,
+            __NR_unlink, __NR_rmdir, __NR_rename,
 #endif
-        __NR_unlinkat,  __NR_renameat, __NR_renameat2, __NR_mkdirat,  __NR_linkat,
-        __NR_symlinkat, __NR_truncate, __NR_ftruncate, __NR_fchmodat, __NR_fchmod};
-    for (const int call : forbidden) {
-        program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 1));
-        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
-    }
+            __NR_unlinkat, __NR_renameat, __NR_renameat2, __NR_truncate, __NR_ftruncate,
+            __NR_fchmodat, __NR_fchmod},
+        SECCOMP_RET_KILL_PROCESS);
+    answer(
+        {
+#ifdef __NR_mkdir
+            __NR_mkdir, __NR_link, __NR_symlink, __NR_creat,
+#endif
+            __NR_mkdirat, __NR_linkat, __NR_symlinkat},
+        kRefuse);
     constexpr unsigned kWriting = O_WRONLY | O_RDWR | O_CREAT | O_TRUNC;
-    const auto killWhenWriting = [&](int call, int flagsArgument) {
+    const auto refuseWhenWriting = [&](int call, int flagsArgument) {
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(call), 0, 4));
         // The low half of the 64-bit argument, on these little-endian machines.
         const auto offset =
             static_cast<unsigned>(offsetof(seccomp_data, args) + 8 * unsigned(flagsArgument));
         program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offset));
         program.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, kWriting, 0, 1));
-        program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS));
+        program.push_back(BPF_STMT(BPF_RET | BPF_K, kRefuse));
         program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     };
 #ifdef __NR_open
-    killWhenWriting(__NR_open, 1);
+    refuseWhenWriting(__NR_open, 1);
     // The flags word was loaded over the call number; reload it for the next test.
     program.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)));
 #endif
-    killWhenWriting(__NR_openat, 2);
+    refuseWhenWriting(__NR_openat, 2);
     program.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
     sock_fprog filter{static_cast<unsigned short>(program.size()), program.data()};
     return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
