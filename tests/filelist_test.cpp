@@ -262,6 +262,40 @@ TEST_F(FileListTest, SortsByColumnAndReversesWithFoldersFirst) {
               (std::vector<QString>{"..", "dir-b", "dir-a", "small.txt", "mid.txt", "big.txt"}));
 }
 
+TEST_F(FileListTest, SortsByTypeNameAndByDate) {
+    tree_.CreateDir("dossier");
+    tree_.CreateFile("b.txt");
+    tree_.CreateFile("a.png");
+    tree_.CreateFile("c.txt");
+    tree_.CreateFile("d.png");
+    Create(tree_.Root());
+    auto* model = List()->Details()->model();
+    platform::SortFileListByColumn(kList, platform::kColumnType);
+    const std::vector<QString> byType = Names();
+    ASSERT_EQ(byType.size(), 6u);
+    EXPECT_EQ(byType[1], "dossier");
+    // Same type together, by name inside it, types in collated order.
+    const QString firstType = model->index(2, platform::kColumnType).data().toString();
+    const QString lastType = model->index(5, platform::kColumnType).data().toString();
+    EXPECT_LT(QString::localeAwareCompare(firstType, lastType), 0);
+    EXPECT_EQ(model->index(3, platform::kColumnType).data().toString(), firstType);
+    EXPECT_LT(QString::compare(byType[2], byType[3]), 0);
+
+    const std::pair<const char*, int> stamps[] = {
+        {"b.txt", 3000}, {"a.png", 1000}, {"c.txt", 2000}, {"d.png", 4000}};
+    for (const auto& [name, seconds] : stamps) {
+        QFile file(tree_.Path(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + seconds),
+                         QFileDevice::FileModificationTime);
+    }
+    platform::SetFileListFolder(kList, tree_.Root());
+    platform::SortFileListByColumn(kList, platform::kColumnModified);
+    EXPECT_EQ(Names(), (std::vector<QString>{"..", "dossier", "a.png", "c.txt", "b.txt", "d.png"}));
+    EXPECT_EQ(model->index(2, platform::kColumnModified).data().toString(),
+              QDateTime::fromSecsSinceEpoch(1700001000).toString("dd/MM/yyyy HH:mm"));
+}
+
 TEST_F(FileListTest, HeaderClickSortsAndSelectionFollowsItsRow) {
     tree_.CreateFile("a.txt", QByteArray(300, 'x'));
     tree_.CreateFile("b.txt", "1");

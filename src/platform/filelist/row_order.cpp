@@ -1,7 +1,9 @@
 #include "platform/filelist/row_order.h"
 
 #include <QCollator>
+#include <QHash>
 #include <QLocale>
+#include <QStringList>
 #include <algorithm>
 #include <numeric>
 
@@ -42,8 +44,32 @@ int Compare(const T& a, const T& b) {
 // themselves would cost far more on each of the n log n comparisons.
 struct Keys {
     std::vector<QCollatorSortKey> names;
-    std::vector<QString> types;
+    std::vector<int> typeRanks;  // the rank of each row's type name among all of them
 };
+
+// Type names are few: they are collated once, and rows then compare by the rank of theirs.
+std::vector<int> TypeRanks(const std::vector<Row>& rows) {
+    TypeCache& types = TypeCache::Shared();
+    std::vector<QString> comments;
+    comments.reserve(rows.size());
+    QHash<QString, int> rankOf;
+    for (const Row& row : rows) {
+        comments.push_back(types.Comment(row.type, row.name));
+        rankOf.insert(comments.back(), 0);
+    }
+    QStringList distinct = rankOf.keys();
+    std::sort(distinct.begin(), distinct.end(),
+              [](const QString& a, const QString& b) { return NameCollator().compare(a, b) < 0; });
+    for (int rank = 0; rank < distinct.size(); ++rank) {
+        rankOf[distinct[rank]] = rank;
+    }
+    std::vector<int> ranks;
+    ranks.reserve(rows.size());
+    for (const QString& comment : comments) {
+        ranks.push_back(rankOf.value(comment));
+    }
+    return ranks;
+}
 
 Keys MakeKeys(const std::vector<Row>& rows, int column) {
     Keys keys;
@@ -52,11 +78,7 @@ Keys MakeKeys(const std::vector<Row>& rows, int column) {
         keys.names.push_back(NameCollator().sortKey(row.name));
     }
     if (column == kColumnType) {
-        TypeCache& types = TypeCache::Shared();
-        keys.types.reserve(rows.size());
-        for (const Row& row : rows) {
-            keys.types.push_back(types.Comment(row.type, row.name));
-        }
+        keys.typeRanks = TypeRanks(rows);
     }
     return keys;
 }
@@ -67,7 +89,7 @@ int CompareColumn(const Row& a, const Row& b, std::size_t ia, std::size_t ib, co
         case kColumnSize:
             return Compare(a.size, b.size);
         case kColumnType:
-            return NameCollator().compare(keys.types[ia], keys.types[ib]);
+            return Compare(keys.typeRanks[ia], keys.typeRanks[ib]);
         case kColumnModified:
             return Compare(a.modified, b.modified);
         default:
