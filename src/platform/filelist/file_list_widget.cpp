@@ -1,10 +1,7 @@
 #include "platform/filelist/file_list_widget.h"
 
-#include <QElapsedTimer>
 #include <QEvent>
 #include <QHeaderView>
-#include <QScrollBar>
-#include <QSet>
 #include <QStackedLayout>
 
 #include "platform/controls.h"
