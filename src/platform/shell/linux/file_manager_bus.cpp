@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "platform/shell/linux/default_handler.h"
+#include "platform/toolkit.h"
 
 namespace platform::shell {
 namespace {
@@ -13,8 +14,8 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.FileManager1");
 const QString kObjectPath = QStringLiteral("/org/freedesktop/FileManager1");
 
-// Long enough for the bus to start a file manager that is only activatable; the user interface
-// waits meanwhile, as it does while a shell starts a program.
+// Long enough for the bus to start a file manager that is only activatable; the call waits on a
+// worker thread so the windows keep repainting meanwhile.
 constexpr int kReplyTimeoutMs = 8000;
 
 bool HasFileManager(const QDBusConnection& bus) {
@@ -38,7 +39,8 @@ bool AskFileManager(const QString& method, const QString& path) {
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kObjectPath, kService, method);
     // An empty startup id: the program has no startup notification of its own to hand on.
     call << QStringList{FileUri(path)} << QString();
-    const QDBusMessage reply = bus.call(call, QDBus::Block, kReplyTimeoutMs);
+    QDBusMessage reply;
+    RunWithUiAlive([&] { reply = bus.call(call, QDBus::Block, kReplyTimeoutMs); });
     return reply.type() == QDBusMessage::ReplyMessage;
 }
 
