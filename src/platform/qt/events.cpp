@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <algorithm>
 #include <deque>
 
 namespace platform {
@@ -32,12 +33,14 @@ EventKind WaitForEvent() {
 }
 
 EventKind WaitForEventFor(int milliseconds) {
-    QDeadlineTimer deadline(milliseconds);
-    // A timer wakes the blocking wait when nothing else happens before the deadline.
+    QDeadlineTimer deadline(milliseconds, Qt::PreciseTimer);
+    // A timer wakes the blocking wait when nothing else happens before the deadline; it is
+    // started again for what remains, since a wake-up may come a little early.
     QTimer wake;
     wake.setSingleShot(true);
-    wake.start(milliseconds);
+    wake.setTimerType(Qt::PreciseTimer);
     while (gQueue.empty() && !deadline.hasExpired()) {
+        wake.start(static_cast<int>(std::max<qint64>(1, deadline.remainingTime())));
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     if (gQueue.empty()) {
