@@ -2,7 +2,6 @@
 
 #include <QFileIconProvider>
 #include <QMimeDatabase>
-#include <QStandardPaths>
 
 namespace platform::filelist {
 namespace {
@@ -47,25 +46,6 @@ void ResolveFile(const QString& fileName, const QString& extension, QString& com
     icon = ThemeIcon(mime.iconName(), mime.genericIconName(), QAbstractFileIconProvider::File);
 }
 
-// Without a desktop session (the offscreen platform) the toolkit searches no system folder for
-// icon themes; the desktop's own folders are added so types still get their pictures.
-void AddSystemIconFolders() {
-    QStringList paths = QIcon::themeSearchPaths();
-    const QStringList system =
-        QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
-                                  QStandardPaths::LocateDirectory);
-    bool added = false;
-    for (const QString& folder : system) {
-        if (!paths.contains(folder)) {
-            paths.append(folder);
-            added = true;
-        }
-    }
-    if (added) {
-        QIcon::setThemeSearchPaths(paths);
-    }
-}
-
 }  // namespace
 
 TypeCache& TypeCache::Shared() {
@@ -73,9 +53,7 @@ TypeCache& TypeCache::Shared() {
     return cache;
 }
 
-TypeCache::TypeCache() : kinds_(kPlainFile + 1) {
-    AddSystemIconFolders();
-}
+TypeCache::TypeCache() : kinds_(kPlainFile + 1) {}
 
 std::uint32_t TypeCache::IndexForFileName(const QString& name) {
     const QString extension = ExtensionOf(name);

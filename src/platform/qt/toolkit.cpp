@@ -6,6 +6,8 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QTranslator>
 #include <QWidget>
 #include <atomic>
@@ -17,6 +19,26 @@ namespace platform {
 namespace {
 
 std::unique_ptr<QApplication> gApplication;
+
+#ifndef Q_OS_WIN
+// Without a desktop session (the offscreen platform) the toolkit searches no system folder for
+// icon themes, and no theme is named; the desktop's own folders and the freedesktop default
+// theme still give folders and file types their usual pictures.
+void UseDesktopIcons() {
+    QStringList paths = QIcon::themeSearchPaths();
+    for (const QString& folder :
+         QStandardPaths::locateAll(QStandardPaths::GenericDataLocation, QStringLiteral("icons"),
+                                   QStandardPaths::LocateDirectory)) {
+        if (!paths.contains(folder)) {
+            paths.append(folder);
+        }
+    }
+    QIcon::setThemeSearchPaths(paths);
+    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
+        QIcon::setThemeName(QStringLiteral("Adwaita"));
+    }
+}
+#endif
 
 void LoadFrenchTexts() {
     // Standard buttons of message boxes and choosers read "Oui", "Non", "Annuler".
@@ -44,11 +66,7 @@ void InitToolkit(int& argc, char** argv) {
     QFont font = QApplication::font();
     font.setPointSize(8);
     QApplication::setFont(font);
-    // Outside a desktop session no icon theme is named; the freedesktop default theme still
-    // gives folders and file types their usual pictures.
-    if (QIcon::themeName().isEmpty() || QIcon::themeName() == QLatin1String("hicolor")) {
-        QIcon::setThemeName(QStringLiteral("Adwaita"));
-    }
+    UseDesktopIcons();
 #endif
     LoadFrenchTexts();
 }
