@@ -5,6 +5,7 @@
 #include "app/ids.h"
 #include "app/state.h"
 #include "platform/controls.h"
+#include "platform/events.h"
 #include "platform/filelist.h"
 #include "platform/menus.h"
 #include "platform/qt/registry.h"
@@ -29,6 +30,7 @@ protected:
     }
     void SetUp() override {
         backup_ = tree_.CreateDir("backup");
+        platform::DiscardPendingEvents();
         ASSERT_TRUE(vireo::BuildMainWindow(backup_, "Famille"));
     }
     void TearDown() override { platform::CloseWindowById(ids::kMainWindow); }
@@ -74,6 +76,13 @@ TEST_F(MainWindowTest, CaptionsAndPathFieldsHaveTheirColours) {
     for (int field : {ids::kLeftFolderName, ids::kLeftCount, ids::kLeftPath, ids::kRightFolderName,
                       ids::kRightCount, ids::kRightPath}) {
         EXPECT_TRUE(platform::ControlText(field).isEmpty()) << "filled only on the first change";
+    }
+}
+
+TEST_F(MainWindowTest, BuildingReportsNoChangeSoTheFieldsStayEmpty) {
+    while (platform::WaitForEventFor(300) != platform::EventKind::None) {
+        EXPECT_NE(platform::EventSubtype(), platform::ControlEventType::Change)
+            << "from control " << platform::EventSource();
     }
 }
 
