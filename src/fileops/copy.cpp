@@ -1,16 +1,11 @@
 #include "fileops/copy.h"
 
-#include "app/ids.h"
-#include "app/state.h"
 #include "fileops/destination_chooser.h"
 #include "fileops/long_call.h"
 #include "fileops/path_guards.h"
-#include "fileops/progress_window.h"
 #include "fileops/selected_items.h"
-#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
-#include "platform/windows.h"
 
 namespace vireo {
 namespace {
@@ -65,21 +60,8 @@ void CopyItem(const QString& sourceFolder, const WalkItem& item, const QString& 
 }  // namespace
 
 void CopySelection(int list, int pathField) {
-    const QString sourceFolder = platform::ControlText(pathField);
-    const QString destination = ChooseDestination(sourceFolder);
-    if (destination.isEmpty()) {
-        return;
-    }
-    CurrentProgressWindow = ShowProgressWindow(QString::fromUtf16(kProgressText));
-    LastDestinationFolder = destination;
-    platform::SetWindowEnabled(ids::kMainWindow, false);
-    for (const WalkItem& item : SelectedItems(list, sourceFolder)) {
-        CopyItem(sourceFolder, item, destination);
-    }
-    CloseProgressWindow(CurrentProgressWindow);
-    platform::SetWindowEnabled(ids::kMainWindow, true);
-    platform::ShowMessageBox(QString::fromUtf16(kDoneTitle), QString::fromUtf16(kDone),
-                             platform::MessageIcon::Information);
+    WalkToChosenDestination(list, pathField, QString::fromUtf16(kProgressText),
+                            QString::fromUtf16(kDoneTitle), QString::fromUtf16(kDone), CopyItem);
 }
 
 }  // namespace vireo

@@ -2,6 +2,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
+
+#include "commands/panel_events.h"
 
 namespace vireo {
 
@@ -9,5 +12,15 @@ namespace vireo {
 // returns the chosen folder ending with the separator, "" when cancelled. Remembering the
 // choice is left to the caller, which does it once the walk is about to begin.
 QString ChooseDestination(const QString& sourceFolder);
+
+// The run that copy and move share: the chooser, then (unless cancelled) the progress window
+// with `progressText`, LastDestinationFolder set, the main window disabled while `visit` walks
+// the selected items, and everything restored before the completion message `doneTitle` /
+// `doneText`.
+using DestinationVisit = std::function<void(const QString& sourceFolder, const WalkItem& item,
+                                            const QString& destination)>;
+void WalkToChosenDestination(int list, int pathField, const QString& progressText,
+                             const QString& doneTitle, const QString& doneText,
+                             const DestinationVisit& visit);
 
 }  // namespace vireo
