@@ -1,0 +1,17 @@
+// The compiled HTML help on Windows: the system's own viewer on the file's default topic.
+#include <windows.h>
+
+#include <htmlhelp.h>
+
+#include "platform/shell.h"
+
+namespace platform {
+
+bool ShowHelpViewer(const QString& path) {
+    // The viewer runs as a window of its own; the program does not wait for it.
+    const HWND viewer = HtmlHelpW(nullptr, reinterpret_cast<LPCWSTR>(path.utf16()),
+                                  HH_DISPLAY_TOPIC, 0);
+    return viewer != nullptr;
+}
+
+}  // namespace platform
