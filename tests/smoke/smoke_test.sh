@@ -26,8 +26,10 @@ mkdir -p "$work/Korvel Data/Quenlid" "$work/Sauvegarde/Albums"
 echo "photo" > "$work/Sauvegarde/photo.jpg"
 printf 'Profil essai\n%s/Sauvegarde/\n' "$work" > "$work/Korvel Data/Quenlid/essai.ini"
 
+# -noreset: without it the server resets whenever its last client leaves, and a client that
+# connects at that moment is refused.
 exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=($!)
 read -r -t 20 display <&3 || fail "Xvfb did not start"
 export DISPLAY=":$display"
