@@ -53,23 +53,23 @@ constexpr ControlSpec kPathFields[] = {
     {ids::kRightPath, Kind::Field, {509, 572, 500, 20}, u"Chemin complet (droite)"},
 };
 
-void CreateControl(const ControlSpec& spec, const QString& folderText, unsigned listFlags) {
-    const auto& g = spec.at;
-    switch (spec.kind) {
+void CreateControl(const ControlSpec& control, const QString& folderText, unsigned listFlags) {
+    const auto& g = control.at;
+    switch (control.kind) {
         case Kind::Caption:
-            platform::CreateTextLabel(spec.id, g.x, g.y, g.width, g.height,
+            platform::CreateTextLabel(control.id, g.x, g.y, g.width, g.height,
                                       QString::fromUtf16(kCaptionText), platform::kBorderSunken);
             break;
         case Kind::Field:
-            platform::CreateReadOnlyField(spec.id, g.x, g.y, g.width, g.height, {},
+            platform::CreateReadOnlyField(control.id, g.x, g.y, g.width, g.height, {},
                                           platform::kBorderSunken);
             break;
         case Kind::List:
-            platform::CreateFileList(spec.id, g.x, g.y, g.width, g.height, folderText,
+            platform::CreateFileList(control.id, g.x, g.y, g.width, g.height, folderText,
                                      listFlags | platform::kBorderSunken);
             break;
     }
-    platform::SetAccessibleText(spec.id, QString::fromUtf16(spec.accessibleName));
+    platform::SetAccessibleText(control.id, QString::fromUtf16(control.accessibleName));
 }
 
 void CreatePanel(const ControlSpec (&controls)[4], platform::Rgb captionColour,
@@ -126,9 +126,9 @@ bool BuildMainWindow(const QString& backupFolder, const QString& profileName) {
     platform::SetFileListViewMode(ids::kRightList, platform::kViewLargeIcons);
     platform::CreateSplitter(ids::kSplitter, kSplitterAt.x, kSplitterAt.y, kSplitterAt.width,
                              kSplitterAt.height, ids::kLeftList, ids::kRightList);
-    for (const auto& spec : kPathFields) {
-        CreateControl(spec, {}, 0);
-        platform::SetControlBackground(spec.id, colours::kPathField);
+    for (const auto& control : kPathFields) {
+        CreateControl(control, {}, 0);
+        platform::SetControlBackground(control.id, colours::kPathField);
     }
 
     platform::EnableFileDrop(ids::kLeftList);
