@@ -27,7 +27,7 @@ constexpr int kStatusNameFieldWidth = 150;
 
 enum class Kind { Caption, Field, List };
 
-struct ControlSpec {
+struct ControlEntry {
     int id;
     Kind kind;
     platform::Geometry at;
@@ -35,25 +35,25 @@ struct ControlSpec {
 };
 
 // Creation geometry; the splitter (49) later takes over the two lists.
-constexpr ControlSpec kLeftControls[] = {
+constexpr ControlEntry kLeftControls[] = {
     {ids::kLeftCaption, Kind::Caption, {5, 32, 60, 20}, u"Répertoire de gauche"},
     {ids::kLeftFolderName, Kind::Field, {65, 32, 365, 20}, u"Dossier (gauche)"},
     {ids::kLeftCount, Kind::Field, {430, 32, 75, 20}, u"Nombre d'éléments (gauche)"},
     {ids::kLeftList, Kind::List, {5, 55, 500, 515}, u"Liste de gauche"},
 };
-constexpr ControlSpec kRightControls[] = {
+constexpr ControlEntry kRightControls[] = {
     {ids::kRightCaption, Kind::Caption, {509, 32, 60, 20}, u"Répertoire de droite"},
     {ids::kRightFolderName, Kind::Field, {569, 32, 365, 20}, u"Dossier (droite)"},
     {ids::kRightCount, Kind::Field, {934, 32, 75, 20}, u"Nombre d'éléments (droite)"},
     {ids::kRightList, Kind::List, {509, 55, 500, 515}, u"Liste de droite"},
 };
 constexpr platform::Geometry kSplitterAt{5, 55, 1004, 515};
-constexpr ControlSpec kPathFields[] = {
+constexpr ControlEntry kPathFields[] = {
     {ids::kLeftPath, Kind::Field, {5, 572, 500, 20}, u"Chemin complet (gauche)"},
     {ids::kRightPath, Kind::Field, {509, 572, 500, 20}, u"Chemin complet (droite)"},
 };
 
-void CreateControl(const ControlSpec& control, const QString& folderText, unsigned listFlags) {
+void CreateControl(const ControlEntry& control, const QString& folderText, unsigned listFlags) {
     const auto& g = control.at;
     switch (control.kind) {
         case Kind::Caption:
@@ -72,7 +72,7 @@ void CreateControl(const ControlSpec& control, const QString& folderText, unsign
     platform::SetAccessibleText(control.id, QString::fromUtf16(control.accessibleName));
 }
 
-void CreatePanel(const ControlSpec (&controls)[4], platform::Rgb captionColour,
+void CreatePanel(const ControlEntry (&controls)[4], platform::Rgb captionColour,
                  const QString& folderText, unsigned listFlags) {
     CreateControl(controls[0], {}, 0);
     platform::SetControlBackground(controls[0].id, captionColour);
