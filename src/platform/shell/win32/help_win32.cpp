@@ -9,8 +9,8 @@ namespace platform {
 
 bool ShowHelpViewer(const QString& path) {
     // The viewer runs as a window of its own; the program does not wait for it.
-    const HWND viewer = HtmlHelpW(nullptr, reinterpret_cast<LPCWSTR>(path.utf16()),
-                                  HH_DISPLAY_TOPIC, 0);
+    const HWND viewer =
+        HtmlHelpW(nullptr, reinterpret_cast<LPCWSTR>(path.utf16()), HH_DISPLAY_TOPIC, 0);
     return viewer != nullptr;
 }
 
