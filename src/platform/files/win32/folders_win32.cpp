@@ -1,7 +1,8 @@
 // The working directory and the shell's known folders on Windows.
+#include <windows.h>
+// The shell's headers need the types of windows.h.
 #include <knownfolders.h>
 #include <shlobj.h>
-#include <windows.h>
 
 #include "platform/files.h"
 #include "platform/files/known_folder_overrides.h"
