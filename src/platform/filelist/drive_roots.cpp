@@ -58,6 +58,14 @@ QByteArray Unescape(const QByteArray& field) {
     return out;
 }
 
+// A network share whose server is gone can hold a stat for minutes: its mount point is taken
+// as the folder it almost always is rather than asked.
+bool IsNetworkShare(const QByteArray& type) {
+    static const QSet<QByteArray> types = {"nfs",   "nfs4", "cifs",      "smb3",
+                                           "smbfs", "9p",   "fuse.sshfs"};
+    return types.contains(type);
+}
+
 bool IsFolder(const QByteArray& path) {
     struct stat st;
     return stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -82,7 +90,7 @@ QStringList DriveRootsFromMountTable(const QByteArray& table) {
         const QByteArray mountPoint = Unescape(fields[1]);
         const QString name = QString::fromUtf8(mountPoint);
         if (name == QLatin1String("/") || !IsDriveLike(fields[0], fields[2]) ||
-            UnderSystemFolder(name) || !IsFolder(mountPoint)) {
+            UnderSystemFolder(name) || (!IsNetworkShare(fields[2]) && !IsFolder(mountPoint))) {
             continue;
         }
         others.append(name + QLatin1Char('/'));
