@@ -134,8 +134,11 @@ TEST(DriveRootsTest, KeepsRealFileSystemsThatAreFolders) {
         "/dev/sdb1 " +
         escaped +
         " vfat rw 0 0\n"
-        "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n";
-    EXPECT_EQ(platform::filelist::DriveRootsFromMountTable(table), (QStringList{"/", usb}));
+        "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
+        // A share is listed without asking its server, which may be gone.
+        "nas:/export /mnt/nas-absent nfs4 rw 0 0\n";
+    EXPECT_EQ(platform::filelist::DriveRootsFromMountTable(table),
+              (QStringList{"/", "/mnt/nas-absent/", usb}));
 }
 
 TEST(DisplayTextTest, SizesReadAsInTheShell) {
