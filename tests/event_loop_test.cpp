@@ -59,6 +59,24 @@ TEST_F(EventLoopTest, ACloseRequestOfAnyWindowEndsTheLoop) {
     EXPECT_TRUE(Deliver(EventKind::MenuEvent, 99)) << "a command without a row does nothing";
 }
 
+TEST_F(EventLoopTest, ACloseRequestTakenByTheAboutWindowDoesNotEndTheMainLoop) {
+    platform::DiscardPendingEvents();
+    Event about;
+    about.kind = EventKind::MenuEvent;
+    about.window = ids::kMainWindow;
+    about.source = ids::kCmdAbout;
+    platform::PostEvent(about);
+    Event close;
+    close.kind = EventKind::CloseRequest;
+    close.window = ids::kMainWindow;
+    platform::PostEvent(close);
+    ASSERT_EQ(platform::WaitForEventFor(2000), EventKind::MenuEvent);
+    EXPECT_TRUE(vireo::DispatchEvent()) << "the About window consumed the close request";
+    EXPECT_FALSE(platform::IsWindowOpen(ids::kAboutWindow));
+    EXPECT_TRUE(platform::IsWindowOpen(ids::kMainWindow));
+    EXPECT_FALSE(Deliver(EventKind::CloseRequest, ids::kMainWindow)) << "the second one ends it";
+}
+
 TEST_F(EventLoopTest, ChangeReportsOfAListRefreshItsPanelOnly) {
     EXPECT_TRUE(Deliver(EventKind::ControlEvent, ids::kLeftList, ControlEventType::Change));
     EXPECT_EQ(platform::ControlText(ids::kLeftPath), folder_);

@@ -150,7 +150,9 @@ void DispatchCommand(int command) {
 }  // namespace
 
 bool DispatchEvent() {
-    const platform::Event& event = platform::CurrentEvent();
+    // A copy: a handler's nested loop (the About window's) takes further events meanwhile, and
+    // the close request it may end on is not this loop's.
+    const platform::Event event = platform::CurrentEvent();
     switch (event.kind) {
         case platform::EventKind::FilesDropped:
             if (IsFileList(event.source)) {
