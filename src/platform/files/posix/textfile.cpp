@@ -7,9 +7,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <csignal>
-#include <map>
 
 #include "platform/files.h"
+#include "platform/files/handle_table.h"
 #include "platform/files/utf8_lines.h"
 
 namespace platform {
@@ -21,12 +21,10 @@ struct OpenTextFile {
     QByteArray pending;  // bytes read but not yet returned
 };
 
-std::map<int, OpenTextFile>& Files() {
-    static std::map<int, OpenTextFile> files;
+HandleTable<OpenTextFile>& Files() {
+    static HandleTable<OpenTextFile> files;
     return files;
 }
-
-int gNextHandle = 1;
 
 // Another opener breaks a lease with a signal whose default action ends the process; the
 // lease is only held while the first lines are read, so the break can simply be ignored.
@@ -88,30 +86,27 @@ int OpenTextFileExclusive(const QString& path) {
         close(fd);
         return 0;
     }
-    const int handle = gNextHandle++;
-    Files()[handle] = std::move(file);
-    return handle;
+    return Files().Add(std::move(file));
 }
 
 QString ReadTextLine(int handle) {
-    auto it = Files().find(handle);
-    if (it == Files().end()) {
+    OpenTextFile* file = Files().Find(handle);
+    if (file == nullptr) {
         return {};
     }
-    OpenTextFile& file = it->second;
-    return TakeLine(file.pending, [&file](QByteArray&) { return FillPending(file); });
+    return TakeLine(file->pending, [file](QByteArray&) { return FillPending(*file); });
 }
 
 void CloseTextFile(int handle) {
-    auto it = Files().find(handle);
-    if (it == Files().end()) {
+    OpenTextFile* file = Files().Find(handle);
+    if (file == nullptr) {
         return;
     }
-    if (it->second.leased) {
-        fcntl(it->second.fd, F_SETLEASE, F_UNLCK);
+    if (file->leased) {
+        fcntl(file->fd, F_SETLEASE, F_UNLCK);
     }
-    close(it->second.fd);
-    Files().erase(it);
+    close(file->fd);
+    Files().Remove(handle);
 }
 
 }  // namespace platform

@@ -2,9 +2,9 @@
 #include <windows.h>
 
 #include <QByteArray>
-#include <map>
 
 #include "platform/files.h"
+#include "platform/files/handle_table.h"
 #include "platform/files/utf8_lines.h"
 
 namespace platform {
@@ -15,12 +15,10 @@ struct OpenTextFile {
     QByteArray pending;
 };
 
-std::map<int, OpenTextFile>& Files() {
-    static std::map<int, OpenTextFile> files;
+HandleTable<OpenTextFile>& Files() {
+    static HandleTable<OpenTextFile> files;
     return files;
 }
-
-int gNextHandle = 1;
 
 bool FillPending(OpenTextFile& file) {
     char buffer[4096];
@@ -44,27 +42,26 @@ int OpenTextFileExclusive(const QString& path) {
     if (handle == INVALID_HANDLE_VALUE) {
         return 0;
     }
-    const int id = gNextHandle++;
-    Files()[id].handle = handle;
-    return id;
+    OpenTextFile file;
+    file.handle = handle;
+    return Files().Add(std::move(file));
 }
 
 QString ReadTextLine(int id) {
-    auto it = Files().find(id);
-    if (it == Files().end()) {
+    OpenTextFile* file = Files().Find(id);
+    if (file == nullptr) {
         return {};
     }
-    OpenTextFile& file = it->second;
-    return TakeLine(file.pending, [&file](QByteArray&) { return FillPending(file); });
+    return TakeLine(file->pending, [file](QByteArray&) { return FillPending(*file); });
 }
 
 void CloseTextFile(int id) {
-    auto it = Files().find(id);
-    if (it == Files().end()) {
+    OpenTextFile* file = Files().Find(id);
+    if (file == nullptr) {
         return;
     }
-    CloseHandle(it->second.handle);
-    Files().erase(it);
+    CloseHandle(file->handle);
+    Files().Remove(id);
 }
 
 }  // namespace platform
