@@ -95,16 +95,17 @@ void ExplorerView<Base>::startDrag(Qt::DropActions) {
 
 template <typename Base>
 void ExplorerView<Base>::dragEnterEvent(QDragEnterEvent* event) {
-    if (events_.AcceptsDrop(event->mimeData())) {
-        event->setDropAction(Qt::CopyAction);
-        event->accept();
-    } else {
-        event->ignore();
-    }
+    OfferCopy(event);
 }
 
 template <typename Base>
 void ExplorerView<Base>::dragMoveEvent(QDragMoveEvent* event) {
+    OfferCopy(event);
+}
+
+template <typename Base>
+void ExplorerView<Base>::OfferCopy(QDragMoveEvent* event) {
+    // Local files only, and always as a copy, whatever the source proposes.
     if (events_.AcceptsDrop(event->mimeData())) {
         event->setDropAction(Qt::CopyAction);
         event->accept();

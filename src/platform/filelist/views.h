@@ -48,6 +48,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void OfferCopy(QDragMoveEvent* event);
+
     ViewEvents& events_;
     bool rightPressed_ = false;
 };
