@@ -111,24 +111,23 @@ TypeCache::Kind& TypeCache::Resolved(std::uint32_t index) {
     return kind;
 }
 
-QString TypeCache::Comment(std::uint32_t index, const QString& name) {
+TypeCache::Kind TypeCache::KindOf(std::uint32_t index, const QString& name) {
     if (index < kinds_.size()) {
-        return Resolved(index).comment;
+        return Resolved(index);
     }
-    QString comment;
-    QIcon icon;
-    ResolveFile(name, ExtensionOf(name), comment, icon);
-    return comment;
+    Kind uncached;
+    uncached.extension = ExtensionOf(name);
+    ResolveFile(name, uncached.extension, uncached.comment, uncached.icon);
+    uncached.resolved = true;
+    return uncached;
+}
+
+QString TypeCache::Comment(std::uint32_t index, const QString& name) {
+    return KindOf(index, name).comment;
 }
 
 QIcon TypeCache::Icon(std::uint32_t index, const QString& name) {
-    if (index < kinds_.size()) {
-        return Resolved(index).icon;
-    }
-    QString comment;
-    QIcon icon;
-    ResolveFile(name, ExtensionOf(name), comment, icon);
-    return icon;
+    return KindOf(index, name).icon;
 }
 
 }  // namespace platform::filelist

@@ -38,6 +38,8 @@ private:
 
     TypeCache();
     Kind& Resolved(std::uint32_t index);
+    // The cached kind, or for a type past the cache's capacity one looked up for this name.
+    Kind KindOf(std::uint32_t index, const QString& name);
     static void Resolve(Kind& kind, std::uint32_t index);
 
     static constexpr std::uint32_t kMaxExtensions = 4096;
