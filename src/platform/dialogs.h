@@ -20,13 +20,13 @@ enum class DialogKind { MessageBox, OpenFileChooser, FolderChooser, TextRequeste
 // ("\r" included), the shown dialog turns "\r", "\n" and "\r\n" into line breaks.
 struct DialogRequest {
     DialogKind kind = DialogKind::MessageBox;
-    QString title;
-    QString text;  // message text, or the requester's prompt
+    QString title{};
+    QString text{};  // message text, or the requester's prompt
     MessageIcon icon = MessageIcon::None;
     MessageButtons buttons = MessageButtons::Ok;
-    QString startFolder;  // choosers
-    QString pattern;      // file chooser
-    QString defaultText;  // requester
+    QString startFolder{};  // choosers
+    QString pattern{};      // file chooser
+    QString defaultText{};  // requester
 };
 
 struct DialogAnswer {

@@ -147,39 +147,33 @@ DialogAnswer Ask(const DialogRequest& request) {
 
 int ShowMessageBox(const QString& title, const QString& text, MessageIcon icon,
                    MessageButtons buttons) {
-    DialogRequest request;
-    request.kind = DialogKind::MessageBox;
-    request.title = title;
-    request.text = text;
-    request.icon = icon;
-    request.buttons = buttons;
-    return Ask(request).button;
+    return Ask({.kind = DialogKind::MessageBox,
+                .title = title,
+                .text = text,
+                .icon = icon,
+                .buttons = buttons})
+        .button;
 }
 
 QString ChooseFileToOpen(const QString& title, const QString& startFolder, const QString& pattern) {
-    DialogRequest request;
-    request.kind = DialogKind::OpenFileChooser;
-    request.title = title;
-    request.startFolder = startFolder;
-    request.pattern = pattern;
-    return Ask(request).text;
+    return Ask({.kind = DialogKind::OpenFileChooser,
+                .title = title,
+                .startFolder = startFolder,
+                .pattern = pattern})
+        .text;
 }
 
 QString ChooseFolder(const QString& title, const QString& startFolder) {
-    DialogRequest request;
-    request.kind = DialogKind::FolderChooser;
-    request.title = title;
-    request.startFolder = startFolder;
-    return Ask(request).text;
+    return Ask({.kind = DialogKind::FolderChooser, .title = title, .startFolder = startFolder})
+        .text;
 }
 
 QString AskForText(const QString& title, const QString& prompt, const QString& defaultText) {
-    DialogRequest request;
-    request.kind = DialogKind::TextRequester;
-    request.title = title;
-    request.text = prompt;
-    request.defaultText = defaultText;
-    return Ask(request).text;
+    return Ask({.kind = DialogKind::TextRequester,
+                .title = title,
+                .text = prompt,
+                .defaultText = defaultText})
+        .text;
 }
 
 void SetDialogResponder(DialogResponder responder) {
