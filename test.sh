@@ -16,6 +16,8 @@ run_suite() {
 }
 
 run_suite "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# The readers of outside input, over their corpora and a fixed number of new inputs.
+"$here/tools/fuzz.sh"
 if [ "${1:-}" != "--no-sanitizers" ]; then
     ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
         run_suite "$here/build-sanitize" -DCMAKE_BUILD_TYPE=Debug -DKV_SANITIZE=ON -DKV_BUILD_BENCH=OFF

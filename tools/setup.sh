@@ -11,6 +11,7 @@ packages=(
     xvfb xauth xdotool openbox wmctrl x11-utils imagemagick
     dbus dbus-x11 xdg-utils shared-mime-info adwaita-icon-theme fonts-dejavu-core
     trash-cli libglib2.0-bin
+    clang libclang-rt-14-dev
 )
 
 missing=()
