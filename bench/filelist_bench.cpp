@@ -120,23 +120,24 @@ Figures Measure(const QString& folder, const QString& emptyFolder, int entries) 
     Figures figures;
     // Warm every side once, untimed.
     LsLong(path);
-    platform::SetFileListFolder(kList, folder);
-    platform::SetFileListFolder(kList, emptyFolder);
+    const std::string empty = emptyFolder.toStdString();
+    platform::SetFileListFolder(kList, path);
+    platform::SetFileListFolder(kList, empty);
     LoadWithFileSystemModel(folder, entries);
 
     std::vector<double> list, settled, ls, qfsm;
     for (int run = 0; run < kRuns; ++run) {
-        platform::SetFileListFolder(kList, emptyFolder);
+        platform::SetFileListFolder(kList, empty);
         platform::ProcessPendingToolkitEvents();
         list.push_back(Milliseconds([&] {
-            platform::SetFileListFolder(kList, folder);
+            platform::SetFileListFolder(kList, path);
             figures.rows = platform::FileListRowCount(kList);
         }));
         // The same, until the view has laid out and painted what it shows.
-        platform::SetFileListFolder(kList, emptyFolder);
+        platform::SetFileListFolder(kList, empty);
         platform::ProcessPendingToolkitEvents();
         settled.push_back(Milliseconds([&] {
-            platform::SetFileListFolder(kList, folder);
+            platform::SetFileListFolder(kList, path);
             platform::ProcessPendingToolkitEvents();
         }));
         ls.push_back(Milliseconds([&] { LsLong(path); }));
@@ -147,11 +148,11 @@ Figures Measure(const QString& folder, const QString& emptyFolder, int entries) 
     figures.ls = Median(ls);
     figures.qfsm = Median(qfsm);
 
-    platform::SetFileListFolder(kList, emptyFolder);
+    platform::SetFileListFolder(kList, empty);
     platform::ProcessPendingToolkitEvents();
     malloc_trim(0);
     const std::size_t before = mallinfo2().uordblks;
-    platform::SetFileListFolder(kList, folder);
+    platform::SetFileListFolder(kList, path);
     platform::ProcessPendingToolkitEvents();
     const std::size_t after = mallinfo2().uordblks;
     figures.bytesPerEntry = static_cast<double>(after - before) / entries;
@@ -172,8 +173,7 @@ int main(int argc, char** argv) {
 
     platform::OpenWindow(0, 800, 600, "Banc d'essai", platform::kWindowSystemMenu);
     platform::UseWindowForControls(0);
-    platform::CreateFileList(kList, 0, 0, 800, 600, QString::fromStdString(empty) + "/",
-                             platform::kGridLines);
+    platform::CreateFileList(kList, 0, 0, 800, 600, empty + "/", platform::kGridLines);
 
     std::printf("locale for ls: LANG=%s LC_ALL=%s\n",
                 std::getenv("LANG") ? std::getenv("LANG") : "",

@@ -7,7 +7,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QString>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -46,10 +45,6 @@ bool Run(const std::vector<std::string>& command) {
 
 void RemoveTree(const std::string& path) {
     Run({"rm", "-rf", path});
-}
-
-QString Q(const std::string& path) {
-    return QString::fromStdString(path);
 }
 
 void WriteFile(const std::string& path, long size, unsigned seed) {
@@ -173,7 +168,7 @@ int main(int argc, char** argv) {
     const auto nothing = [] {};
     const auto dropOut = [&] { RemoveTree(out); };
     Compare("tree copy, 20,000 x 4 KiB", 5,
-            {nothing, [&] { return platform::CopyTree(Q(small), Q(out), "*.*", kBoth); }, dropOut},
+            {nothing, [&] { return platform::CopyTree(small, out, "*.*", kBoth); }, dropOut},
             {nothing,
              [&] {
                  return Run({"cp", "-r", small, out});
@@ -181,7 +176,7 @@ int main(int argc, char** argv) {
              dropOut},
             "cp -r");
     Compare("tree copy, 4 x 256 MiB", 3,
-            {nothing, [&] { return platform::CopyTree(Q(large), Q(out), "*.*", kBoth); }, dropOut},
+            {nothing, [&] { return platform::CopyTree(large, out, "*.*", kBoth); }, dropOut},
             {nothing,
              [&] {
                  return Run({"cp", "-r", large, out});
@@ -194,7 +189,7 @@ int main(int argc, char** argv) {
         Warm(out);
     };
     Compare("tree delete, 20,000 x 4 KiB", 5,
-            {copySmall, [&] { return platform::DeleteTree(Q(out), "*.*", kBoth); }, dropOut},
+            {copySmall, [&] { return platform::DeleteTree(out, "*.*", kBoth); }, dropOut},
             {copySmall,
              [&] {
                  return Run({"rm", "-rf", out});
@@ -205,7 +200,7 @@ int main(int argc, char** argv) {
     const std::string moved = disk + "/moved";
     const auto dropMoved = [&] { RemoveTree(moved); };
     Compare("folder move, same file system", 3,
-            {copySmall, [&] { return platform::MovePath(Q(out), Q(moved + "/")); }, dropMoved},
+            {copySmall, [&] { return platform::MovePath(out, moved + "/"); }, dropMoved},
             {copySmall,
              [&] {
                  return Run({"mv", out, moved});
@@ -220,7 +215,7 @@ int main(int argc, char** argv) {
             Warm(away);
         };
         Compare("folder move, tmpfs to disk", 3,
-                {copyAway, [&] { return platform::MovePath(Q(away), Q(moved + "/")); }, dropMoved},
+                {copyAway, [&] { return platform::MovePath(away, moved + "/"); }, dropMoved},
                 {copyAway,
                  [&] {
                      return Run({"mv", away, moved});

@@ -1,11 +1,10 @@
 // The About window: its text, its controls, and its nested loop that swallows every other event.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
-#include <QScreen>
-#include <QTest>
-#include <QTimer>
+#include <cstdlib>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "about/about_text.h"
@@ -19,12 +18,12 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/filelist.h"
-#include "platform/qt/registry.h"
 #include "platform/shell.h"
 #include "platform/statusbar.h"
 #include "platform/windows.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_tree.h"
+#include "support/toolkit_probe.h"
 #include "ui/icon_set.h"
 #include "ui/main_window.h"
 
@@ -42,37 +41,44 @@ constexpr int kGuardMs = 20000;
 // ---- The About text ---------------------------------------------------------------------
 
 TEST(AboutText, IsComposedExactlyWithTwoSpacesBeforeTheDate) {
-    const QString expected =
-        QString::fromUtf16(
-            u"Korvel Vireo 1.01.06.24\r\r"
-            u"Est un composant de Korvel Tessaro.\r"
-            u"Compatible Windows 7 / 8 / 8.1 / 10 et 11\r\r"
-            u"Ce logiciel est gratuit pour un usage personnel, version compilée : "
-            u" le 13.07.2024\r\r") +
-        QString::fromUtf16(settings::kThanksLine) + "\r\r";
+    const std::string expected =
+        std::string(
+            "Korvel Vireo 1.01.06.24\r\r"
+            "Est un composant de Korvel Tessaro.\r"
+            "Compatible Windows 7 / 8 / 8.1 / 10 et 11\r\r"
+            "Ce logiciel est gratuit pour un usage personnel, version compilée : "
+            " le 13.07.2024\r\r") +
+        settings::kThanksLine + "\r\r";
     EXPECT_EQ(vireo::AboutText(kJuly13th2024), expected);
-    EXPECT_TRUE(vireo::AboutText(kJuly13th2024).contains(":  le 13.07.2024\r\r"));
+    EXPECT_NE(vireo::AboutText(kJuly13th2024).find(":  le 13.07.2024\r\r"), std::string::npos);
     EXPECT_EQ(vireo::AboutText(), vireo::AboutText(settings::kBuildDate))
         << "the window shows the build's date, not today's";
 }
 
+void SetTimeZone(const std::optional<std::string>& zone) {
+#ifdef _WIN32
+    _putenv_s("TZ", zone ? zone->c_str() : "");
+#else
+    if (zone) {
+        setenv("TZ", zone->c_str(), 1);
+    } else {
+        unsetenv("TZ");
+    }
+#endif
+}
+
 class ScopedTimeZone {
 public:
-    explicit ScopedTimeZone(const QByteArray& zone)
-        : had_(qEnvironmentVariableIsSet("TZ")), saved_(qgetenv("TZ")) {
-        qputenv("TZ", zone);
-    }
-    ~ScopedTimeZone() {
-        if (had_) {
-            qputenv("TZ", saved_);
-        } else {
-            qunsetenv("TZ");
+    explicit ScopedTimeZone(const std::string& zone) {
+        if (const char* current = std::getenv("TZ")) {
+            saved_ = current;
         }
+        SetTimeZone(zone);
     }
+    ~ScopedTimeZone() { SetTimeZone(saved_); }
 
 private:
-    bool had_;
-    QByteArray saved_;
+    std::optional<std::string> saved_;
 };
 
 TEST(AboutText, TheBuildDateIsItsUtcDayInAnyTimeZone) {
@@ -93,16 +99,16 @@ TEST(AboutText, TheBuildDateIsItsUtcDayInAnyTimeZone) {
     };
     for (const Case& c : cases) {
         const ScopedTimeZone zone(c.zone);
-        EXPECT_EQ(vireo::FormatBuildDate(c.seconds), QString(c.date)) << c.zone << " " << c.seconds;
-        EXPECT_TRUE(vireo::AboutText(c.seconds).contains(QString(":  le ") + c.date + "\r\r"));
+        EXPECT_EQ(vireo::FormatBuildDate(c.seconds), c.date) << c.zone << " " << c.seconds;
+        EXPECT_NE(vireo::AboutText(c.seconds).find(std::string(":  le ") + c.date + "\r\r"),
+                  std::string::npos);
     }
 }
 
 TEST(AboutLinks, TargetsAreTheSettingsAsPlainText) {
-    EXPECT_EQ(vireo::WebLinkTarget(), QString::fromUtf16(settings::kWebSiteAddress));
-    EXPECT_EQ(vireo::MailLinkTarget(),
-              "mailto:" + QString::fromUtf16(settings::kSupportMailAddress) +
-                  "?subject=Besoin d'aide avec Korvel Vireo");
+    EXPECT_EQ(vireo::WebLinkTarget(), settings::kWebSiteAddress);
+    EXPECT_EQ(vireo::MailLinkTarget(), std::string("mailto:") + settings::kSupportMailAddress +
+                                           "?subject=Besoin d'aide avec Korvel Vireo");
 }
 
 // ---- The window and its loop ------------------------------------------------------------
@@ -113,7 +119,7 @@ protected:
         vireo::ResetProgramState();
         vireo::LoadIconSet();
         platform::DiscardPendingEvents();
-        platform::SetAddressOpenerForTests([this](const QString& target) {
+        platform::SetAddressOpenerForTests([this](const std::string& target) {
             opened_.push_back(target);
             return openerSucceeds_;
         });
@@ -126,7 +132,8 @@ protected:
     }
 
     static void Post(EventKind kind, int window, int source,
-                     ControlEventType type = ControlEventType::None, const QString& files = {}) {
+                     ControlEventType type = ControlEventType::None,
+                     const std::vector<std::string>& files = {}) {
         Event event;
         event.kind = kind;
         event.window = window;
@@ -143,15 +150,12 @@ protected:
     // have been taken. A guard ends a loop that would never end, and the test fails.
     void ShowAbout(const std::function<void()>& whileOpen = {}) {
         bool guardFired = false;
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [&guardFired] {
+        const testing_support::Timeout guard(kGuardMs, [&guardFired] {
             guardFired = true;
             Post(EventKind::CloseRequest, ids::kAboutWindow, -1);
         });
-        guard.start(kGuardMs);
         if (whileOpen) {
-            QTimer::singleShot(0, whileOpen);
+            testing_support::RunSoon(whileOpen);
         }
         vireo::ShowAboutWindow();
         EXPECT_FALSE(guardFired) << "the About loop did not end by itself";
@@ -184,11 +188,11 @@ protected:
 
     testing_support::ScriptedDialogs dialogs_;
     testing_support::TempTree tree_;
-    std::vector<QString> opened_;
+    std::vector<std::string> opened_;
     bool openerSucceeds_ = true;
-    QString left_;
-    QString right_;
-    QString dropped_;
+    std::string left_;
+    std::string right_;
+    std::string dropped_;
 };
 
 TEST_F(AboutWindowTest, WindowIsAFixedCentredToolWindowWithoutCloseBox) {
@@ -197,19 +201,17 @@ TEST_F(AboutWindowTest, WindowIsAFixedCentredToolWindowWithoutCloseBox) {
         EXPECT_EQ(platform::WindowClientWidth(ids::kAboutWindow), 600);
         EXPECT_EQ(platform::WindowClientHeight(ids::kAboutWindow), 300);
         EXPECT_FALSE(platform::IsWindowTopmost(ids::kAboutWindow));
-        QWidget* window = platform::detail::WindowWidget(ids::kAboutWindow);
-        ASSERT_NE(window, nullptr);
-        const Qt::WindowFlags flags = window->windowFlags();
-        EXPECT_TRUE(flags.testFlag(Qt::Tool));
-        for (Qt::WindowType box : {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint,
-                                   Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint}) {
-            EXPECT_FALSE(flags.testFlag(box)) << "window hint " << box;
-        }
-        EXPECT_EQ(window->minimumSize(), window->maximumSize()) << "fixed size";
-        EXPECT_EQ(window->parentWidget(), nullptr) << "no owner";
-        const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-        EXPECT_EQ(window->pos(), QPoint(area.x() + (area.width() - 600) / 2,
-                                        area.y() + (area.height() - 300) / 2));
+        const testing_support::WindowFrame frame = testing_support::FrameOf(ids::kAboutWindow);
+        EXPECT_TRUE(frame.toolWindow);
+        EXPECT_FALSE(frame.systemMenu);
+        EXPECT_FALSE(frame.closeBox);
+        EXPECT_FALSE(frame.minimizeBox);
+        EXPECT_FALSE(frame.maximizeBox);
+        EXPECT_TRUE(frame.fixedSize);
+        EXPECT_FALSE(frame.owned);
+        const platform::Geometry area = testing_support::ScreenWorkArea();
+        EXPECT_EQ(frame.x, area.x + (area.width - 600) / 2);
+        EXPECT_EQ(frame.y, area.y + (area.height - 300) / 2);
         PostAboutClick(ids::kAboutClose);
     });
 }
@@ -229,7 +231,7 @@ TEST_F(AboutWindowTest, ControlsHaveTheirPlacesTextsAndColours) {
         };
         for (const auto& p : expected) {
             EXPECT_EQ(platform::ControlGeometry(p.id), p.at) << "control " << p.id;
-            EXPECT_EQ(platform::detail::ControlWindow(p.id), ids::kAboutWindow) << p.id;
+            EXPECT_EQ(testing_support::WindowOfControl(p.id), ids::kAboutWindow) << p.id;
         }
         for (int id :
              {ids::kAboutContainer, ids::kAboutWebLink, ids::kAboutMailLink, ids::kAboutText}) {
@@ -237,10 +239,9 @@ TEST_F(AboutWindowTest, ControlsHaveTheirPlacesTextsAndColours) {
         }
         EXPECT_EQ(platform::ControlTextColour(ids::kAboutText), colours::kAboutText);
         EXPECT_EQ(platform::ControlText(ids::kAboutText), vireo::AboutText());
-        EXPECT_EQ(platform::ControlText(ids::kAboutWebLink),
-                  QString::fromUtf16(settings::kWebSiteLinkText));
+        EXPECT_EQ(platform::ControlText(ids::kAboutWebLink), settings::kWebSiteLinkText);
         EXPECT_EQ(platform::ControlToolTip(ids::kAboutWebLink),
-                  "Se connecter au site web " + QString::fromUtf16(settings::kWebSiteAddress));
+                  std::string("Se connecter au site web ") + settings::kWebSiteAddress);
         EXPECT_EQ(platform::ControlText(ids::kAboutMailLink), "Contacter le support");
         EXPECT_EQ(platform::ControlToolTip(ids::kAboutMailLink), "Envoyer un e-mail au support");
         EXPECT_EQ(platform::ControlText(ids::kAboutClose), "Fermer");
@@ -255,8 +256,7 @@ TEST_F(AboutWindowTest, ControlsHaveTheirPlacesTextsAndColours) {
             << "a fixed-size window has no size grip to leave room for";
         EXPECT_EQ(platform::StatusFieldImage(ids::kAboutStatusBar, 0),
                   vireo::IconSet[ids::kImgEmblemAbout]);
-        EXPECT_EQ(platform::StatusFieldText(ids::kAboutStatusBar, 1),
-                  QString::fromUtf16(settings::kCopyrightNotice));
+        EXPECT_EQ(platform::StatusFieldText(ids::kAboutStatusBar, 1), settings::kCopyrightNotice);
         for (int field : {0, 1}) {
             EXPECT_EQ(platform::StatusFieldStyle(ids::kAboutStatusBar, field),
                       unsigned{platform::kFieldRaised})
@@ -275,7 +275,7 @@ TEST_F(AboutWindowTest, MainWindowEventsAreSwallowedWhileAboutIsOpen) {
     Post(EventKind::MenuEvent, ids::kMainWindow, ids::kCmdAbout);
     Post(EventKind::ControlEvent, ids::kMainWindow, ids::kLeftList, ControlEventType::RightClick);
     Post(EventKind::FilesDropped, ids::kMainWindow, ids::kRightList, ControlEventType::None,
-         dropped_);
+         {dropped_});
     Post(EventKind::ControlEvent, ids::kMainWindow, ids::kLeftList, ControlEventType::Change);
     Post(EventKind::ControlEvent, ids::kMainWindow, ids::kLeftList, ControlEventType::DragStart);
     ShowAbout([splitterBefore] {
@@ -288,22 +288,22 @@ TEST_F(AboutWindowTest, MainWindowEventsAreSwallowedWhileAboutIsOpen) {
 
     EXPECT_TRUE(platform::IsWindowOpen(ids::kMainWindow));
     EXPECT_TRUE(OnlyListReportsLeft()) << "every queued event was taken by the About loop";
-    EXPECT_TRUE(platform::ControlText(ids::kLeftPath).isEmpty());
-    EXPECT_TRUE(platform::ControlText(ids::kLeftCount).isEmpty());
+    EXPECT_TRUE(platform::ControlText(ids::kLeftPath).empty());
+    EXPECT_TRUE(platform::ControlText(ids::kLeftCount).empty());
     EXPECT_EQ(platform::FileListFirstSelectedRow(ids::kLeftList), -1);
     EXPECT_TRUE(tree_.Exists("gauche/a.txt"));
     EXPECT_FALSE(tree_.Exists("droite/a.txt"));
     EXPECT_TRUE(dialogs_.Requests().empty());
     // Controls made afterwards belong to the main window again.
     EXPECT_TRUE(platform::CreateTextLabel(900, 0, 0, 10, 10, "x", 0));
-    EXPECT_EQ(platform::detail::ControlWindow(900), ids::kMainWindow);
+    EXPECT_EQ(testing_support::WindowOfControl(900), ids::kMainWindow);
 }
 
 TEST_F(AboutWindowTest, ACloseRequestOfEitherWindowClosesOnlyAbout) {
     for (int window : {ids::kMainWindow, ids::kAboutWindow}) {
         BuildMainWindow();
         // Asked the way the window manager asks, through the window itself.
-        ShowAbout([window] { platform::detail::WindowWidget(window)->close(); });
+        ShowAbout([window] { testing_support::AskToCloseAsUser(window); });
         EXPECT_TRUE(platform::IsWindowOpen(ids::kMainWindow)) << window;
         EXPECT_TRUE(OnlyListReportsLeft()) << "the request was used up: " << window;
 
@@ -313,8 +313,8 @@ TEST_F(AboutWindowTest, ACloseRequestOfEitherWindowClosesOnlyAbout) {
 
 struct LinkCase {
     int link;
-    QString target;
-    QString warning;  // "title|text"
+    std::string target;
+    std::string warning;  // "title|text"
 };
 
 std::vector<LinkCase> LinkCases() {
@@ -331,7 +331,7 @@ TEST_F(AboutWindowTest, ALinkThatOpensEndsTheWindowAtOnce) {
         opened_.clear();
         PostAboutClick(c.link);
         ShowAbout();
-        EXPECT_EQ(opened_, std::vector<QString>{c.target}) << c.link;
+        EXPECT_EQ(opened_, std::vector<std::string>{c.target}) << c.link;
         EXPECT_TRUE(dialogs_.Requests().empty()) << c.link;
     }
 }
@@ -344,14 +344,14 @@ TEST_F(AboutWindowTest, ALinkThatFailsWarnsAndKeepsTheWindowForAnotherTry) {
         PostAboutClick(c.link);
         ShowAbout([this, &c] {
             EXPECT_TRUE(platform::IsWindowOpen(ids::kAboutWindow)) << c.link;
-            ASSERT_EQ(dialogs_.Messages(), std::vector<QString>{c.warning}) << c.link;
+            ASSERT_EQ(dialogs_.Messages(), std::vector<std::string>{c.warning}) << c.link;
             EXPECT_EQ(dialogs_.Requests()[0].icon, platform::MessageIcon::Warning);
             EXPECT_EQ(dialogs_.Requests()[0].buttons, platform::MessageButtons::Ok);
             // The second try succeeds and ends the window like a first one would.
             openerSucceeds_ = true;
             PostAboutClick(c.link);
         });
-        EXPECT_EQ(opened_, (std::vector<QString>{c.target, c.target})) << c.link;
+        EXPECT_EQ(opened_, (std::vector<std::string>{c.target, c.target})) << c.link;
         EXPECT_EQ(dialogs_.Messages().size(), 1u) << c.link;
     }
 }
@@ -359,14 +359,14 @@ TEST_F(AboutWindowTest, ALinkThatFailsWarnsAndKeepsTheWindowForAnotherTry) {
 TEST_F(AboutWindowTest, RealClicksOnALinkAndOnFermerReachTheLoop) {
     openerSucceeds_ = false;
     ShowAbout([] {
-        QTest::mouseClick(platform::detail::ControlWidget(ids::kAboutMailLink), Qt::LeftButton);
+        testing_support::ClickAsUser(ids::kAboutMailLink);
         // Runs once the loop has taken the link's click and shown its warning.
-        QTimer::singleShot(0, [] {
+        testing_support::RunSoon([] {
             EXPECT_TRUE(platform::IsWindowOpen(ids::kAboutWindow));
-            QTest::mouseClick(platform::detail::ControlWidget(ids::kAboutClose), Qt::LeftButton);
+            testing_support::ClickAsUser(ids::kAboutClose);
         });
     });
-    EXPECT_EQ(opened_, std::vector<QString>{vireo::MailLinkTarget()});
+    EXPECT_EQ(opened_, std::vector<std::string>{vireo::MailLinkTarget()});
     EXPECT_EQ(dialogs_.Messages().size(), 1u);
 }
 

@@ -1,6 +1,9 @@
 // The loop's dispatch: events reach the handler their kind, source and sub-type name.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/ids.h"
 #include "app/state.h"
 #include "commands/event_loop.h"
@@ -35,7 +38,7 @@ protected:
 
     // Queues the event, takes it as the loop would and dispatches it.
     static bool Deliver(EventKind kind, int source, ControlEventType type = ControlEventType::None,
-                        const QString& files = {}) {
+                        const std::vector<std::string>& files = {}) {
         Event event;
         event.kind = kind;
         event.window = ids::kMainWindow;
@@ -50,7 +53,7 @@ protected:
     }
 
     testing_support::TempTree tree_;
-    QString folder_;
+    std::string folder_;
 };
 
 TEST_F(EventLoopTest, ACloseRequestOfAnyWindowEndsTheLoop) {
@@ -81,20 +84,20 @@ TEST_F(EventLoopTest, ChangeReportsOfAListRefreshItsPanelOnly) {
     EXPECT_TRUE(Deliver(EventKind::ControlEvent, ids::kLeftList, ControlEventType::Change));
     EXPECT_EQ(platform::ControlText(ids::kLeftPath), folder_);
     EXPECT_EQ(platform::ControlText(ids::kLeftCount), "1 fichier");
-    EXPECT_TRUE(platform::ControlText(ids::kRightPath).isEmpty());
+    EXPECT_TRUE(platform::ControlText(ids::kRightPath).empty());
 }
 
 TEST_F(EventLoopTest, EventsOfOtherControlsAndIgnoredReportsDoNothing) {
     for (int source : {ids::kLeftPath, ids::kLeftCaption, ids::kSplitter, ids::kMainStatusBar}) {
         EXPECT_TRUE(Deliver(EventKind::ControlEvent, source, ControlEventType::Change));
-        EXPECT_TRUE(Deliver(EventKind::FilesDropped, source, ControlEventType::None, folder_));
+        EXPECT_TRUE(Deliver(EventKind::FilesDropped, source, ControlEventType::None, {folder_}));
     }
     for (auto type : {ControlEventType::LeftClick, ControlEventType::LeftDoubleClick,
                       ControlEventType::RightDoubleClick, ControlEventType::FolderRefreshed}) {
         EXPECT_TRUE(Deliver(EventKind::ControlEvent, ids::kLeftList, type));
     }
-    EXPECT_TRUE(platform::ControlText(ids::kLeftPath).isEmpty());
-    EXPECT_TRUE(platform::ControlText(ids::kLeftCount).isEmpty());
+    EXPECT_TRUE(platform::ControlText(ids::kLeftPath).empty());
+    EXPECT_TRUE(platform::ControlText(ids::kLeftCount).empty());
 }
 
 TEST_F(EventLoopTest, ToolbarCommandsActOnTheActivePanel) {

@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <string>
 #include <vector>
 
 #include "platform/controls.h"
@@ -15,6 +16,7 @@
 #include "platform/qt/registry.h"
 #include "platform/toolkit.h"
 #include "platform/windows.h"
+#include "support/qstring_printer.h"
 #include "support/temp_tree.h"
 
 namespace filelist_test {
@@ -34,7 +36,7 @@ protected:
         platform::DiscardPendingEvents();
     }
 
-    void Create(const QString& folderText, unsigned flags = 0) {
+    void Create(const std::string& folderText, unsigned flags = 0) {
         ASSERT_TRUE(platform::CreateFileList(kList, 0, 0, 600, 400, folderText, flags));
         platform::DiscardPendingEvents();
     }
@@ -44,15 +46,15 @@ protected:
     }
     QWidget* Viewport() const { return List()->CurrentView()->viewport(); }
 
-    std::vector<QString> Names() const {
-        std::vector<QString> names;
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
         for (int row = 0; row < platform::FileListRowCount(kList); ++row) {
             names.push_back(platform::FileListRowName(kList, row));
         }
         return names;
     }
 
-    int RowOf(const QString& name) const {
+    int RowOf(const std::string& name) const {
         for (int row = 0; row < platform::FileListRowCount(kList); ++row) {
             if (platform::FileListRowName(kList, row) == name) {
                 return row;

@@ -32,8 +32,8 @@ using FileListTest = FileListFixture;
 TEST_F(FileListTest, ListsParentThenFoldersThenFilesByNameWithoutCase) {
     MixedFolder(tree_);
     Create(tree_.Root());
-    EXPECT_EQ(Names(),
-              (std::vector<QString>{"..", "Alpha", "beta", "delta.md", "Gamma.txt", "zeta.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "Alpha", "beta", "delta.md", "Gamma.txt",
+                                                 "zeta.txt"}));
     EXPECT_EQ(platform::FileListFolder(kList), tree_.Root());
     EXPECT_TRUE(platform::WaitForEventFor(50) == EventKind::None) << "creating reports nothing";
 }
@@ -52,18 +52,17 @@ TEST_F(FileListTest, RowStatesTellFilesFromFoldersAndParent) {
 
 TEST_F(FileListTest, LinkToFolderIsAFolderAndDanglingLinkAFile) {
     tree_.CreateDir("real");
-    ASSERT_EQ(symlink(QFile::encodeName(tree_.Path("real")), QFile::encodeName(tree_.Path("link"))),
-              0);
-    ASSERT_EQ(symlink("/nonexistent/kv", QFile::encodeName(tree_.Path("dangling"))), 0);
+    ASSERT_EQ(symlink(tree_.Path("real").c_str(), tree_.Path("link").c_str()), 0);
+    ASSERT_EQ(symlink("/nonexistent/kv", tree_.Path("dangling").c_str()), 0);
     Create(tree_.Root());
-    EXPECT_EQ(Names(), (std::vector<QString>{"..", "link", "real", "dangling"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "link", "real", "dangling"}));
     EXPECT_EQ(platform::FileListRowState(kList, RowOf("link")), platform::kItemDirectory);
     EXPECT_EQ(platform::FileListRowState(kList, RowOf("dangling")), platform::kItemFile);
 }
 
 TEST_F(FileListTest, MissingOrUnreadableFolderShowsOnlyParent) {
     Create(tree_.Path("nothing/here/"));
-    EXPECT_EQ(Names(), (std::vector<QString>{".."}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{".."}));
     EXPECT_EQ(platform::FileListFolder(kList), tree_.Path("nothing/here/"));
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), -1);
 }
@@ -71,7 +70,7 @@ TEST_F(FileListTest, MissingOrUnreadableFolderShowsOnlyParent) {
 struct PatternCase {
     const char* text;    // relative to the root; "" is the root itself
     const char* folder;  // expected FileListFolder, relative
-    std::vector<QString> names;
+    std::vector<std::string> names;
 };
 
 class FolderTextTest : public FileListFixture, public ::testing::WithParamInterface<PatternCase> {};
@@ -83,8 +82,8 @@ TEST_P(FolderTextTest, SplitsFolderAndPattern) {
     tree_.CreateFile("c.md");
     tree_.CreateFile("README");
     const PatternCase& c = GetParam();
-    Create(tree_.Root() + QString::fromUtf8(c.text));
-    EXPECT_EQ(platform::FileListFolder(kList), tree_.Root() + QString::fromUtf8(c.folder));
+    Create(tree_.Root() + std::string(c.text));
+    EXPECT_EQ(platform::FileListFolder(kList), tree_.Root() + std::string(c.folder));
     EXPECT_EQ(Names(), c.names);
 }
 
@@ -103,22 +102,22 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FileListTest, EmptyTextShowsTheDrives) {
     Create("");
     EXPECT_EQ(platform::FileListFolder(kList), "");
-    const QStringList drives = platform::DriveRoots();
-    ASSERT_FALSE(drives.isEmpty());
+    const std::vector<std::string> drives = platform::DriveRoots();
+    ASSERT_FALSE(drives.empty());
     EXPECT_EQ(drives.front(), "/");
-    ASSERT_EQ(platform::FileListRowCount(kList), drives.size());
-    for (int row = 0; row < drives.size(); ++row) {
+    ASSERT_EQ(platform::FileListRowCount(kList), static_cast<int>(drives.size()));
+    for (int row = 0; row < static_cast<int>(drives.size()); ++row) {
         EXPECT_EQ(platform::FileListRowName(kList, row), drives[row]);
-        EXPECT_TRUE(drives[row].endsWith('/'));
+        EXPECT_TRUE(drives[row].ends_with('/'));
         EXPECT_EQ(platform::FileListRowState(kList, row), platform::kItemDirectory);
     }
 }
 
 TEST(DriveRootsTest, KeepsRealFileSystemsThatAreFolders) {
     testing_support::TempTree t;
-    const QString usb = t.CreateDir("usb stick");
-    const QString file = t.CreateFile("bound-file");
-    QByteArray escaped = QFile::encodeName(usb.chopped(1));
+    const std::string usb = t.CreateDir("usb stick");
+    const std::string file = t.CreateFile("bound-file");
+    QByteArray escaped = QByteArray::fromStdString(usb.substr(0, usb.size() - 1));
     escaped.replace(" ", "\\040");
     const QByteArray table =
         "overlay / overlay rw 0 0\n"
@@ -129,7 +128,7 @@ TEST(DriveRootsTest, KeepsRealFileSystemsThatAreFolders) {
         escaped +
         " vfat rw 0 0\n"
         "/dev/sda2 " +
-        QFile::encodeName(file) +
+        QByteArray::fromStdString(file) +
         " ext4 rw 0 0\n"
         "/dev/sdb1 " +
         escaped +
@@ -138,7 +137,7 @@ TEST(DriveRootsTest, KeepsRealFileSystemsThatAreFolders) {
         // A share is listed without asking its server, which may be gone.
         "nas:/export /mnt/nas-absent nfs4 rw 0 0\n";
     EXPECT_EQ(platform::filelist::DriveRootsFromMountTable(table),
-              (QStringList{"/", "/mnt/nas-absent/", usb}));
+              (std::vector<std::string>{"/", "/mnt/nas-absent/", usb}));
 }
 
 TEST(DisplayTextTest, SizesReadAsInTheShell) {
@@ -196,7 +195,7 @@ TEST_F(FileListTest, SelectingGivesFocusAndKeepsOthersDeselectingTakesIt) {
 
 TEST_F(FileListTest, SelectAllRowByRowThenDeselectAll) {
     for (int i = 0; i < 3000; ++i) {
-        tree_.CreateFile(QStringLiteral("f%1").arg(i));
+        tree_.CreateFile("f" + std::to_string(i));
     }
     Create(tree_.Root());
     const int rows = platform::FileListRowCount(kList);
@@ -223,7 +222,7 @@ TEST_F(FileListTest, SettingTheFolderClearsSelectionWithoutReporting) {
     platform::SetFileListRowSelected(kList, 1, true);
     TakeEvents();
     platform::SetFileListFolder(kList, tree_.Path("Alpha/"));
-    EXPECT_EQ(Names(), (std::vector<QString>{".."}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{".."}));
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), -1);
     EXPECT_TRUE(TakeEvents().empty());
 }
@@ -248,21 +247,21 @@ TEST_F(FileListTest, SortsByColumnAndReversesWithFoldersFirst) {
     tree_.CreateDir("dir-b");
     tree_.CreateDir("dir-a");
     tree_.CreateFile("small.txt", "1");
-    tree_.CreateFile("big.txt", QByteArray(3000, 'x'));
-    tree_.CreateFile("mid.txt", QByteArray(200, 'x'));
+    tree_.CreateFile("big.txt", std::string(3000, 'x'));
+    tree_.CreateFile("mid.txt", std::string(200, 'x'));
     Create(tree_.Root());
     platform::SortFileListByColumn(kList, platform::kColumnSize);
-    EXPECT_EQ(Names(),
-              (std::vector<QString>{"..", "dir-a", "dir-b", "small.txt", "mid.txt", "big.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "dir-a", "dir-b", "small.txt", "mid.txt",
+                                                 "big.txt"}));
     platform::SortFileListByColumn(kList, platform::kColumnSize);
-    EXPECT_EQ(Names(),
-              (std::vector<QString>{"..", "dir-b", "dir-a", "big.txt", "mid.txt", "small.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "dir-b", "dir-a", "big.txt", "mid.txt",
+                                                 "small.txt"}));
     platform::SortFileListByColumn(kList, platform::kColumnName);
-    EXPECT_EQ(Names(),
-              (std::vector<QString>{"..", "dir-a", "dir-b", "big.txt", "mid.txt", "small.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "dir-a", "dir-b", "big.txt", "mid.txt",
+                                                 "small.txt"}));
     platform::SortFileListByColumn(kList, platform::kColumnName);
-    EXPECT_EQ(Names(),
-              (std::vector<QString>{"..", "dir-b", "dir-a", "small.txt", "mid.txt", "big.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "dir-b", "dir-a", "small.txt", "mid.txt",
+                                                 "big.txt"}));
 }
 
 TEST_F(FileListTest, SortsByTypeNameAndByDate) {
@@ -274,7 +273,7 @@ TEST_F(FileListTest, SortsByTypeNameAndByDate) {
     Create(tree_.Root());
     auto* model = List()->Details()->model();
     platform::SortFileListByColumn(kList, platform::kColumnType);
-    const std::vector<QString> byType = Names();
+    const std::vector<std::string> byType = Names();
     ASSERT_EQ(byType.size(), 6u);
     EXPECT_EQ(byType[1], "dossier");
     // Same type together, by name inside it, types in collated order.
@@ -282,25 +281,26 @@ TEST_F(FileListTest, SortsByTypeNameAndByDate) {
     const QString lastType = model->index(5, platform::kColumnType).data().toString();
     EXPECT_LT(QString::localeAwareCompare(firstType, lastType), 0);
     EXPECT_EQ(model->index(3, platform::kColumnType).data().toString(), firstType);
-    EXPECT_LT(QString::compare(byType[2], byType[3]), 0);
+    EXPECT_LT(byType[2], byType[3]);
 
     const std::pair<const char*, int> stamps[] = {
         {"b.txt", 3000}, {"a.png", 1000}, {"c.txt", 2000}, {"d.png", 4000}};
     for (const auto& [name, seconds] : stamps) {
-        QFile file(tree_.Path(name));
+        QFile file(QString::fromStdString(tree_.Path(name)));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         file.setFileTime(QDateTime::fromSecsSinceEpoch(1700000000 + seconds),
                          QFileDevice::FileModificationTime);
     }
     platform::SetFileListFolder(kList, tree_.Root());
     platform::SortFileListByColumn(kList, platform::kColumnModified);
-    EXPECT_EQ(Names(), (std::vector<QString>{"..", "dossier", "a.png", "c.txt", "b.txt", "d.png"}));
+    EXPECT_EQ(Names(),
+              (std::vector<std::string>{"..", "dossier", "a.png", "c.txt", "b.txt", "d.png"}));
     EXPECT_EQ(model->index(2, platform::kColumnModified).data().toString(),
               QDateTime::fromSecsSinceEpoch(1700001000).toString("dd/MM/yyyy HH:mm"));
 }
 
 TEST_F(FileListTest, HeaderClickSortsAndSelectionFollowsItsRow) {
-    tree_.CreateFile("a.txt", QByteArray(300, 'x'));
+    tree_.CreateFile("a.txt", std::string(300, 'x'));
     tree_.CreateFile("b.txt", "1");
     Create(tree_.Root());
     platform::SetFileListRowSelected(kList, RowOf("a.txt"), true);
@@ -308,17 +308,17 @@ TEST_F(FileListTest, HeaderClickSortsAndSelectionFollowsItsRow) {
     const QPoint sizeHeader(header->sectionViewportPosition(platform::kColumnSize) + 10,
                             header->height() / 2);
     QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, sizeHeader);
-    EXPECT_EQ(Names(), (std::vector<QString>{"..", "b.txt", "a.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "b.txt", "a.txt"}));
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), 2);
     EXPECT_EQ(platform::FileListRowState(kList, 1) & platform::kItemSelected, 0);
 }
 
 TEST_F(FileListTest, SortsAccentsWithTheirLetter) {
     for (const char* name : {"zèbre", "Été", "ecole", "fable", "école"}) {
-        tree_.CreateFile(QString::fromUtf8(name));
+        tree_.CreateFile(name);
     }
     Create(tree_.Root());
-    EXPECT_EQ(Names(), (std::vector<QString>{"..", "ecole", "école", "Été", "fable", "zèbre"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "ecole", "école", "Été", "fable", "zèbre"}));
 }
 
 TEST_F(FileListTest, DoubleClickOnFolderOpensItAndReportsChange) {
@@ -329,7 +329,7 @@ TEST_F(FileListTest, DoubleClickOnFolderOpensItAndReportsChange) {
     const QRect alpha = view->visualRect(view->model()->index(RowOf("Alpha"), 0));
     QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, alpha.center());
     EXPECT_EQ(platform::FileListFolder(kList), tree_.Path("Alpha/"));
-    EXPECT_EQ(Names(), (std::vector<QString>{"..", "inside.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "inside.txt"}));
     const auto events = TakeEvents();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back().type, ControlEventType::Change);
@@ -451,7 +451,8 @@ TEST_F(FileListTest, DropOfLocalFilesReportsTheirPaths) {
         ASSERT_EQ(events.size(), 1u) << mode;
         EXPECT_EQ(events[0].kind, EventKind::FilesDropped);
         EXPECT_EQ(events[0].source, kList);
-        EXPECT_EQ(events[0].droppedFiles, QString::fromUtf8("/tmp/a b.txt\n/tmp/dossier é"));
+        EXPECT_EQ(events[0].droppedFiles,
+                  (std::vector<std::string>{"/tmp/a b.txt", "/tmp/dossier é"}));
     }
 }
 
@@ -469,7 +470,7 @@ TEST_F(FileListTest, RefusesDropsOfAnythingButLocalFiles) {
 
 TEST_F(FileListTest, ViewsCarryTheListsAccessibleName) {
     Create(tree_.Root());
-    platform::SetAccessibleText(kList, QString::fromUtf8("Liste de gauche"));
+    platform::SetAccessibleText(kList, "Liste de gauche");
     platform::SetFileListViewMode(kList, platform::kViewList);
     EXPECT_EQ(List()->Details()->accessibleName(), QString::fromUtf8("Liste de gauche"));
     EXPECT_EQ(List()->Icons()->accessibleName(), QString::fromUtf8("Liste de gauche"));

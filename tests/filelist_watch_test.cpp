@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <utime.h>
-#include <QFile>
+
 #include <QScrollBar>
+#include <cstdio>
+#include <fstream>
 
 #include "filelist_fixture.h"
 #include "platform/filelist/folder_watcher.h"
@@ -32,7 +34,7 @@ TEST_F(FileListWatchTest, NewFileAppearsAndSelectionSurvives) {
     tree_.CreateFile("c.txt");
     std::vector<platform::Event> seen;
     ASSERT_TRUE(WaitForReport(ControlEventType::FolderRefreshed, kWaitMs, &seen));
-    EXPECT_EQ(Names(), (std::vector<QString>{"..", "a.txt", "b.txt", "c.txt", "d.txt"}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "a.txt", "b.txt", "c.txt", "d.txt"}));
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("b.txt"));
     EXPECT_NE(platform::FileListRowState(kList, RowOf("d.txt")) & platform::kItemSelected, 0);
     EXPECT_EQ(platform::FileListRowState(kList, RowOf("c.txt")) & platform::kItemSelected, 0);
@@ -43,7 +45,7 @@ TEST_F(FileListWatchTest, NewFileAppearsAndSelectionSurvives) {
 struct DiskChange {
     const char* what;
     void (*apply)(testing_support::TempTree&);
-    std::vector<QString> names;
+    std::vector<std::string> names;
 };
 
 class DiskChangeTest : public FileListFixture, public ::testing::WithParamInterface<DiskChange> {};
@@ -61,12 +63,13 @@ INSTANTIATE_TEST_SUITE_P(
     Changes, DiskChangeTest,
     ::testing::Values(DiskChange{"delete",
                                  [](testing_support::TempTree& t) {
-                                     QFile::remove(t.Path("old.txt"));
+                                     std::remove(t.Path("old.txt").c_str());
                                  },
                                  {"..", "keep.txt"}},
                       DiskChange{"rename",
                                  [](testing_support::TempTree& t) {
-                                     QFile::rename(t.Path("old.txt"), t.Path("new.txt"));
+                                     std::rename(t.Path("old.txt").c_str(),
+                                                 t.Path("new.txt").c_str());
                                  },
                                  {"..", "keep.txt", "new.txt"}},
                       DiskChange{"new folder",
@@ -74,16 +77,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  {"..", "sub", "keep.txt", "old.txt"}},
                       DiskChange{"grows",
                                  [](testing_support::TempTree& t) {
-                                     QFile file(t.Path("old.txt"));
-                                     ASSERT_TRUE(file.open(QIODevice::Append));
-                                     file.write("more");
+                                     std::ofstream file(t.Path("old.txt"), std::ios::app);
+                                     ASSERT_TRUE(file.is_open());
+                                     file << "more";
                                  },
                                  {"..", "keep.txt", "old.txt"}},
                       DiskChange{"touched",
                                  [](testing_support::TempTree& t) {
                                      utimbuf times{1000000000, 1000000000};
-                                     utime(QFile::encodeName(t.Path("old.txt")).constData(),
-                                           &times);
+                                     utime(t.Path("old.txt").c_str(), &times);
                                  },
                                  {"..", "keep.txt", "old.txt"}}));
 
@@ -99,7 +101,8 @@ TEST_F(FileListWatchTest, BurstOfFilesRelistsAFewTimesOnly) {
     Create(tree_.Root());
     constexpr int kFiles = 2000;
     for (int i = 0; i < kFiles; ++i) {
-        tree_.CreateFile(QStringLiteral("f%1.dat").arg(i, 5, 10, QLatin1Char('0')), "data");
+        tree_.CreateFile(QStringLiteral("f%1.dat").arg(i, 5, 10, QLatin1Char('0')).toStdString(),
+                         "data");
     }
     std::vector<platform::Event> seen;
     QDeadlineTimer deadline(30000);
@@ -117,7 +120,7 @@ TEST_F(FileListWatchTest, BurstOfFilesRelistsAFewTimesOnly) {
 
 TEST_F(FileListWatchTest, ScrollPositionAndFocusSurviveARelist) {
     for (int i = 0; i < 300; ++i) {
-        tree_.CreateFile(QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')));
+        tree_.CreateFile(QStringLiteral("f%1.txt").arg(i, 3, 10, QLatin1Char('0')).toStdString());
     }
     Create(tree_.Root());
     List()->Details()->LayOutNow();
@@ -126,7 +129,7 @@ TEST_F(FileListWatchTest, ScrollPositionAndFocusSurviveARelist) {
     platform::SetFileListRowSelected(kList, 150, true);
     TakeEvents();
     bar->setValue(100);
-    const QString focused = platform::FileListRowName(kList, 150);
+    const std::string focused = platform::FileListRowName(kList, 150);
     tree_.CreateFile("zzz.txt");
     ASSERT_TRUE(WaitForReport(ControlEventType::FolderRefreshed, kWaitMs));
     EXPECT_EQ(bar->value(), 100);
@@ -134,17 +137,17 @@ TEST_F(FileListWatchTest, ScrollPositionAndFocusSurviveARelist) {
 }
 
 TEST_F(FileListWatchTest, DeletedFolderShowsOnlyParent) {
-    const QString sub = tree_.CreateDir("gone");
+    const std::string sub = tree_.CreateDir("gone");
     tree_.CreateFile("gone/a.txt");
     Create(sub);
     ASSERT_EQ(platform::FileListRowCount(kList), 2);
-    QFile::remove(tree_.Path("gone/a.txt"));
-    rmdir(QFile::encodeName(tree_.Path("gone")).constData());
+    std::remove(tree_.Path("gone/a.txt").c_str());
+    rmdir(tree_.Path("gone").c_str());
     QDeadlineTimer deadline(kWaitMs);
     while (platform::FileListRowCount(kList) != 1 && !deadline.hasExpired()) {
         WaitForReport(ControlEventType::FolderRefreshed, 500);
     }
-    EXPECT_EQ(Names(), (std::vector<QString>{".."}));
+    EXPECT_EQ(Names(), (std::vector<std::string>{".."}));
     EXPECT_EQ(platform::FileListFolder(kList), sub);
 }
 

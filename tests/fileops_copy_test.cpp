@@ -19,16 +19,16 @@ using files_test::MakeReadOnly;
 using platform::fault_injection::FailNext;
 using platform::fault_injection::Fault;
 
-const QString kChooserTitle = "Sélectionnez le répertoire de destination";
-const QString kDone = "Copie de fichiers|La copie des fichiers sélectionnés est terminée";
-const QString kProgress = "Copie des fichiers en cours...\r\n\r\nPatientez s'il vous plaît...";
+const std::string kChooserTitle = "Sélectionnez le répertoire de destination";
+const std::string kDone = "Copie de fichiers|La copie des fichiers sélectionnés est terminée";
+const std::string kProgress = "Copie des fichiers en cours...\r\n\r\nPatientez s'il vous plaît...";
 
-QString FileNotCopied(const QString& name) {
+std::string FileNotCopied(const std::string& name) {
     return Msg("Erreur!", "Le Fichier " + name +
                               "\rn'a pu être copié. Il est peut-être en cours d'utilisation");
 }
 
-QString FolderNotCopied(const QString& name) {
+std::string FolderNotCopied(const std::string& name) {
     return Msg("Erreur!", "Le Dossier " + name +
                               "\rn'a pu être copié. Il est peut-être en cours d'utilisation");
 }
@@ -58,7 +58,7 @@ TEST(CopySelection, ReplacesFilesMergesFoldersAndSaysItIsDone) {
     EXPECT_EQ(requests[0].kind, platform::DialogKind::FolderChooser);
     EXPECT_EQ(requests[0].title, kChooserTitle);
     EXPECT_EQ(requests[0].startFolder, s.source);
-    EXPECT_EQ(s.Messages(), std::vector<QString>{kDone});
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{kDone});
     EXPECT_EQ(requests[1].icon, platform::MessageIcon::Information);
     // Both windows are back to normal before the completion message.
     EXPECT_FALSE(s.moments[1].progressShown);
@@ -78,14 +78,14 @@ TEST(CopySelection, ReplacesFilesMergesFoldersAndSaysItIsDone) {
 TEST(CopySelection, ChooserStartsInTheSourceFolderThenInTheLastConfirmedOne) {
     Scene s;
     s.tree.CreateFile("source/a.txt", "a");
-    const QString other = s.tree.CreateDir("ailleurs");
+    const std::string other = s.tree.CreateDir("ailleurs");
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"a.txt"}));
 
     // Cancelled: nothing is shown, nothing remembered, nothing copied.
     CopyLeft();
     ASSERT_EQ(s.dialogs.Requests().size(), 1u);
     EXPECT_EQ(s.dialogs.Requests()[0].startFolder, s.source);
-    EXPECT_TRUE(vireo::LastDestinationFolder.isEmpty());
+    EXPECT_TRUE(vireo::LastDestinationFolder.empty());
     EXPECT_FALSE(s.tree.Exists("cible/a.txt"));
 
     s.dialogs.AnswerText(s.target);
@@ -115,7 +115,7 @@ TEST(CopySelection, NothingSelectedOrOnlyDotDotStillEndsWithTheMessage) {
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {}));
     s.dialogs.AnswerText(s.target);
     CopyLeft();
-    EXPECT_EQ(s.Messages(), std::vector<QString>{kDone});
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{kDone});
 
     // ".." would be the parent folder, which holds the destination itself.
     s.dialogs.Clear();
@@ -123,7 +123,7 @@ TEST(CopySelection, NothingSelectedOrOnlyDotDotStillEndsWithTheMessage) {
     const Snapshot before = s.All();
     s.dialogs.AnswerText(s.target);
     CopyLeft();
-    EXPECT_EQ(s.Messages(), std::vector<QString>{kDone});
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{kDone});
     EXPECT_EQ(s.All(), before);
 }
 
@@ -138,7 +138,7 @@ TEST(CopySelection, AnUnreadableFileIsReportedWhileTheOthersAreCopied) {
 
     CopyLeft();
 
-    EXPECT_EQ(s.Messages(), (std::vector<QString>{FileNotCopied("verrou.txt"), kDone}));
+    EXPECT_EQ(s.Messages(), (std::vector<std::string>{FileNotCopied("verrou.txt"), kDone}));
     EXPECT_EQ(s.dialogs.Requests()[1].icon, platform::MessageIcon::Error);
     // While the walk runs the progress window is up and the main window takes no input.
     ASSERT_EQ(s.moments.size(), 3u);
@@ -155,17 +155,17 @@ TEST(CopySelection, AnUnreadableFileIsReportedWhileTheOthersAreCopied) {
 struct CopyCase {
     const char* name;
     std::function<void(Scene&)> arrange;
-    QStringList selected;
-    std::function<QString(Scene&)> destination;
-    std::vector<QString> messages;
+    std::vector<std::string> selected;
+    std::function<std::string(Scene&)> destination;
+    std::vector<std::string> messages;
     std::function<void(Snapshot&)> change;  // nothing changes when empty
 };
 
-QString Source(Scene& s) {
+std::string Source(Scene& s) {
     return s.source;
 }
 
-QString Under(Scene& s, const char* relative) {
+std::string Under(Scene& s, const char* relative) {
     return s.tree.Path(relative);
 }
 

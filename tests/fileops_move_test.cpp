@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "fileops/move.h"
 #include "fileops_scene.h"
 #include "platform/events.h"
+#include "platform/files.h"
 #include "platform/files/posix/fault_injection.h"
 
 namespace {
@@ -22,27 +23,27 @@ using files_test::RemoveBranch;
 using platform::fault_injection::FailNext;
 using platform::fault_injection::Fault;
 
-const QString kDone =
+const std::string kDone =
     "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé";
-const QString kProgress =
+const std::string kProgress =
     "Déplacement des fichiers en cours...\r\n\r\nPatientez s'il vous plaît...";
-const QString kStatus = "Déplacement des fichiers en cours...";
+const std::string kStatus = "Déplacement des fichiers en cours...";
 
-QString FileNotMoved(const QString& name) {
+std::string FileNotMoved(const std::string& name) {
     return Msg("Erreur!", "Le Fichier " + name +
                               "\rn'a pu être déplacé. Il est peut-être en cours d'utilisation");
 }
-QString DroppedFileNotMoved(const QString& name) {
+std::string DroppedFileNotMoved(const std::string& name) {
     return Msg("ERREUR", "Le fichier " + name + " n'a pu être déplacé.");
 }
-QString FolderNotMoved(const QString& name) {
+std::string FolderNotMoved(const std::string& name) {
     return Msg("ERREUR", "Le dossier " + name + " n'a pu être déplacé.");
 }
-QString FolderExists(const QString& name) {
+std::string FolderExists(const std::string& name) {
     return Msg("DOSSIER EXISTANT",
                "Le dossier " + name + " existe déjà, voulez-vous le remplacer ?");
 }
-QString FileExists(const QString& name) {
+std::string FileExists(const std::string& name) {
     return Msg("FICHIER EXISTANT",
                "Le fichier " + name + " existe déjà, voulez-vous le remplacer ?");
 }
@@ -51,20 +52,20 @@ void MoveLeft() {
     vireo::MoveSelection(ids::kLeftList, ids::kLeftPath);
 }
 
-ino_t Inode(const QString& path) {
+ino_t Inode(const std::string& path) {
     struct stat st {};
-    stat(QFile::encodeName(path).constData(), &st);
+    stat(path.c_str(), &st);
     return st.st_ino;
 }
 
 // Drops `paths` on the list as the toolkit does, then runs the loop's handler on it.
-void Drop(int list, const QStringList& paths) {
+void Drop(int list, const std::vector<std::string>& paths) {
     platform::DiscardPendingEvents();
     platform::Event drop;
     drop.kind = platform::EventKind::FilesDropped;
     drop.window = ids::kMainWindow;
     drop.source = list;
-    drop.droppedFiles = paths.join('\n');
+    drop.droppedFiles = paths;
     platform::PostEvent(drop);
     for (int tries = 0; tries < 100; ++tries) {
         if (platform::WaitForEventFor(1000) == platform::EventKind::FilesDropped) {
@@ -93,7 +94,7 @@ TEST(MoveSelection, MovesFilesAndFoldersMergingOnYes) {
     ASSERT_EQ(requests.size(), 3u);
     EXPECT_EQ(requests[0].title, "Sélectionnez le répertoire de destination");
     EXPECT_EQ(requests[0].startFolder, s.source);
-    EXPECT_EQ(s.Messages(), (std::vector<QString>{FolderExists("dossier"), kDone}));
+    EXPECT_EQ(s.Messages(), (std::vector<std::string>{FolderExists("dossier"), kDone}));
     EXPECT_EQ(requests[1].icon, platform::MessageIcon::Question);
     EXPECT_EQ(requests[1].buttons, platform::MessageButtons::YesNo);
     EXPECT_EQ(requests[2].icon, platform::MessageIcon::Information);
@@ -120,24 +121,23 @@ TEST(MoveSelection, ANewFolderOnTheSameDiskIsRenamedAnotherDiskGetsACopy) {
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"dossier"}));
     s.dialogs.AnswerText(s.target);
     MoveLeft();
-    EXPECT_EQ(s.Messages(), std::vector<QString>{kDone});
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{kDone});
     EXPECT_EQ(Inode(s.tree.Path("cible/dossier")), before) << "one rename, no copy";
     EXPECT_EQ(s.tree.Read("cible/dossier/sous/un.txt"), "un");
 
-    QTemporaryDir other("/dev/shm/kv-move-XXXXXX");
+    testing_support::TempTree other("/dev/shm");
     struct stat here {};
     struct stat there {};
-    stat(QFile::encodeName(s.source).constData(), &here);
-    if (!other.isValid() || stat(QFile::encodeName(other.path()).constData(), &there) != 0 ||
-        here.st_dev == there.st_dev) {
+    stat(s.source.c_str(), &here);
+    if (!other.Valid() || stat(other.Root().c_str(), &there) != 0 || here.st_dev == there.st_dev) {
         GTEST_SKIP() << "no second file system";
     }
     s.dialogs.Clear();
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"vide"}));
-    s.dialogs.AnswerText(other.path() + "/");
+    s.dialogs.AnswerText(other.Root());
     MoveLeft();
-    EXPECT_EQ(s.Messages(), std::vector<QString>{kDone});
-    EXPECT_TRUE(QDir(other.path() + "/vide/aussi").exists());
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{kDone});
+    EXPECT_EQ(platform::PathKind(other.Path("vide/aussi")), platform::kPathFolder);
     EXPECT_FALSE(s.tree.Exists("source/vide"));
 }
 
@@ -164,18 +164,19 @@ TEST(MoveSelection, AFailedTreeCopyKeepsTheSourceAndAnUndeletableFileStaysSilent
 
     MoveLeft();
 
-    EXPECT_EQ(s.Messages(), (std::vector<QString>{FolderExists("echec"), FolderNotMoved("echec"),
-                                                  FolderExists("reste"), kDone}));
+    EXPECT_EQ(s.Messages(),
+              (std::vector<std::string>{FolderExists("echec"), FolderNotMoved("echec"),
+                                        FolderExists("reste"), kDone}));
     EXPECT_EQ(s.All(), expected);
 }
 
 struct MoveCase {
     const char* name;
     std::function<void(Scene&)> arrange;
-    QStringList selected;
-    std::function<QString(Scene&)> destination;
+    std::vector<std::string> selected;
+    std::function<std::string(Scene&)> destination;
     std::vector<int> answers;
-    std::vector<QString> messages;
+    std::vector<std::string> messages;
 };
 
 TEST(MoveSelection, FaultCasesLoseNothing) {
@@ -276,8 +277,8 @@ TEST(MoveSelection, FaultCasesLoseNothing) {
 
 TEST(DropMove, MovesWhatWasDroppedSkipsMissingEntriesAndClearsTheStatus) {
     Scene s;
-    const QString file = s.tree.CreateFile("source/a.txt", "a");
-    const QString other = s.tree.CreateFile("source/b.txt", "b");
+    const std::string file = s.tree.CreateFile("source/a.txt", "a");
+    const std::string other = s.tree.CreateFile("source/b.txt", "b");
     s.tree.CreateFile("source/dossier/sous/un.txt", "un");
     vireo::LastDestinationFolder = "/ailleurs/";
 
@@ -290,15 +291,15 @@ TEST(DropMove, MovesWhatWasDroppedSkipsMissingEntriesAndClearsTheStatus) {
     EXPECT_EQ(s.tree.Read("cible/dossier/sous/un.txt"), "un");
     EXPECT_FALSE(s.tree.Exists("source/a.txt"));
     EXPECT_FALSE(s.tree.Exists("source/dossier"));
-    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
     EXPECT_FALSE(platform::IsWindowOpen(vireo::CurrentProgressWindow));
     EXPECT_EQ(vireo::LastDestinationFolder, "/ailleurs/");
 }
 
 TEST(DropMove, AsksBeforeReplacingAFileYesReplacesNoKeepsBoth) {
     Scene s;
-    const QString first = s.tree.CreateFile("source/a.txt", "nouveau a");
-    const QString second = s.tree.CreateFile("source/b.txt", "nouveau b");
+    const std::string first = s.tree.CreateFile("source/a.txt", "nouveau a");
+    const std::string second = s.tree.CreateFile("source/b.txt", "nouveau b");
     s.tree.CreateFile("cible/a.txt", "ancien a");
     s.tree.CreateFile("cible/b.txt", "ancien b");
     s.dialogs.AnswerYes();
@@ -306,7 +307,7 @@ TEST(DropMove, AsksBeforeReplacingAFileYesReplacesNoKeepsBoth) {
 
     Drop(ids::kRightList, {first, second});
 
-    EXPECT_EQ(s.Messages(), (std::vector<QString>{FileExists("a.txt"), FileExists("b.txt")}));
+    EXPECT_EQ(s.Messages(), (std::vector<std::string>{FileExists("a.txt"), FileExists("b.txt")}));
     EXPECT_EQ(s.dialogs.Requests()[0].icon, platform::MessageIcon::Question);
     EXPECT_EQ(s.dialogs.Requests()[0].buttons, platform::MessageButtons::YesNo);
     // During a drop the status bar says so, and the main window stays enabled.
@@ -318,7 +319,7 @@ TEST(DropMove, AsksBeforeReplacingAFileYesReplacesNoKeepsBoth) {
     EXPECT_FALSE(s.tree.Exists("source/a.txt"));
     EXPECT_EQ(s.tree.Read("cible/b.txt"), "ancien b");
     EXPECT_EQ(s.tree.Read("source/b.txt"), "nouveau b");
-    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
 }
 
 TEST(DropMove, TheFolderQuestionNamesTheFolderOnEitherListAndYesMerges) {
@@ -331,13 +332,13 @@ TEST(DropMove, TheFolderQuestionNamesTheFolderOnEitherListAndYesMerges) {
     s.dialogs.AnswerNo();
     Drop(ids::kLeftList, {s.tree.Path("cible/dossier")});
     EXPECT_EQ(s.Messages(),
-              (std::vector<QString>{FolderExists("dossier"), FolderExists("dossier")}));
+              (std::vector<std::string>{FolderExists("dossier"), FolderExists("dossier")}));
     EXPECT_EQ(s.tree.Read("cible/dossier/un.txt"), "ancien");
 
     s.dialogs.Clear();
     s.dialogs.AnswerYes();
     Drop(ids::kRightList, {s.tree.Path("source/dossier")});
-    EXPECT_EQ(s.Messages(), std::vector<QString>{FolderExists("dossier")});
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{FolderExists("dossier")});
     EXPECT_EQ(s.tree.Read("cible/dossier/un.txt"), "nouveau");
     EXPECT_EQ(s.tree.Read("cible/dossier/seul.txt"), "seul");
     EXPECT_FALSE(s.tree.Exists("source/dossier"));
@@ -347,9 +348,9 @@ struct DropCase {
     const char* name;
     std::function<void(Scene&)> arrange;  // may point the left list elsewhere
     int list;
-    QStringList dropped;  // relative to the tree
+    std::vector<std::string> dropped;  // relative to the tree
     std::vector<int> answers;
-    std::vector<QString> messages;
+    std::vector<std::string> messages;
 };
 
 TEST(DropMove, FaultCasesLoseNothing) {
@@ -399,7 +400,7 @@ TEST(DropMove, FaultCasesLoseNothing) {
         {"receiving folder gone",
          [&](Scene& s) {
              fileAndFolder(s);
-             QDir(s.target).removeRecursively();
+             std::filesystem::remove_all(s.target);
          },
          ids::kRightList,
          {"source/a.txt", "source/dossier"},
@@ -414,14 +415,14 @@ TEST(DropMove, FaultCasesLoseNothing) {
         for (const int answer : c.answers) {
             s.dialogs.AnswerButton(answer);
         }
-        QStringList paths;
-        for (const QString& relative : c.dropped) {
-            paths << s.tree.Path(relative);
+        std::vector<std::string> paths;
+        for (const std::string& relative : c.dropped) {
+            paths.push_back(s.tree.Path(relative));
         }
         Drop(c.list, paths);
         EXPECT_EQ(s.Messages(), c.messages);
         EXPECT_EQ(s.All(), before);
-        EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+        EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
     }
 }
 
@@ -433,8 +434,8 @@ TEST(MoveDeathTest, DrivesAndTheDriveListAreRefusedWithTheirMessages) {
     }
     GTEST_FLAG_SET(death_test_style, "fast");
     Scene s;
-    const QString file = s.tree.CreateFile("source/a.txt", "a");
-    const QString folder = s.tree.CreateDir("source/dossier");
+    const std::string file = s.tree.CreateFile("source/a.txt", "a");
+    const std::string folder = s.tree.CreateDir("source/dossier");
     s.Show(vireo::kLeftPanel, "");
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"/"}));
     s.dialogs.AnswerText(s.target);

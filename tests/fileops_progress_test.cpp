@@ -3,12 +3,9 @@
 // file-system call runs.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QFile>
-#include <QTimer>
-#include <QWidget>
-#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
 #include <thread>
 
 #include "fileops/long_call.h"
@@ -16,23 +13,14 @@
 #include "fileops_scene.h"
 #include "platform/events.h"
 #include "platform/files.h"
-#include "platform/qt/registry.h"
 #include "platform/toolkit.h"
+#include "support/toolkit_probe.h"
 
 namespace {
 
 using fileops_test::Scene;
 
-const QString kCopyText = "Copie des fichiers en cours...";
-
-QWidget* ProgressWidget() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowTitle() == "Please wait...") {
-            return widget;
-        }
-    }
-    return nullptr;
-}
+const std::string kCopyText = "Copie des fichiers en cours...";
 
 TEST(ProgressWindow, ShowsTheTextOverAnEmptyLineAndTheFixedLineAboveEverything) {
     Scene s;
@@ -52,13 +40,11 @@ TEST(ProgressWindow, ShowsTheTextOverAnEmptyLineAndTheFixedLineAboveEverything) 
               (platform::Geometry{150, 20, 200, 90}));
     EXPECT_EQ(platform::ControlGeometry(ids::kProgressBar), (platform::Geometry{175, 90, 150, 15}));
     for (const int control : {ids::kProgressPicture, ids::kProgressMessage, ids::kProgressBar}) {
-        QWidget* widget = platform::detail::ControlWidget(control);
-        ASSERT_NE(widget, nullptr);
-        EXPECT_EQ(widget->window(), ProgressWidget());
+        EXPECT_EQ(testing_support::WindowOfControl(control), window) << control;
     }
     // Controls made afterwards belong to the main window again.
     ASSERT_TRUE(platform::CreateTextLabel(999, 0, 0, 10, 10, "après", 0));
-    EXPECT_NE(platform::detail::ControlWidget(999)->window(), ProgressWidget());
+    EXPECT_EQ(testing_support::WindowOfControl(999), ids::kMainWindow);
 
     EXPECT_EQ(vireo::CloseProgressWindow(window), 0);
     EXPECT_FALSE(platform::IsWindowOpen(window));
@@ -73,11 +59,9 @@ TEST(ProgressWindow, ACloseRequestIsIgnoredAndNeverReachesTheQueue) {
     Scene s;
     const int window = vireo::ShowProgressWindow(kCopyText);
     ASSERT_GE(window, 0);
-    QWidget* widget = ProgressWidget();
-    ASSERT_NE(widget, nullptr);
     platform::DiscardPendingEvents();
 
-    EXPECT_FALSE(widget->close());
+    EXPECT_FALSE(testing_support::AskToCloseAsUser(window));
     platform::ProcessPendingToolkitEvents();
 
     EXPECT_TRUE(platform::IsWindowOpen(window));
@@ -88,19 +72,15 @@ TEST(ProgressWindow, ACloseRequestIsIgnoredAndNeverReachesTheQueue) {
 }
 
 TEST(RunLongFileCall, TimersKeepFiringWhileTheCallRuns) {
-    std::atomic<int> ticks{0};
-    QTimer timer;
-    timer.setInterval(1);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start();
+    const testing_support::TickCounter ticks;
 
     // The call only returns once a tick arrived, which needs the user-interface thread to run
     // meanwhile; the bound only keeps a broken helper from hanging the test.
     const bool result = vireo::RunLongFileCall([&] {
-        for (int i = 0; i < 10000 && ticks.load() == 0; ++i) {
+        for (int i = 0; i < 10000 && ticks.Ticks() == 0; ++i) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        return ticks.load() > 0;
+        return ticks.Ticks() > 0;
     });
     EXPECT_TRUE(result);
     EXPECT_FALSE(vireo::RunLongFileCall([] { return false; }));
@@ -108,28 +88,24 @@ TEST(RunLongFileCall, TimersKeepFiringWhileTheCallRuns) {
 
 TEST(RunLongFileCall, ALargeFileCopyLeavesTheTimersRunning) {
     testing_support::TempTree tree;
-    const QString source = tree.Path("gros.bin");
+    const std::string source = tree.Path("gros.bin");
     {
-        QFile file(source);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QByteArray block = files_test::Bytes(1 << 20, 'g');
+        std::ofstream file(source, std::ios::binary);
+        const std::string block = files_test::Bytes(1 << 20, 'g');
         for (int i = 0; i < 384; ++i) {
-            ASSERT_EQ(file.write(block), block.size());
+            ASSERT_TRUE(file.write(block.data(), static_cast<std::streamsize>(block.size())));
         }
     }
     const int window = vireo::ShowProgressWindow(kCopyText);
     int ticks = 0;
-    QTimer timer;
-    timer.setInterval(1);
-    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
-    timer.start();
-
-    const bool copied = vireo::RunLongFileCall(
-        [&] { return platform::CopyOneFile(source, tree.Path("copie.bin")); });
-
-    timer.stop();
+    {
+        const testing_support::TickCounter counter;
+        const bool copied = vireo::RunLongFileCall(
+            [&] { return platform::CopyOneFile(source, tree.Path("copie.bin")); });
+        ticks = counter.Ticks();
+        EXPECT_TRUE(copied);
+    }
     vireo::CloseProgressWindow(window);
-    EXPECT_TRUE(copied);
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(platform::PathKind(tree.Path("copie.bin")), 384LL << 20);
 }

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <QDir>
 #include <csignal>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "commands/view_selection.h"
 #include "fileops/delete_recycle.h"
@@ -33,40 +35,44 @@ const struct TemporaryHome {
         setenv("HOME", path.c_str(), 1);
         setenv("XDG_DATA_HOME", (path + "/.local/share").c_str(), 1);
     }
-    ~TemporaryHome() { QDir(QString::fromStdString(path)).removeRecursively(); }
-    QString TrashFile(const QString& name) const {
-        return QString::fromStdString(path) + "/.local/share/Trash/files/" + name;
+    ~TemporaryHome() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
+    std::string TrashFile(const std::string& name) const {
+        return path + "/.local/share/Trash/files/" + name;
     }
     std::string path;
 } kHome;
 
-const QString kAskDeleteAll = "Voulez-vous réellement supprimer tous les fichiers sélectionnés ?";
-const QString kAskDelete = "Voulez-vous réellement supprimer les fichiers sélectionnés ?";
-const QString kAskRecycleAll =
+const std::string kAskDeleteAll =
+    "Voulez-vous réellement supprimer tous les fichiers sélectionnés ?";
+const std::string kAskDelete = "Voulez-vous réellement supprimer les fichiers sélectionnés ?";
+const std::string kAskRecycleAll =
     "Voulez-vous réellement envoyer tous les fichiers sélectionnés à la corbeille ?";
-const QString kAskRecycle =
+const std::string kAskRecycle =
     "Voulez-vous réellement envoyer les fichiers sélectionnés à la corbeille ?";
-const QString kNotRemoved = "\rn'a pu être supprimé. Il est peut-être en cours d'utilisation";
-const QString kPleaseWait = "\r\n\r\nPatientez s'il vous plaît...";
+const std::string kNotRemoved = "\rn'a pu être supprimé. Il est peut-être en cours d'utilisation";
+const std::string kPleaseWait = "\r\n\r\nPatientez s'il vous plaît...";
 
-QString FolderNotDeleted(const QString& name) {
+std::string FolderNotDeleted(const std::string& name) {
     return Msg("Erreur!", "Le Dossier " + name + kNotRemoved);
 }
-QString FileNotDeleted(const QString& name) {
+std::string FileNotDeleted(const std::string& name) {
     return Msg("Erreur!", "Le Fichier " + name + kNotRemoved);
 }
-QString NotRecycled(const QString& name) {
+std::string NotRecycled(const std::string& name) {
     return Msg("Erreur!", name + kNotRemoved);
 }
 
-bool Exists(const QString& path) {
-    return QFileInfo::exists(path);
+bool Exists(const std::string& path) {
+    return platform::PathKind(path) != platform::kPathMissing;
 }
 
 struct RemovalCase {
     int command;
     vireo::PanelPair panel;  // the panel it acts on, with the right panel active
-    QString question;
+    std::string question;
     bool recycles;
 };
 
@@ -93,10 +99,10 @@ TEST(RemovalCommands, EachAsksItsOwnQuestionAndNoChangesNothing) {
 
         vireo::RunRemovalCommand(c.command, c.panel);
 
-        EXPECT_EQ(s.Messages(), std::vector<QString>{Msg("Confirmez", c.question)});
+        EXPECT_EQ(s.Messages(), std::vector<std::string>{Msg("Confirmez", c.question)});
         EXPECT_EQ(s.dialogs.Requests()[0].icon, platform::MessageIcon::Question);
         EXPECT_EQ(s.dialogs.Requests()[0].buttons, platform::MessageButtons::YesNo);
-        EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+        EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
         EXPECT_EQ(s.All(), before);
     }
 }
@@ -106,10 +112,10 @@ TEST(RemovalCommands, YesRemovesTheSelectionOfTheirPanelOnly) {
         SCOPED_TRACE(c.command);
         Scene s;
         // Names of their own: the trash keeps the names of what it took before.
-        const QString leftName = QString("gauche%1.txt").arg(c.command);
-        const QString rightName = QString("droite%1.txt").arg(c.command);
-        const QString left = s.tree.CreateFile("source/" + leftName, "g");
-        const QString right = s.tree.CreateFile("cible/" + rightName, "d");
+        const std::string leftName = "gauche" + std::to_string(c.command) + ".txt";
+        const std::string rightName = "droite" + std::to_string(c.command) + ".txt";
+        const std::string left = s.tree.CreateFile("source/" + leftName, "g");
+        const std::string right = s.tree.CreateFile("cible/" + rightName, "d");
         ASSERT_TRUE(s.Select(vireo::kLeftPanel, {leftName}));
         ASSERT_TRUE(s.Select(vireo::kRightPanel, {rightName}));
         vireo::ActivePanel = vireo::kRightPanel;
@@ -122,7 +128,7 @@ TEST(RemovalCommands, YesRemovesTheSelectionOfTheirPanelOnly) {
         EXPECT_EQ(Exists(right), onLeft);
         EXPECT_EQ(Exists(kHome.TrashFile(onLeft ? leftName : rightName)), c.recycles);
         EXPECT_EQ(s.Messages().size(), 1u);
-        EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+        EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
     }
 }
 
@@ -139,8 +145,8 @@ TEST(DeleteSelection, RemovesReadOnlyFilesAndWholeTreesButNeverDotDot) {
 
     vireo::RunRemovalCommand(ids::kCmdLeftDelete, vireo::kLeftPanel);
 
-    EXPECT_EQ(s.Messages(), std::vector<QString>{Msg("Confirmez", kAskDeleteAll)});
-    EXPECT_TRUE(QDir(s.source).isEmpty());
+    EXPECT_EQ(s.Messages(), std::vector<std::string>{Msg("Confirmez", kAskDeleteAll)});
+    EXPECT_TRUE(std::filesystem::is_empty(s.source));
     EXPECT_EQ(s.tree.Read("voisin.txt"), "à côté de la source");
     EXPECT_TRUE(s.tree.Exists("cible"));
 }
@@ -164,8 +170,8 @@ TEST(DeleteSelection, WhatResistsStaysWithTheFoldersLeadingToItAndIsNamed) {
     vireo::RunRemovalCommand(ids::kCmdDelete, vireo::kLeftPanel);
 
     EXPECT_EQ(s.Messages(),
-              (std::vector<QString>{Msg("Confirmez", kAskDelete), FolderNotDeleted("dossier"),
-                                    FileNotDeleted("occupe.txt")}));
+              (std::vector<std::string>{Msg("Confirmez", kAskDelete), FolderNotDeleted("dossier"),
+                                        FileNotDeleted("occupe.txt")}));
     EXPECT_EQ(s.dialogs.Requests()[1].icon, platform::MessageIcon::Error);
     EXPECT_EQ(s.All(), expected);
     // Meanwhile the status bar and the progress window say what runs; the main window stays
@@ -175,7 +181,7 @@ TEST(DeleteSelection, WhatResistsStaysWithTheFoldersLeadingToItAndIsNamed) {
     EXPECT_TRUE(s.moments[1].progressShown);
     EXPECT_EQ(s.moments[1].progressText, "Suppression de fichiers en cours..." + kPleaseWait);
     EXPECT_TRUE(s.moments[1].mainEnabled);
-    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
     EXPECT_FALSE(platform::IsWindowOpen(vireo::CurrentProgressWindow));
 }
 
@@ -183,23 +189,23 @@ TEST(RecycleSelection, SendsItemsToTheTrashAndNamesAFailureByItsNameAlone) {
     Scene s;
     s.tree.CreateFile("source/album/photo1.jpg", "1");
     s.tree.CreateFile("source/garder.txt", "garder");
-    const QString gone = s.tree.CreateFile("source/photo.jpg", "photo");
+    const std::string gone = s.tree.CreateFile("source/photo.jpg", "photo");
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"album", "photo.jpg"}));
     // Gone from the disk while the list still shows it: the trash cannot take it.
-    ASSERT_TRUE(QFile::remove(gone));
+    ASSERT_TRUE(std::filesystem::remove(gone));
     s.dialogs.AnswerYes();
 
     vireo::RunRemovalCommand(ids::kCmdLeftRecycle, vireo::kLeftPanel);
 
-    EXPECT_EQ(s.Messages(),
-              (std::vector<QString>{Msg("Confirmez", kAskRecycleAll), NotRecycled("photo.jpg")}));
+    EXPECT_EQ(s.Messages(), (std::vector<std::string>{Msg("Confirmez", kAskRecycleAll),
+                                                      NotRecycled("photo.jpg")}));
     EXPECT_FALSE(s.tree.Exists("source/album"));
     EXPECT_TRUE(Exists(kHome.TrashFile("album/photo1.jpg")));
     EXPECT_EQ(s.tree.Read("source/garder.txt"), "garder");
     ASSERT_EQ(s.moments.size(), 2u);
     EXPECT_EQ(s.moments[1].statusText, "Envoi de fichiers à la corbeille");
     EXPECT_EQ(s.moments[1].progressText, "Envoi de fichiers à la corbeille..." + kPleaseWait);
-    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
+    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
 }
 
 // The net under the drive cases: it must kill the very first removal and refuse creations.
@@ -209,11 +215,11 @@ TEST(RemoveDeathTest, TheSealKillsTheFirstRemovalAndRefusesCreations) {
     }
     GTEST_FLAG_SET(death_test_style, "fast");
     testing_support::TempTree tree;
-    const QString folder = tree.Path("nouveau");
+    const std::string folder = tree.Path("nouveau");
     EXPECT_EXIT(fileops_test::RunSealed([&] { return platform::CreateFolder(folder); }),
                 ::testing::ExitedWithCode(1), "");
     EXPECT_FALSE(tree.Exists("nouveau"));
-    const QString file = tree.CreateFile("garde.txt", "garde");
+    const std::string file = tree.CreateFile("garde.txt", "garde");
     EXPECT_EXIT(fileops_test::RunSealed([&] { return platform::DeleteOneFile(file, true); }),
                 ::testing::KilledBySignal(SIGSYS), "");
     EXPECT_EQ(tree.Read("garde.txt"), "garde");
@@ -227,15 +233,16 @@ TEST(RemoveDeathTest, DrivesAreNeverDeletedNorRecycled) {
     Scene s;
     s.Show(vireo::kLeftPanel, "");
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"/"}));
-    std::vector<QString> expected = {Msg("Confirmez", kAskDeleteAll), FolderNotDeleted("/"),
-                                     Msg("Confirmez", kAskRecycleAll), NotRecycled("/")};
+    std::vector<std::string> expected = {Msg("Confirmez", kAskDeleteAll), FolderNotDeleted("/"),
+                                         Msg("Confirmez", kAskRecycleAll), NotRecycled("/")};
     // A mount point reached from its parent folder is a drive as well.
-    const QStringList roots = platform::DriveRoots();
-    QString mountName;
+    const std::vector<std::string> roots = platform::DriveRoots();
+    std::string mountName;
     if (roots.size() > 1) {
-        const QString mount = vireo::WithoutTrailingSeparator(roots[1]);
-        mountName = QFileInfo(mount).fileName();
-        s.Show(vireo::kRightPanel, vireo::WithTrailingSeparator(QFileInfo(mount).path()));
+        const std::string mount = vireo::WithoutTrailingSeparator(roots[1]);
+        mountName = vireo::LastComponent(mount);
+        s.Show(vireo::kRightPanel,
+               vireo::WithTrailingSeparator(mount.substr(0, mount.size() - mountName.size())));
         ASSERT_TRUE(s.Select(vireo::kRightPanel, {mountName}));
         expected.insert(expected.end(),
                         {Msg("Confirmez", kAskDeleteAll), FolderNotDeleted(mountName),
@@ -248,7 +255,7 @@ TEST(RemoveDeathTest, DrivesAreNeverDeletedNorRecycled) {
     EXPECT_EXIT(fileops_test::RunSealed([&] {
                     vireo::RunRemovalCommand(ids::kCmdLeftDelete, vireo::kLeftPanel);
                     vireo::RunRemovalCommand(ids::kCmdLeftRecycle, vireo::kLeftPanel);
-                    if (!mountName.isEmpty()) {
+                    if (!mountName.empty()) {
                         vireo::RunRemovalCommand(ids::kCmdRightDelete, vireo::kRightPanel);
                         vireo::RunRemovalCommand(ids::kCmdRightRecycle, vireo::kRightPanel);
                     }

@@ -2,9 +2,14 @@
 // would leave the folder, taken names and the drive list, on real folders.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "fileops/file_name_rules.h"
 #include "fileops/rename_newfolder.h"
 #include "fileops_scene.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -40,10 +45,10 @@ TEST(SplitExtension, TheTextAfterTheLastDotUnlessASpaceFollowsOrTheDotBeginsTheN
     }
 }
 
-const QString kCannotCreate =
+const std::string kCannotCreate =
     Msg("ERREUR!", "Une erreur a empêché la création de votre nouveau dossier.");
 
-QString CannotRename(const QString& name) {
+std::string CannotRename(const std::string& name) {
     return Msg("Erreur!", "Impossible de renommer " + name);
 }
 
@@ -70,10 +75,10 @@ TEST(RenameItem, AFileKeepsItsExtensionAFolderTakesTheWholeName) {
     for (const RenameCase& c : cases) {
         SCOPED_TRACE(c.item);
         Scene s;
-        QString item = c.item;
-        const bool folder = item.endsWith('/');
+        std::string item = c.item;
+        const bool folder = item.ends_with('/');
         if (folder) {
-            item.chop(1);
+            item.pop_back();
             s.tree.CreateFile("source/" + item + "/dedans.txt", "dedans");
         } else {
             s.tree.CreateFile("source/" + item, "contenu");
@@ -90,7 +95,7 @@ TEST(RenameItem, AFileKeepsItsExtensionAFolderTakesTheWholeName) {
         EXPECT_EQ(asked.text, "Saisissez le nouveau nom :");
         EXPECT_EQ(asked.defaultText, c.proposal);
         EXPECT_FALSE(s.tree.Exists("source/" + item));
-        const QString result = QString("source/") + c.result;
+        const std::string result = std::string("source/") + c.result;
         EXPECT_EQ(s.tree.Read(folder ? result + "/dedans.txt" : result),
                   folder ? "dedans" : "contenu");
     }
@@ -133,7 +138,7 @@ TEST(RenameItem, TakenNamesAndNamesLeavingTheFolderAreRefused) {
         const Snapshot before = s.All();
         s.dialogs.AnswerText(typed);
         RenameLeft();
-        EXPECT_EQ(s.Messages(), std::vector<QString>{CannotRename("a")});
+        EXPECT_EQ(s.Messages(), std::vector<std::string>{CannotRename("a")});
         EXPECT_EQ(s.dialogs.Requests()[1].icon, platform::MessageIcon::Error);
         EXPECT_EQ(s.All(), before);
     }
@@ -148,7 +153,7 @@ TEST(RenameItem, TakenNamesAndNamesLeavingTheFolderAreRefused) {
     s.Show(vireo::kLeftPanel, "");
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"/"}));
     RenameLeft();
-    EXPECT_EQ(s.Messages(), (std::vector<QString>{CannotRename("un"), CannotRename("/")}));
+    EXPECT_EQ(s.Messages(), (std::vector<std::string>{CannotRename("un"), CannotRename("/")}));
     EXPECT_EQ(s.All(), before);
 }
 
@@ -161,8 +166,8 @@ TEST(NewFolder, CreatesTheFolderWithoutTrailingSpaces) {
     EXPECT_EQ(asked.kind, platform::DialogKind::TextRequester);
     EXPECT_EQ(asked.title, "Créer un nouveau dossier");
     EXPECT_EQ(asked.text, "Saisissez le nom de votre dossier");
-    EXPECT_TRUE(asked.defaultText.isEmpty());
-    EXPECT_TRUE(QDir(s.tree.Path("source/Nouveau dossier")).exists());
+    EXPECT_TRUE(asked.defaultText.empty());
+    EXPECT_EQ(platform::PathKind(s.tree.Path("source/Nouveau dossier")), platform::kPathFolder);
     EXPECT_FALSE(s.tree.Exists("source/Nouveau dossier   "));
 
     // Cancelled: nothing.
@@ -180,22 +185,22 @@ TEST(NewFolder, TakenInvalidOrOutsideNamesAndTheDriveListShowTheWarning) {
         const Snapshot before = s.All();
         s.dialogs.AnswerText(typed);
         vireo::NewFolder(ids::kLeftList);
-        EXPECT_EQ(s.Messages(), std::vector<QString>{kCannotCreate});
+        EXPECT_EQ(s.Messages(), std::vector<std::string>{kCannotCreate});
         EXPECT_EQ(s.dialogs.Requests()[1].icon, platform::MessageIcon::Warning);
         EXPECT_EQ(s.All(), before);
     }
     Scene s;
     s.tree.CreateDir("source/absent");
     s.Show(vireo::kLeftPanel, s.tree.Path("source/absent/"));
-    QDir(s.tree.Path("source/absent")).removeRecursively();
+    std::filesystem::remove_all(s.tree.Path("source/absent"));
     s.dialogs.AnswerText("orphelin");
     vireo::NewFolder(ids::kLeftList);
     s.Show(vireo::kLeftPanel, "");
     s.dialogs.AnswerText("disque");
     vireo::NewFolder(ids::kLeftList);
-    EXPECT_EQ(s.Messages(), (std::vector<QString>{kCannotCreate, kCannotCreate}));
-    EXPECT_FALSE(QFileInfo::exists("disque"));
-    EXPECT_FALSE(QFileInfo::exists("/disque"));
+    EXPECT_EQ(s.Messages(), (std::vector<std::string>{kCannotCreate, kCannotCreate}));
+    EXPECT_FALSE(std::filesystem::exists("disque"));
+    EXPECT_FALSE(std::filesystem::exists("/disque"));
 }
 
 }  // namespace

@@ -13,11 +13,11 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include <QString>
-#include <QStringList>
+#include <algorithm>
 #include <cstddef>
 #include <functional>
 #include <iostream>
+#include <string>
 #include <vector>
 
 #include "app/ids.h"
@@ -39,10 +39,10 @@ using files_test::Take;
 
 // What the program showed at the moment a dialog came up.
 struct Moment {
-    QString dialog;  // "title|text"
-    QString statusText;
+    std::string dialog;  // "title|text"
+    std::string statusText;
     bool progressShown = false;
-    QString progressText;
+    std::string progressText;
     bool mainEnabled = false;
 };
 
@@ -73,42 +73,43 @@ public:
     Scene& operator=(const Scene&) = delete;
 
     // Shows `folder` ("" for the drive list) in the panel, read afresh from disk.
-    void Show(vireo::PanelPair panel, const QString& folder) {
+    void Show(vireo::PanelPair panel, const std::string& folder) {
         platform::SetFileListFolder(panel.list, folder);
         vireo::UpdatePanelLabels(panel.list, panel.pathField);
     }
 
     // Re-reads the panel's folder and selects exactly the rows named; false when one is missing.
-    bool Select(vireo::PanelPair panel, const QStringList& names) {
+    bool Select(vireo::PanelPair panel, const std::vector<std::string>& names) {
         Show(panel, platform::FileListFolder(panel.list));
-        QStringList missing = names;
+        std::vector<std::string> missing = names;
         for (int row = 0; row < platform::FileListRowCount(panel.list); ++row) {
-            const bool wanted = names.contains(platform::FileListRowName(panel.list, row));
+            const std::string name = platform::FileListRowName(panel.list, row);
+            const bool wanted = std::find(names.begin(), names.end(), name) != names.end();
             platform::SetFileListRowSelected(panel.list, row, wanted);
             if (wanted) {
-                missing.removeAll(platform::FileListRowName(panel.list, row));
+                missing.erase(std::remove(missing.begin(), missing.end(), name), missing.end());
             }
         }
-        for (const QString& name : missing) {
-            ADD_FAILURE() << "no row " << name.toStdString();
+        for (const std::string& name : missing) {
+            ADD_FAILURE() << "no row " << name;
         }
-        return missing.isEmpty();
+        return missing.empty();
     }
 
-    std::vector<QString> Messages() const { return dialogs.Messages(); }
+    std::vector<std::string> Messages() const { return dialogs.Messages(); }
     Snapshot All() const { return Take(tree.Root()); }
 
     testing_support::TempTree tree;
     testing_support::ScriptedDialogs dialogs;
     std::vector<Moment> moments;
-    QString source;
-    QString target;
+    std::string source;
+    std::string target;
     bool built = false;
 };
 
 // A message box as Scene::Messages lists it.
-inline QString Msg(const char* title, const QString& text) {
-    return QString::fromUtf8(title) + "|" + text;
+inline std::string Msg(const std::string& title, const std::string& text) {
+    return title + "|" + text;
 }
 
 // From now on, the first system call that would remove, rename, truncate or change the mode of
@@ -192,17 +193,18 @@ inline bool SealAvailable() {
 }
 
 // Compares in the sealed child, where a failure must be printed before the exit.
-inline bool SameMessages(const std::vector<QString>& actual, const std::vector<QString>& expected) {
+inline bool SameMessages(const std::vector<std::string>& actual,
+                         const std::vector<std::string>& expected) {
     if (actual == expected) {
         return true;
     }
     std::cerr << "messages:\n";
-    for (const QString& message : actual) {
-        std::cerr << "  " << message.toStdString() << "\n";
+    for (const std::string& message : actual) {
+        std::cerr << "  " << message << "\n";
     }
     std::cerr << "expected:\n";
-    for (const QString& message : expected) {
-        std::cerr << "  " << message.toStdString() << "\n";
+    for (const std::string& message : expected) {
+        std::cerr << "  " << message << "\n";
     }
     return false;
 }

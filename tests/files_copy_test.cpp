@@ -14,7 +14,7 @@ using platform::fault_injection::Fault;
 using testing_support::TempTree;
 
 constexpr unsigned kBoth = platform::kTreeRecurse | platform::kTreeClearAttributes;
-const QByteArray kBig = Bytes(1 << 20, 3);
+const std::string kBig = Bytes(1 << 20, 3);
 
 void SourceAndOldTarget(TempTree& t) {
     t.CreateFile("src/a.txt", "new content");
@@ -52,7 +52,7 @@ const FaultCase kCopyCases[] = {
     {"FileOntoItsHardLink",
      [](TempTree& t) {
          t.CreateFile("a.txt", "keep");
-         ASSERT_EQ(link(QFile::encodeName(t.Path("a.txt")), QFile::encodeName(t.Path("b.txt"))), 0);
+         ASSERT_EQ(link(t.Path("a.txt").c_str(), t.Path("b.txt").c_str()), 0);
      },
      [](TempTree& t) { return platform::CopyOneFile(t.Path("a.txt"), t.Path("b.txt")); }, false,
      nullptr},
@@ -146,7 +146,7 @@ const FaultCase kCopyCases[] = {
      },
      false,
      [](Snapshot& s) {
-         const QString kept = s["dst/a.txt"];
+         const std::string kept = s["dst/a.txt"];
          TreeCopied(s);
          s["dst/a.txt"] = kept;
      }},
@@ -154,7 +154,7 @@ const FaultCase kCopyCases[] = {
      [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.*", 0); }, true,
      [](Snapshot& s) {
          for (const char* name : {"a.txt", "README", ".hidden"}) {
-             s[QString("dst/") + name] = s[QString("src/") + name];
+             s[std::string("dst/") + name] = s[std::string("src/") + name];
          }
      }},
     {"TreePatternTakesMatchingFilesOnly", TreeAndTarget,
@@ -172,7 +172,7 @@ const FaultCase kCopyCases[] = {
      },
      CopyTreeBoth, false,
      [](Snapshot& s) {
-         const QString folder = s["dst/README"];
+         const std::string folder = s["dst/README"];
          TreeCopied(s);
          s["dst/README"] = folder;
      }},
@@ -183,7 +183,7 @@ const FaultCase kCopyCases[] = {
      },
      CopyTreeBoth, false,
      [](Snapshot& s) {
-         const QString file = s["dst/sub"];
+         const std::string file = s["dst/sub"];
          TreeCopied(s);
          RemoveBranch(s, "dst/sub");
          s["dst/sub"] = file;
@@ -227,7 +227,7 @@ const FaultCase kCopyCases[] = {
     {"TreeWithManyFilesReportsTheOneThatFailed",
      [](TempTree& t) {
          for (int i = 0; i < 64; ++i) {
-             t.CreateFile(QString("src/many/f%1.dat").arg(i), Bytes(3000 + i, char(i)));
+             t.CreateFile("src/many/f" + std::to_string(i) + ".dat", Bytes(3000 + i, char(i)));
          }
          t.CreateDir("dst");
      },
@@ -261,16 +261,15 @@ INSTANTIATE_TEST_SUITE_P(Copy, FaultTable, testing::ValuesIn(kCopyCases), CaseNa
 
 TEST(CopyOneFile, KeepsPermissionsAndModificationTime) {
     TempTree tree;
-    const QString source = tree.CreateFile("a.sh", "#!/bin/sh\n");
-    const QByteArray native = QFile::encodeName(source);
-    ASSERT_EQ(chmod(native, 0750), 0);
+    const std::string source = tree.CreateFile("a.sh", "#!/bin/sh\n");
+    ASSERT_EQ(chmod(source.c_str(), 0750), 0);
     const timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
-    ASSERT_EQ(utimensat(AT_FDCWD, native, times, 0), 0);
+    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
 
     ASSERT_TRUE(platform::CopyOneFile(source, tree.Path("b.sh")));
 
     struct stat st;
-    ASSERT_EQ(stat(QFile::encodeName(tree.Path("b.sh")), &st), 0);
+    ASSERT_EQ(stat(tree.Path("b.sh").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0750u);
     EXPECT_EQ(st.st_mtim.tv_sec, times[1].tv_sec);
     EXPECT_EQ(st.st_mtim.tv_nsec, times[1].tv_nsec);
@@ -282,7 +281,7 @@ TEST(PathKind, TellsMissingFolderAndFileSize) {
     tree.CreateDir("folder");
     Link(tree.Path("nowhere"), tree.Path("dangling"));
     const struct {
-        QString path;
+        std::string path;
         long long kind;
     } cases[] = {
         {"", platform::kPathMissing},
@@ -290,10 +289,10 @@ TEST(PathKind, TellsMissingFolderAndFileSize) {
         {tree.Path("folder"), platform::kPathFolder},
         {tree.Path("folder/"), platform::kPathFolder},
         {tree.Path("five"), 5},
-        {tree.Path("dangling"), static_cast<long long>(tree.Path("nowhere").toUtf8().size())},
+        {tree.Path("dangling"), static_cast<long long>(tree.Path("nowhere").size())},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(platform::PathKind(c.path), c.kind) << c.path.toStdString();
+        EXPECT_EQ(platform::PathKind(c.path), c.kind) << c.path;
     }
 }
 

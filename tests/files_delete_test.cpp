@@ -41,10 +41,11 @@ void Gone(Snapshot& s) {
 }
 
 // Only `kept` stays, with every folder on its way.
-std::function<void(Snapshot&)> AllBut(const QString& kept) {
+std::function<void(Snapshot&)> AllBut(const std::string& kept) {
     return [kept](Snapshot& s) {
         Snapshot left;
-        for (QString path = kept; path.contains('/'); path = path.left(path.lastIndexOf('/'))) {
+        for (std::string path = kept; path.find('/') != std::string::npos;
+             path = path.substr(0, path.rfind('/'))) {
             left[path] = s[path];
         }
         left["del"] = s["del"];
@@ -53,7 +54,7 @@ std::function<void(Snapshot&)> AllBut(const QString& kept) {
     };
 }
 
-void RemoveWriteBitCleared(Snapshot& s, const QString& path) {
+void RemoveWriteBitCleared(Snapshot& s, const std::string& path) {
     s[path].replace(0, 8, "file 644");
 }
 
@@ -139,15 +140,15 @@ INSTANTIATE_TEST_SUITE_P(Delete, FaultTable, testing::ValuesIn(kDeleteCases), Ca
 // The root of a mounted volume is what a panel showing the drive list would hand over.
 TEST(DeleteTree, NeverEmptiesAVolumeRoot) {
     TempTree tree;
-    const QString mountPoint = tree.CreateDir("volume");
-    if (mount("tmpfs", QFile::encodeName(mountPoint), "tmpfs", 0, "size=1m") != 0) {
+    const std::string mountPoint = tree.CreateDir("volume");
+    if (mount("tmpfs", mountPoint.c_str(), "tmpfs", 0, "size=1m") != 0) {
         GTEST_SKIP() << "mounting is not allowed here";
     }
     tree.CreateFile("volume/file", "on the volume");
 
     EXPECT_FALSE(platform::DeleteTree(mountPoint, "*.*", kBoth));
     EXPECT_EQ(tree.Read("volume/file"), "on the volume");
-    umount(QFile::encodeName(mountPoint));
+    umount(mountPoint.c_str());
 }
 
 }  // namespace

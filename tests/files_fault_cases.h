@@ -9,11 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
+#include <dirent.h>
+
 #include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -22,37 +25,68 @@
 
 namespace files_test {
 
-using Snapshot = std::map<QString, QString>;
+using Snapshot = std::map<std::string, std::string>;
 
-inline QString Describe(const QString& path) {
+inline std::string Hex(const std::string& bytes) {
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string hex;
+    for (const char byte : bytes) {
+        hex += kDigits[(static_cast<unsigned char>(byte) >> 4) & 0xF];
+        hex += kDigits[static_cast<unsigned char>(byte) & 0xF];
+    }
+    return hex;
+}
+
+inline std::string Describe(const std::string& path) {
     struct stat st;
-    const QByteArray native = QFile::encodeName(path);
-    if (lstat(native.constData(), &st) != 0) {
+    if (lstat(path.c_str(), &st) != 0) {
         return "missing";
     }
-    const QString mode = QString::number(st.st_mode & 07777, 8);
+    char mode[16];
+    std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(st.st_mode & 07777));
     if (S_ISLNK(st.st_mode)) {
         char target[4096];
-        const ssize_t length = readlink(native.constData(), target, sizeof target);
-        return "link " + QString::fromLocal8Bit(target, length < 0 ? 0 : int(length));
+        const ssize_t length = readlink(path.c_str(), target, sizeof target);
+        return "link " + std::string(target, length < 0 ? 0 : static_cast<std::size_t>(length));
     }
     if (S_ISDIR(st.st_mode)) {
-        return "dir " + mode;
+        return std::string("dir ") + mode;
     }
-    QFile file(path);
-    file.open(QIODevice::ReadOnly);
-    return "file " + mode + " " + QString::fromLatin1(file.readAll().toHex());
+    std::ifstream file(path, std::ios::binary);
+    const std::string content((std::istreambuf_iterator<char>(file)),
+                              std::istreambuf_iterator<char>());
+    return std::string("file ") + mode + " " + Hex(content);
+}
+
+inline void TakeInto(Snapshot& snapshot, const std::string& root, const std::string& folder) {
+    DIR* listing = opendir(folder.c_str());
+    if (listing == nullptr) {
+        return;
+    }
+    while (const dirent* entry = readdir(listing)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") {
+            continue;
+        }
+        const std::string path = folder + "/" + name;
+        snapshot[path.substr(root.size())] = Describe(path);
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+            TakeInto(snapshot, root, path);
+        }
+    }
+    closedir(listing);
 }
 
 // Every entry below `root`, hidden ones included, links described rather than followed.
-inline Snapshot Take(const QString& root) {
+inline Snapshot Take(const std::string& root) {
     Snapshot snapshot;
-    QDirIterator it(root, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QString path = it.next();
-        snapshot[path.mid(root.size())] = Describe(path);
+    std::string folder = root;
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.pop_back();
     }
+    // Paths are named relative to `root` as given, which ends with its separator.
+    TakeInto(snapshot, folder.size() < root.size() ? folder + "/" : folder, folder);
     return snapshot;
 }
 
@@ -72,21 +106,20 @@ inline bool WithFileSizeLimit(rlim_t limit, const std::function<bool()>& work) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-inline QByteArray Bytes(int size, char seed) {
-    QByteArray data(size, '\0');
+inline std::string Bytes(int size, char seed) {
+    std::string data(static_cast<std::size_t>(size), '\0');
     for (int i = 0; i < size; ++i) {
-        data[i] = static_cast<char>(seed + i * 7);
+        data[static_cast<std::size_t>(i)] = static_cast<char>(seed + i * 7);
     }
     return data;
 }
 
-inline void Link(const QString& target, const QString& link) {
-    ASSERT_EQ(symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()),
-              0);
+inline void Link(const std::string& target, const std::string& link) {
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
 }
 
-inline void MakeReadOnly(const QString& path) {
-    ASSERT_EQ(chmod(QFile::encodeName(path).constData(), 0444), 0);
+inline void MakeReadOnly(const std::string& path) {
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
 }
 
 struct FaultCase {
@@ -125,11 +158,15 @@ inline std::string CaseName(const testing::TestParamInfo<FaultCase>& info) {
 }
 
 // Entries of `snapshot` under `from` copied under `to`, as a complete copy would leave them.
-inline void CopyBranch(Snapshot& snapshot, const QString& from, const QString& to) {
+inline bool InBranch(const std::string& path, const std::string& from) {
+    return path == from || path.starts_with(from + "/");
+}
+
+inline void CopyBranch(Snapshot& snapshot, const std::string& from, const std::string& to) {
     Snapshot added;
     for (const auto& [path, description] : snapshot) {
-        if (path == from || path.startsWith(from + "/")) {
-            added[to + path.mid(from.size())] = description;
+        if (InBranch(path, from)) {
+            added[to + path.substr(from.size())] = description;
         }
     }
     for (const auto& [path, description] : added) {
@@ -137,9 +174,9 @@ inline void CopyBranch(Snapshot& snapshot, const QString& from, const QString& t
     }
 }
 
-inline void RemoveBranch(Snapshot& snapshot, const QString& from) {
+inline void RemoveBranch(Snapshot& snapshot, const std::string& from) {
     for (auto it = snapshot.begin(); it != snapshot.end();) {
-        it = it->first == from || it->first.startsWith(from + "/") ? snapshot.erase(it) : ++it;
+        it = InBranch(it->first, from) ? snapshot.erase(it) : ++it;
     }
 }
 

@@ -3,8 +3,6 @@
 #include <sys/stat.h>
 #include <sys/vfs.h>
 
-#include <QTemporaryDir>
-
 #include "files_fault_cases.h"
 #include "platform/files.h"
 
@@ -15,7 +13,7 @@ using platform::fault_injection::FailNext;
 using platform::fault_injection::Fault;
 using testing_support::TempTree;
 
-const QByteArray kBig = Bytes(1 << 20, 5);
+const std::string kBig = Bytes(1 << 20, 5);
 
 void TwoFiles(TempTree& t) {
     t.CreateFile("a.txt", "moving");
@@ -35,22 +33,22 @@ void FolderToMove(TempTree& t) {
     t.CreateDir("dst");
 }
 
-void Moved(Snapshot& s, const QString& from, const QString& to) {
+void Moved(Snapshot& s, const std::string& from, const std::string& to) {
     CopyBranch(s, from, to);
     RemoveBranch(s, from);
 }
 
-bool MoveWithoutFlag(TempTree& t, const QString& from, const QString& to) {
+bool MoveWithoutFlag(TempTree& t, const std::string& from, const std::string& to) {
     FailNext(Fault::NoReplaceFlagRefused, t.Path(from), 1, EINVAL);
     return platform::MovePath(t.Path(from), t.Path(to));
 }
 
-bool MoveAcross(TempTree& t, const QString& from, const QString& to) {
+bool MoveAcross(TempTree& t, const std::string& from, const std::string& to) {
     FailNext(Fault::CrossDevice, t.Path(from), 1, EXDEV);
     return platform::MovePath(t.Path(from), t.Path(to));
 }
 
-bool MoveAcrossReplacing(TempTree& t, const QString& from, const QString& to) {
+bool MoveAcrossReplacing(TempTree& t, const std::string& from, const std::string& to) {
     FailNext(Fault::CrossDevice, t.Path(from), 1, EXDEV);
     return platform::MovePathReplacing(t.Path(from), t.Path(to));
 }
@@ -104,7 +102,7 @@ const FaultCase kMoveCases[] = {
     {"ReplacingOntoItsHardLink",
      [](TempTree& t) {
          t.CreateFile("a.txt", "one file");
-         ASSERT_EQ(link(QFile::encodeName(t.Path("a.txt")), QFile::encodeName(t.Path("b.txt"))), 0);
+         ASSERT_EQ(link(t.Path("a.txt").c_str(), t.Path("b.txt").c_str()), 0);
      },
      [](TempTree& t) { return platform::MovePathReplacing(t.Path("a.txt"), t.Path("b.txt")); },
      false, nullptr},
@@ -210,15 +208,15 @@ INSTANTIATE_TEST_SUITE_P(CreateFolder, FaultTable, testing::ValuesIn(kCreateFold
 TEST(MovePath, MovesFolderToAnotherVolumeAndBack) {
     TempTree tree;
     FolderToMove(tree);
-    QTemporaryDir other("/dev/shm/kv-move-XXXXXX");
+    TempTree other("/dev/shm");
     struct stat here;
     struct stat there;
-    if (!other.isValid() || stat(QFile::encodeName(tree.Root()), &here) != 0 ||
-        stat(QFile::encodeName(other.path()), &there) != 0 || here.st_dev == there.st_dev) {
+    if (!other.Valid() || stat(tree.Root().c_str(), &here) != 0 ||
+        stat(other.Root().c_str(), &there) != 0 || here.st_dev == there.st_dev) {
         GTEST_SKIP() << "no second file system; the cross-volume cases above cover the copy";
     }
     const Snapshot before = Take(tree.Path("src/"));
-    const QString away = other.path() + "/src/";
+    const std::string away = other.Path("src/");
 
     ASSERT_TRUE(platform::MovePath(tree.Path("src/"), away));
     EXPECT_EQ(platform::PathKind(tree.Path("src")), platform::kPathMissing);
@@ -226,7 +224,7 @@ TEST(MovePath, MovesFolderToAnotherVolumeAndBack) {
 
     ASSERT_TRUE(platform::MovePath(away, tree.Path("back/")));
     EXPECT_EQ(Take(tree.Path("back/")), before);
-    EXPECT_EQ(Take(other.path() + "/"), Snapshot{});
+    EXPECT_EQ(Take(other.Root()), Snapshot{});
 }
 
 }  // namespace

@@ -5,9 +5,15 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 
-#include <QDir>
-#include <QProcess>
-#include <QTemporaryDir>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "support/temp_tree.h"
@@ -25,67 +31,97 @@ const struct TemporaryHome {
         setenv("HOME", path.c_str(), 1);
         setenv("XDG_DATA_HOME", (path + "/.local/share").c_str(), 1);
     }
-    ~TemporaryHome() { QDir(QString::fromStdString(path)).removeRecursively(); }
+    ~TemporaryHome() {
+        std::error_code error;
+        std::filesystem::remove_all(path, error);
+    }
     std::string path;
 } kHome;
 
-// What the trash-cli client lists: one "date time original-path" line per trashed item.
-QString TrashList() {
-    QProcess client;
-    client.start("trash-list", {});
-    if (!client.waitForFinished(30000)) {
-        return {};
+// Runs a program with its arguments, no shell in between; its exit code, -1 when it did not run.
+int Execute(const std::vector<std::string>& command) {
+    const pid_t child = fork();
+    if (child == 0) {
+        std::vector<char*> argv;
+        for (const std::string& part : command) {
+            argv.push_back(const_cast<char*>(part.c_str()));
+        }
+        argv.push_back(nullptr);
+        execvp(argv[0], argv.data());
+        _exit(127);
     }
-    return QString::fromUtf8(client.readAllStandardOutput());
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
+        return -1;
+    }
+    return WEXITSTATUS(status);
 }
 
-bool Listed(const QString& listing, const QString& originalPath) {
-    for (const QString& line : listing.split('\n')) {
-        if (line.endsWith(" " + originalPath)) {
+// What the trash-cli client lists: one "date time original-path" line per trashed item.
+std::string TrashList() {
+    FILE* client = popen("trash-list", "r");
+    if (client == nullptr) {
+        return {};
+    }
+    std::string listing;
+    char buffer[4096];
+    while (const std::size_t got = fread(buffer, 1, sizeof buffer, client)) {
+        listing.append(buffer, got);
+    }
+    pclose(client);
+    return listing;
+}
+
+bool Listed(const std::string& listing, const std::string& originalPath) {
+    std::istringstream lines(listing);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.ends_with(" " + originalPath)) {
             return true;
         }
     }
     return false;
 }
 
-bool Exists(const QString& path) {
+bool Exists(const std::string& path) {
     struct stat st;
-    return lstat(QFile::encodeName(path).constData(), &st) == 0;
+    return lstat(path.c_str(), &st) == 0;
 }
 
 TEST(TrashPath, SendsFilesAndFoldersToTheTrash) {
     TempTree tree;
-    const QString file = tree.CreateFile("rapport.txt", "texte");
+    const std::string file = tree.CreateFile("rapport.txt", "texte");
     tree.CreateFile("dossier/dedans.txt", "contenu");
-    const QString folder = tree.Path("dossier/");
+    const std::string folder = tree.Path("dossier/");
 
     ASSERT_TRUE(platform::TrashPath(file));
     ASSERT_TRUE(platform::TrashPath(folder));
 
     EXPECT_FALSE(Exists(file));
     EXPECT_FALSE(Exists(tree.Path("dossier")));
-    const QString listing = TrashList();
-    EXPECT_TRUE(Listed(listing, file)) << listing.toStdString();
-    EXPECT_TRUE(Listed(listing, tree.Path("dossier"))) << listing.toStdString();
+    const std::string listing = TrashList();
+    EXPECT_TRUE(Listed(listing, file)) << listing;
+    EXPECT_TRUE(Listed(listing, tree.Path("dossier"))) << listing;
 }
 
 TEST(TrashPath, KeepsBothItemsOfTheSameName) {
     TempTree tree;
-    const QString first = tree.CreateFile("un/photo.jpg", "first");
-    const QString second = tree.CreateFile("deux/photo.jpg", "second");
+    const std::string first = tree.CreateFile("un/photo.jpg", "first");
+    const std::string second = tree.CreateFile("deux/photo.jpg", "second");
 
     ASSERT_TRUE(platform::TrashPath(first));
     ASSERT_TRUE(platform::TrashPath(second));
 
-    const QString listing = TrashList();
-    EXPECT_TRUE(Listed(listing, first)) << listing.toStdString();
-    EXPECT_TRUE(Listed(listing, second)) << listing.toStdString();
+    const std::string listing = TrashList();
+    EXPECT_TRUE(Listed(listing, first)) << listing;
+    EXPECT_TRUE(Listed(listing, second)) << listing;
 }
 
 TEST(TrashPath, RefusesWhatItCannotTrash) {
     TempTree tree;
-    const QString file = tree.CreateFile("reste.txt", "stays");
-    const QString relative = QDir::current().relativeFilePath(file);
+    const std::string file = tree.CreateFile("reste.txt", "stays");
+    const std::string relative =
+        std::filesystem::relative(file, std::filesystem::current_path()).string();
 
     EXPECT_FALSE(platform::TrashPath(relative));
     EXPECT_FALSE(platform::TrashPath(tree.Path("absent.txt")));
@@ -95,12 +131,11 @@ TEST(TrashPath, RefusesWhatItCannotTrash) {
 
 // A memory file system has no trash: the item must stay where it is, never be deleted.
 TEST(TrashPath, NeverDeletesWhereThereIsNoTrash) {
-    QTemporaryDir memory("/dev/shm/kv-trash-XXXXXX");
-    if (!memory.isValid()) {
+    TempTree memory("/dev/shm");
+    if (!memory.Valid()) {
         GTEST_SKIP() << "no /dev/shm here";
     }
-    const QString file = memory.filePath("memo.txt");
-    QFile(file).open(QIODevice::WriteOnly);
+    const std::string file = memory.CreateFile("memo.txt", "");
 
     if (platform::TrashPath(file)) {
         EXPECT_TRUE(Listed(TrashList(), file));
@@ -112,21 +147,21 @@ TEST(TrashPath, NeverDeletesWhereThereIsNoTrash) {
 // Items of another volume go to that volume's own trash folder, .Trash-<uid> at its top.
 TEST(TrashPath, UsesTheTrashOfAnotherVolume) {
     TempTree tree;
-    const QString image = tree.Path("volume.img");
-    const QString top = tree.CreateDir("volume");
-    if (QProcess::execute("mkfs.ext4", {"-q", image, "4M"}) != 0 ||
-        QProcess::execute("mount", {"-o", "loop", image, top}) != 0) {
+    const std::string image = tree.Path("volume.img");
+    const std::string top = tree.CreateDir("volume");
+    if (Execute({"mkfs.ext4", "-q", image, "4M"}) != 0 ||
+        Execute({"mount", "-o", "loop", image, top}) != 0) {
         GTEST_SKIP() << "no loop mount here";
     }
-    const QString file = tree.CreateFile("volume/sur-le-volume.txt", "on the volume");
+    const std::string file = tree.CreateFile("volume/sur-le-volume.txt", "on the volume");
 
     EXPECT_TRUE(platform::TrashPath(file));
     EXPECT_FALSE(Exists(file));
     EXPECT_TRUE(Listed(TrashList(), file));
-    const QString own = top + ".Trash-" + QString::number(getuid());
+    const std::string own = top + ".Trash-" + std::to_string(getuid());
     EXPECT_TRUE(Exists(own + "/files/sur-le-volume.txt"));
     EXPECT_TRUE(Exists(own + "/info/sur-le-volume.txt.trashinfo"));
-    QProcess::execute("umount", {top});
+    Execute({"umount", top});
 }
 
 }  // namespace

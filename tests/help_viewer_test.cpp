@@ -95,7 +95,7 @@ protected:
     }
 
     HelpBrowser* OpenCommittedHelp() {
-        EXPECT_TRUE(platform::ShowHelpViewer(CommittedHelpFile()));
+        EXPECT_TRUE(platform::ShowHelpViewer(CommittedHelpFile().toStdString()));
         const std::vector<HelpWindow*> viewers = OpenViewers();
         EXPECT_EQ(viewers.size(), 1u);
         return viewers.empty() ? nullptr : viewers.front()->Browser();
@@ -187,15 +187,15 @@ TEST_F(HelpViewerTest, AskingAgainBringsTheSameWindowBackToTheDefaultTopic) {
     ASSERT_NE(browser, nullptr);
     browser->setSource(QUrl(QStringLiteral("chm:/navigation.html")));
 
-    EXPECT_TRUE(platform::ShowHelpViewer(CommittedHelpFile()));
+    EXPECT_TRUE(platform::ShowHelpViewer(CommittedHelpFile().toStdString()));
     ASSERT_EQ(OpenViewers().size(), 1u);
     EXPECT_EQ(OpenViewers().front()->Browser(), browser);
     EXPECT_EQ(browser->source(), QUrl(QStringLiteral("chm:/index.html")));
 }
 
 TEST_F(HelpViewerTest, ClosingTheViewerDestroysOnlyItAndReportsNothing) {
-    const int mainWindow = platform::OpenWindow(
-        platform::kAnyWindow, 300, 200, QStringLiteral("Principale"), platform::kWindowSystemMenu);
+    const int mainWindow = platform::OpenWindow(platform::kAnyWindow, 300, 200, "Principale",
+                                                platform::kWindowSystemMenu);
     ASSERT_GE(mainWindow, 0);
     HelpBrowser* browser = OpenCommittedHelp();
     ASSERT_NE(browser, nullptr);
@@ -252,8 +252,8 @@ class HelpViewerRefusal : public HelpViewerTest,
 
 TEST_P(HelpViewerRefusal, ReturnsFalseAndShowsNoWindow) {
     testing_support::TempTree tree;
-    const QString path =
-        tree.CreateFile(QStringLiteral("Aide Korvel Tessaro.chm"), GetParam().content);
+    const std::string path =
+        tree.CreateFile("Aide Korvel Tessaro.chm", GetParam().content.toStdString());
     const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
 
     EXPECT_FALSE(platform::ShowHelpViewer(path));
@@ -263,9 +263,9 @@ TEST_P(HelpViewerRefusal, ReturnsFalseAndShowsNoWindow) {
 
 TEST_F(HelpViewerTest, ReturnsFalseForAMissingFileOrAFolder) {
     testing_support::TempTree tree;
-    EXPECT_FALSE(platform::ShowHelpViewer(tree.Path(QStringLiteral("Aide Korvel Tessaro.chm"))));
-    EXPECT_FALSE(platform::ShowHelpViewer(tree.CreateDir(QStringLiteral("Aide.chm"))));
-    EXPECT_FALSE(platform::ShowHelpViewer(QString()));
+    EXPECT_FALSE(platform::ShowHelpViewer(tree.Path("Aide Korvel Tessaro.chm")));
+    EXPECT_FALSE(platform::ShowHelpViewer(tree.CreateDir("Aide.chm")));
+    EXPECT_FALSE(platform::ShowHelpViewer(std::string()));
     EXPECT_TRUE(OpenViewers().empty());
 }
 

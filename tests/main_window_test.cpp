@@ -8,12 +8,11 @@
 #include "platform/events.h"
 #include "platform/filelist.h"
 #include "platform/menus.h"
-#include "platform/qt/registry.h"
-#include "platform/qt/splitter.h"
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
 #include "platform/windows.h"
 #include "support/temp_tree.h"
+#include "support/toolkit_probe.h"
 #include "ui/icon_set.h"
 #include "ui/main_window.h"
 
@@ -36,7 +35,7 @@ protected:
     void TearDown() override { platform::CloseWindowById(ids::kMainWindow); }
 
     testing_support::TempTree tree_;
-    QString backup_;
+    std::string backup_;
 };
 
 struct Placement {
@@ -75,7 +74,7 @@ TEST_F(MainWindowTest, CaptionsAndPathFieldsHaveTheirColours) {
     EXPECT_EQ(platform::ControlText(ids::kRightCaption), "Répertoire");
     for (int field : {ids::kLeftFolderName, ids::kLeftCount, ids::kLeftPath, ids::kRightFolderName,
                       ids::kRightCount, ids::kRightPath}) {
-        EXPECT_TRUE(platform::ControlText(field).isEmpty()) << "filled only on the first change";
+        EXPECT_TRUE(platform::ControlText(field).empty()) << "filled only on the first change";
     }
 }
 
@@ -134,7 +133,7 @@ TEST_F(MainWindowTest, ToolbarButtonsCarryTheirToolTipsAndPictures) {
         {38, "A propos de Korvel Vireo"},
     };
     for (const auto& [command, tip] : tips) {
-        EXPECT_EQ(platform::ToolbarButtonToolTip(command), QString::fromUtf8(tip)) << command;
+        EXPECT_EQ(platform::ToolbarButtonToolTip(command), tip) << command;
     }
     const std::pair<int, int> pictures[] = {
         {18, 17}, {19, 9}, {20, 10}, {21, 11}, {22, 7},  {23, 12}, {29, 5}, {30, 4}, {24, 6},
@@ -182,8 +181,7 @@ TEST_F(MainWindowTest, PopupMenusListTheirItemsInOrder) {
         for (int i = 0; i < static_cast<int>(c.entries.size()); ++i) {
             EXPECT_EQ(platform::MenuEntryItem(c.menu, i), c.entries[i].first);
             if (c.entries[i].first != -1) {
-                EXPECT_EQ(platform::MenuEntryText(c.menu, i),
-                          QString::fromUtf8(c.entries[i].second));
+                EXPECT_EQ(platform::MenuEntryText(c.menu, i), c.entries[i].second);
             }
         }
     }
@@ -205,8 +203,8 @@ TEST_F(MainWindowTest, StatusBarHasItsFiveFields) {
     EXPECT_EQ(platform::StatusFieldImage(ids::kMainStatusBar, 0),
               vireo::IconSet[ids::kImgWindowMagnifier]);
     EXPECT_EQ(platform::StatusFieldText(ids::kMainStatusBar, 1), "Korvel Vireo");
-    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).isEmpty());
-    EXPECT_FALSE(platform::StatusFieldText(ids::kMainStatusBar, 3).isEmpty());
+    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
+    EXPECT_FALSE(platform::StatusFieldText(ids::kMainStatusBar, 3).empty());
     EXPECT_EQ(platform::StatusFieldStyle(ids::kMainStatusBar, 3),
               platform::kFieldRaised | platform::kFieldRight);
     EXPECT_EQ(platform::StatusFieldImage(ids::kMainStatusBar, 4), vireo::IconSet[ids::kImgEmblem]);
@@ -274,11 +272,8 @@ TEST_F(MainWindowTest, TheSplitterKeepsTheProportionOfTheLastDrag) {
 }
 
 TEST_F(MainWindowTest, ADragOfTheBarSetsTheProportionThatResizingKeeps) {
-    auto* splitter =
-        qobject_cast<platform::detail::Splitter*>(platform::detail::ControlWidget(ids::kSplitter));
-    ASSERT_NE(splitter, nullptr);
     // 1004 wide: a bar dragged to 748 leaves 249 on the right, r = 997 / 249.
-    splitter->DragBarTo(748);
+    testing_support::DragSplitterBar(ids::kSplitter, 748);
     EXPECT_EQ(platform::ControlGeometry(ids::kLeftList).width, 748);
     EXPECT_EQ(platform::ControlGeometry(ids::kRightList).width, 249);
     platform::ResizeWindowClient(ids::kMainWindow, 2014, 621);
@@ -286,7 +281,7 @@ TEST_F(MainWindowTest, ADragOfTheBarSetsTheProportionThatResizingKeeps) {
     EXPECT_EQ(platform::ControlGeometry(ids::kRightList).width, 498);
     EXPECT_EQ(platform::ControlGeometry(ids::kLeftList).width, 2004 - 7 - 498);
     // No minimum width: the bar can close a list completely.
-    splitter->DragBarTo(0);
+    testing_support::DragSplitterBar(ids::kSplitter, 0);
     EXPECT_EQ(platform::ControlGeometry(ids::kLeftList).width, 0);
 }
 

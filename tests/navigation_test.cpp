@@ -1,10 +1,10 @@
 // Navigation commands, another profile, the help file, and open on vanished items.
 #include <gtest/gtest.h>
 
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QWidget>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "app/ids.h"
 #include "app/state.h"
@@ -17,6 +17,7 @@
 #include "platform/windows.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_tree.h"
+#include "support/toolkit_probe.h"
 #include "ui/main_window.h"
 
 using testing_support::ScriptedDialogs;
@@ -28,8 +29,8 @@ class NavigationTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vireo::ResetProgramState();
-        previousDirectory_ = QDir::currentPath();
-        QDir::setCurrent(tree_.Root());
+        previousDirectory_ = std::filesystem::current_path();
+        std::filesystem::current_path(tree_.Root());
         first_ = tree_.CreateDir("premier");
         second_ = tree_.CreateDir("second");
         tree_.CreateFile("second/s.txt");
@@ -40,9 +41,9 @@ protected:
     void TearDown() override {
         platform::CloseWindowById(ids::kMainWindow);
         for (auto folder : {platform::KnownFolder::Documents, platform::KnownFolder::Music}) {
-            platform::OverrideKnownFolder(folder, QString());
+            platform::OverrideKnownFolder(folder, std::nullopt);
         }
-        QDir::setCurrent(previousDirectory_);
+        std::filesystem::current_path(previousDirectory_);
     }
 
     void ActivateRightPanel() {
@@ -51,15 +52,15 @@ protected:
     }
 
     TempTree tree_;
-    QString previousDirectory_;
-    QString first_;
-    QString second_;
+    std::filesystem::path previousDirectory_;
+    std::string first_;
+    std::string second_;
     ScriptedDialogs dialogs_;
 };
 
 TEST_F(NavigationTest, AnotherProfileGoesToTheActivePanelAndRenamesTheWindow) {
-    const QString profile =
-        tree_.CreateFile("Korvel Data/Quenlid/second.ini", ("Second\n" + second_ + "\n").toUtf8());
+    const std::string profile =
+        tree_.CreateFile("Korvel Data/Quenlid/second.ini", "Second\n" + second_ + "\n");
     ActivateRightPanel();
     dialogs_.AnswerText(profile);
     vireo::OpenOtherProfile();
@@ -84,10 +85,10 @@ TEST_F(NavigationTest, ACancelledChooserChangesNothing) {
 }
 
 TEST_F(NavigationTest, AProfileHeldOpenIsReportedAndTheBackupShownAgain) {
-    const QString profile =
-        tree_.CreateFile("Korvel Data/Quenlid/tenu.ini", ("Tenu\n" + second_ + "\n").toUtf8());
-    QFile holder(profile);
-    ASSERT_TRUE(holder.open(QIODevice::ReadOnly));
+    const std::string profile =
+        tree_.CreateFile("Korvel Data/Quenlid/tenu.ini", "Tenu\n" + second_ + "\n");
+    std::ifstream holder(profile);
+    ASSERT_TRUE(holder.is_open());
     platform::SetFileListFolder(ids::kLeftList, second_);
     dialogs_.AnswerText(profile);
     vireo::OpenOtherProfile();
@@ -132,14 +133,14 @@ TEST_F(NavigationTest, HelpIsLookedUpInTheWorkingDirectoryOnly) {
               "Aide introuvable!|Le fichier [ Aide Korvel Tessaro.chm ] est introuvable.\n"
               "Assurez-vous qu'il se trouve bien dans le répertoire de l'application.");
 
-    const QString built =
-        qEnvironmentVariable("KV_SOURCE_DIR") + "/resources/Aide Korvel Tessaro.chm";
-    ASSERT_TRUE(QFile::copy(built, tree_.Path("Aide Korvel Tessaro.chm")));
+    const std::string built =
+        std::string(std::getenv("KV_SOURCE_DIR")) + "/resources/Aide Korvel Tessaro.chm";
+    ASSERT_TRUE(std::filesystem::copy_file(built, tree_.Path("Aide Korvel Tessaro.chm")));
     dialogs_.Clear();
-    const auto before = QApplication::topLevelWidgets().size();
+    const int before = testing_support::ShownWindowCount();
     vireo::OpenHelpFile();
     EXPECT_TRUE(dialogs_.Messages().empty());
-    EXPECT_GT(QApplication::topLevelWidgets().size(), before) << "the viewer opened";
+    EXPECT_GT(testing_support::ShownWindowCount(), before) << "the viewer opened";
 }
 
 TEST_F(NavigationTest, OpeningAVanishedItemNamesIt) {
@@ -148,7 +149,7 @@ TEST_F(NavigationTest, OpeningAVanishedItemNamesIt) {
     platform::SetControlText(ids::kLeftPath, first_);
     ASSERT_EQ(platform::FileListRowName(ids::kLeftList, 1), "parti.txt");
     platform::SetFileListRowSelected(ids::kLeftList, 1, true);
-    QFile::remove(tree_.Path("premier/parti.txt"));
+    std::filesystem::remove(tree_.Path("premier/parti.txt"));
     vireo::OpenItem(ids::kLeftList, ids::kLeftPath);
     ASSERT_EQ(dialogs_.Messages().size(), 1u);
     EXPECT_EQ(dialogs_.Messages()[0], "Erreur!|Impossible d'ouvrir parti.txt");

@@ -1,6 +1,9 @@
 // Panel fields, the selection rules, the popup rules, the active panel and the view menu.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "app/colours.h"
 #include "app/ids.h"
 #include "app/state.h"
@@ -63,16 +66,16 @@ protected:
         platform::CloseWindowById(ids::kMainWindow);
     }
 
-    static QStringList Names(int list) {
-        QStringList names;
+    static std::vector<std::string> Names(int list) {
+        std::vector<std::string> names;
         for (int row = 0; row < platform::FileListRowCount(list); ++row) {
-            names << platform::FileListRowName(list, row);
+            names.push_back(platform::FileListRowName(list, row));
         }
         return names;
     }
 
     TempTree tree_;
-    QString folder_;
+    std::string folder_;
 };
 
 TEST_F(PanelTest, FieldsShowTheFolderItsNameAndCount) {
@@ -82,21 +85,21 @@ TEST_F(PanelTest, FieldsShowTheFolderItsNameAndCount) {
     EXPECT_EQ(platform::ControlText(ids::kLeftCount), "5 fichiers");
     // A pair that is not a panel changes nothing.
     vireo::UpdatePanelLabels(ids::kLeftList, ids::kRightPath);
-    EXPECT_TRUE(platform::ControlText(ids::kRightPath).isEmpty());
+    EXPECT_TRUE(platform::ControlText(ids::kRightPath).empty());
 }
 
 TEST_F(PanelTest, DriveListFieldsAreEmptyAndTheCountIsTheDrives) {
     platform::SetFileListFolder(ids::kLeftList, "");
     vireo::UpdatePanelLabels(ids::kLeftList, ids::kLeftPath);
-    EXPECT_TRUE(platform::ControlText(ids::kLeftPath).isEmpty());
-    EXPECT_TRUE(platform::ControlText(ids::kLeftFolderName).isEmpty());
+    EXPECT_TRUE(platform::ControlText(ids::kLeftPath).empty());
+    EXPECT_TRUE(platform::ControlText(ids::kLeftFolderName).empty());
     EXPECT_EQ(platform::ControlText(ids::kLeftCount),
-              vireo::CountLabelText(platform::DriveRoots().size()));
+              vireo::CountLabelText(static_cast<long long>(platform::DriveRoots().size())));
 }
 
 TEST_F(PanelTest, RowsComeDotDotFirstThenFoldersThenFilesIgnoringCase) {
     EXPECT_EQ(Names(ids::kLeftList),
-              QStringList({"..", "alpha", "Beta", "Gamma", "A.txt", "b.txt"}));
+              (std::vector<std::string>{"..", "alpha", "Beta", "Gamma", "A.txt", "b.txt"}));
 }
 
 TEST_F(PanelTest, SelectAllSelectsDotDotButTheWalkSkipsIt) {
@@ -104,10 +107,10 @@ TEST_F(PanelTest, SelectAllSelectsDotDotButTheWalkSkipsIt) {
     for (int row = 0; row < platform::FileListRowCount(ids::kLeftList); ++row) {
         EXPECT_NE(platform::FileListRowState(ids::kLeftList, row) & platform::kItemSelected, 0);
     }
-    QStringList walked;
+    std::vector<std::string> walked;
     vireo::SelectionWalk(ids::kLeftList, folder_,
-                         [&](const vireo::WalkItem& item) { walked << item.name; });
-    EXPECT_EQ(walked, QStringList({"alpha", "Beta", "Gamma", "A.txt", "b.txt"}));
+                         [&](const vireo::WalkItem& item) { walked.push_back(item.name); });
+    EXPECT_EQ(walked, (std::vector<std::string>{"alpha", "Beta", "Gamma", "A.txt", "b.txt"}));
     EXPECT_EQ(vireo::FirstSelectedItem(ids::kLeftList), 0);
 
     vireo::DeselectAllItems();
@@ -128,13 +131,14 @@ TEST_F(PanelTest, WalkGivesPathsAndStatesAndTheLowestSelectedRowComesFirst) {
     EXPECT_NE(walked[1].state & platform::kItemFile, 0);
 }
 
-TEST_F(PanelTest, DragListIsEachPathFollowedByALineFeed) {
+TEST_F(PanelTest, DragListIsEachPathAsItsOwnEntry) {
     platform::SetFileListRowSelected(ids::kLeftList, 4, true);
     platform::SetFileListRowSelected(ids::kLeftList, 5, true);
-    EXPECT_EQ(vireo::DragListText(vireo::kLeftPanel), folder_ + "A.txt\n" + folder_ + "b.txt\n");
+    EXPECT_EQ(vireo::DragList(vireo::kLeftPanel),
+              (std::vector<std::string>{folder_ + "A.txt", folder_ + "b.txt"}));
     vireo::DeselectAllItems();
     platform::SetFileListRowSelected(ids::kLeftList, 0, true);
-    EXPECT_TRUE(vireo::DragListText(vireo::kLeftPanel).isEmpty()) << "'..' alone drags nothing";
+    EXPECT_TRUE(vireo::DragList(vireo::kLeftPanel).empty()) << "'..' alone drags nothing";
 }
 
 TEST_F(PanelTest, PopupOnlyForARealFirstSelectedItem) {
@@ -184,7 +188,7 @@ TEST_F(PanelTest, ViewModeChangesTheActiveListAndTheMarkStaysWithTheMenu) {
 }
 
 TEST_F(PanelTest, NavigationShowsTheFolderInTheActivePanelOnly) {
-    const QString other = tree_.CreateDir("autre");
+    const std::string other = tree_.CreateDir("autre");
     tree_.CreateFile("autre/x.txt");
     platform::ClickToolbarButton(ids::kCmdToggleActivePanel);
     vireo::ToggleActivePanel();

@@ -1,7 +1,8 @@
 // Reading backup profiles: line ends, UTF-8 decoding, exclusive opening, the profile folder.
 #include <gtest/gtest.h>
 
-#include <QFile>
+#include <fstream>
+#include <string>
 
 #include "app/profile.h"
 #include "support/temp_tree.h"
@@ -12,9 +13,9 @@ namespace {
 
 struct ProfileCase {
     const char* label;
-    QByteArray content;
-    QString name;
-    QString folder;
+    std::string content;
+    std::string name;
+    std::string folder;
 };
 
 class ProfileContent : public ::testing::TestWithParam<ProfileCase> {};
@@ -22,15 +23,15 @@ class ProfileContent : public ::testing::TestWithParam<ProfileCase> {};
 TEST_P(ProfileContent, GivesTheTwoValuesExactlyAsWritten) {
     const ProfileCase& c = GetParam();
     TempTree tree;
-    const QString path = tree.CreateFile("profil.ini", c.content);
+    const std::string path = tree.CreateFile("profil.ini", c.content);
     vireo::BackupProfile profile{"old", "old"};
     ASSERT_TRUE(vireo::ReadBackupProfile(path, profile));
     EXPECT_EQ(profile.ProfileName, c.name);
     EXPECT_EQ(profile.BackupFolder, c.folder);
 }
 
-const QString kEAcute = QString(QChar(0xE9));
-const QString kReplacement = QString(QChar(0xFFFD));
+const std::string kEAcute = "\xC3\xA9";
+const std::string kReplacement = "\xEF\xBF\xBD";
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ProfileContent,
@@ -46,20 +47,21 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"later_lines_ignored", "N\nF\n[Section]\ncle=valeur\n", "N", "F"},
         ProfileCase{"utf8", "Photos d'\xC3\xA9t\xC3\xA9\n/p/\n",
                     "Photos d'" + kEAcute + "t" + kEAcute, "/p/"},
-        ProfileCase{"bom_kept", "\xEF\xBB\xBFN\nF\n", QString(QChar(0xFEFF)) + "N", "F"},
+        ProfileCase{"bom_kept", "\xEF\xBB\xBFN\nF\n", "\xEF\xBB\xBFN", "F"},
         ProfileCase{"lone_continuation", "a\x80z\nF\n", "a?z", "F"},
         ProfileCase{"five_byte_lead", "a\xF8z\nF\n", "a?z", "F"},
         // Single-byte code pages are garbled at each accented letter.
         ProfileCase{"latin1_accent", "\xE9t\xE9\nF\n", kReplacement + "t" + kReplacement, "F"},
         ProfileCase{"truncated_at_end", "ab\xC3\nF\n", "ab" + kReplacement, "F"},
         ProfileCase{"overlong", "\xC0\xAF\nF\n", kReplacement, "F"},
-        ProfileCase{"astral", "\xF0\x9F\x93\x81\nF\n", QString::fromUtf8("\xF0\x9F\x93\x81"), "F"}),
+        ProfileCase{"astral", "\xF0\x9F\x93\x81\nF\n", "\xF0\x9F\x93\x81", "F"},
+        ProfileCase{"surrogate", "\xED\xA0\x80\nF\n", kReplacement, "F"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ProfileContent, ALineOfAnyLengthIsReadWhole) {
     TempTree tree;
-    const QByteArray longName(100000, 'n');
-    const QString path = tree.CreateFile("long.ini", longName + "\r\nF\r\n");
+    const std::string longName(100000, 'n');
+    const std::string path = tree.CreateFile("long.ini", longName + "\r\nF\r\n");
     vireo::BackupProfile profile;
     ASSERT_TRUE(vireo::ReadBackupProfile(path, profile));
     EXPECT_EQ(profile.ProfileName.size(), longName.size());
@@ -68,10 +70,10 @@ TEST(ProfileContent, ALineOfAnyLengthIsReadWhole) {
 
 TEST(ProfileOpening, AFileThatCannotBeOpenedChangesNothing) {
     TempTree tree;
-    const QString folder = tree.CreateDir("dossier.ini");
-    for (const QString& path : {tree.Path("absent.ini"), folder, QString()}) {
+    const std::string folder = tree.CreateDir("dossier.ini");
+    for (const std::string& path : {tree.Path("absent.ini"), folder, std::string()}) {
         vireo::BackupProfile profile{"avant", "/avant/"};
-        EXPECT_FALSE(vireo::ReadBackupProfile(path, profile)) << path.toStdString();
+        EXPECT_FALSE(vireo::ReadBackupProfile(path, profile)) << path;
         EXPECT_EQ(profile.ProfileName, "avant");
         EXPECT_EQ(profile.BackupFolder, "/avant/");
     }
@@ -79,13 +81,13 @@ TEST(ProfileOpening, AFileThatCannotBeOpenedChangesNothing) {
 
 TEST(ProfileOpening, AFileHeldOpenElsewhereLoadsNothing) {
     TempTree tree;
-    const QString path = tree.CreateFile("tenu.ini", "Nom\n/f/\n");
-    for (auto mode : {QIODevice::ReadOnly, QIODevice::ReadWrite}) {
-        QFile holder(path);
-        ASSERT_TRUE(holder.open(mode));
+    const std::string path = tree.CreateFile("tenu.ini", "Nom\n/f/\n");
+    for (auto mode : {std::ios::in, std::ios::in | std::ios::out}) {
+        std::fstream holder(path, mode);
+        ASSERT_TRUE(holder.is_open());
         vireo::BackupProfile profile;
         EXPECT_FALSE(vireo::ReadBackupProfile(path, profile));
-        EXPECT_TRUE(profile.ProfileName.isEmpty());
+        EXPECT_TRUE(profile.ProfileName.empty());
     }
     vireo::BackupProfile profile;
     EXPECT_TRUE(vireo::ReadBackupProfile(path, profile)) << "free again once the holder closed";

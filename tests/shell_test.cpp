@@ -31,6 +31,11 @@ using shell_sandbox::WaitForLaunch;
 
 constexpr int kWindowWaitMs = 10000;
 
+// Paths as the platform takes them, and as Qt and the sandbox's records show them.
+QString Q(const std::string& path) {
+    return QString::fromStdString(path);
+}
+
 QString WithoutTrailingSlash(QString path) {
     while (path.size() > 1 && path.endsWith('/')) {
         path.chop(1);
@@ -38,8 +43,8 @@ QString WithoutTrailingSlash(QString path) {
     return path;
 }
 
-QString FileUri(const QString& path) {
-    return QUrl::fromLocalFile(WithoutTrailingSlash(path)).toString(QUrl::FullyEncoded);
+QString FileUri(const std::string& path) {
+    return QUrl::fromLocalFile(WithoutTrailingSlash(Q(path))).toString(QUrl::FullyEncoded);
 }
 
 QWidget* PropertiesWindow() {
@@ -91,23 +96,24 @@ protected:
 // ---- Opening files --------------------------------------------------------------------------
 
 TEST_F(ShellTest, OpenFileStartsTheDefaultApplicationOnThatFile) {
-    const QString path = tree_.CreateFile("Notes d'été.txt", "bonjour\n");
+    const std::string path = tree_.CreateFile("Notes d'été.txt", "bonjour\n");
     ASSERT_TRUE(platform::ShellOpenFile(path));
-    EXPECT_TRUE(WaitForLaunch({"text", path}));
+    EXPECT_TRUE(WaitForLaunch({"text", Q(path)}));
 }
 
 TEST_F(ShellTest, OpenFileFailsWhenTheItemIsGoneOrHasNoHandler) {
-    const QString deleted = tree_.CreateFile("parti.txt");
-    ASSERT_TRUE(QFile::remove(deleted));
-    const QString binary = tree_.CreateFile("données.kvbin", QByteArray("\x00\x01\x02\xff", 4));
+    const std::string deleted = tree_.CreateFile("parti.txt");
+    ASSERT_TRUE(QFile::remove(Q(deleted)));
+    const std::string binary =
+        tree_.CreateFile("données.kvbin", std::string("\x00\x01\x02\xff", 4));
     struct Case {
         const char* what;
-        QString path;
+        std::string path;
     };
     const Case cases[] = {
         {"deleted meanwhile", deleted},
         {"never existed", tree_.Path("absent.txt")},
-        {"empty path", QString()},
+        {"empty path", std::string()},
         {"no application for its type", binary},
     };
     for (const Case& c : cases) {
@@ -120,36 +126,36 @@ TEST_F(ShellTest, OpenFileFailsWhenTheItemIsGoneOrHasNoHandler) {
 TEST_F(ShellTest, ExploreFolderAsksTheFileManagerWithTheFolderUri) {
     FakeFileManager fileManager;
     ASSERT_TRUE(fileManager.IsOnBus());
-    const QString folder = tree_.CreateDir("Mes données");
+    const std::string folder = tree_.CreateDir("Mes données");
     ASSERT_TRUE(platform::ShellExploreFolder(folder));
     const std::vector<FileManagerRequest> expected{{"ShowFolders", {FileUri(folder)}, QString()}};
     EXPECT_EQ(fileManager.Requests(), expected);
 }
 
 TEST_F(ShellTest, ExploreFolderUsesTheFolderHandlerWithoutAFileManager) {
-    const QString folder = tree_.CreateDir("Sauvegardes");
+    const std::string folder = tree_.CreateDir("Sauvegardes");
     ASSERT_TRUE(platform::ShellExploreFolder(folder));
-    EXPECT_TRUE(WaitForLaunch({"folder", WithoutTrailingSlash(folder)}));
+    EXPECT_TRUE(WaitForLaunch({"folder", WithoutTrailingSlash(Q(folder))}));
 }
 
 TEST_F(ShellTest, ExploreFolderUsesTheFolderHandlerWhenTheFileManagerRefuses) {
     FakeFileManager fileManager;
     ASSERT_TRUE(fileManager.IsOnBus());
     fileManager.FailRequests();
-    const QString folder = tree_.CreateDir("Refusé");
+    const std::string folder = tree_.CreateDir("Refusé");
     ASSERT_TRUE(platform::ShellExploreFolder(folder));
     EXPECT_EQ(fileManager.Requests().size(), 1u);
-    EXPECT_TRUE(WaitForLaunch({"folder", WithoutTrailingSlash(folder)}));
+    EXPECT_TRUE(WaitForLaunch({"folder", WithoutTrailingSlash(Q(folder))}));
 }
 
 TEST_F(ShellTest, ExploreFolderFailsForWhatIsNotAnExistingFolder) {
     FakeFileManager fileManager;
-    const QString deleted = tree_.CreateDir("supprimé");
-    ASSERT_TRUE(QDir(deleted).removeRecursively());
-    const QString file = tree_.CreateFile("fichier.txt");
+    const std::string deleted = tree_.CreateDir("supprimé");
+    ASSERT_TRUE(QDir(Q(deleted)).removeRecursively());
+    const std::string file = tree_.CreateFile("fichier.txt");
     EXPECT_FALSE(platform::ShellExploreFolder(deleted));
     EXPECT_FALSE(platform::ShellExploreFolder(file));
-    EXPECT_FALSE(platform::ShellExploreFolder(QString()));
+    EXPECT_FALSE(platform::ShellExploreFolder(std::string()));
     EXPECT_TRUE(fileManager.Requests().empty());
 }
 
@@ -158,7 +164,7 @@ TEST_F(ShellTest, ExploreFolderFailsForWhatIsNotAnExistingFolder) {
 TEST_F(ShellTest, PropertiesGoToTheFileManagerWhenItAnswers) {
     FakeFileManager fileManager;
     ASSERT_TRUE(fileManager.IsOnBus());
-    const QString path = tree_.CreateFile("rapport.txt");
+    const std::string path = tree_.CreateFile("rapport.txt");
     platform::ShellShowProperties(path);
     const std::vector<FileManagerRequest> expected{
         {"ShowItemProperties", {FileUri(path)}, QString()}};
@@ -167,15 +173,15 @@ TEST_F(ShellTest, PropertiesGoToTheFileManagerWhenItAnswers) {
 }
 
 TEST_F(ShellTest, PropertiesOfAFileShowTheOwnWindowWithoutAFileManager) {
-    const QString path = tree_.CreateFile("rapport.txt", QByteArray(1536, 'a'));
+    const std::string path = tree_.CreateFile("rapport.txt", std::string(1536, 'a'));
     {
-        QFile file(path);
+        QFile file(Q(path));
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 7, 13), QTime(14, 5, 32)),
                                      QFileDevice::FileModificationTime));
     }
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
-                                    QFile::ReadUser | QFile::WriteUser | QFile::ReadOther);
+    QFile::setPermissions(Q(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                       QFile::ReadUser | QFile::WriteUser | QFile::ReadOther);
     platform::ShellShowProperties(path);
     QWidget* window = PropertiesWindow();
     ASSERT_NE(window, nullptr);
@@ -183,7 +189,7 @@ TEST_F(ShellTest, PropertiesOfAFileShowTheOwnWindowWithoutAFileManager) {
     EXPECT_EQ(ValueOf(window, "name"), "rapport.txt");
     EXPECT_TRUE(ValueOf(window, "kind").startsWith("Fichier ("))
         << ValueOf(window, "kind").toStdString();
-    EXPECT_EQ(ValueOf(window, "location"), WithoutTrailingSlash(tree_.Root()));
+    EXPECT_EQ(ValueOf(window, "location"), WithoutTrailingSlash(Q(tree_.Root())));
     const QString size = ValueOf(window, "size");
     EXPECT_TRUE(size.startsWith("1,5 Ko")) << size.toStdString();
     EXPECT_TRUE(DigitsOf(size).endsWith("1536")) << size.toStdString();
@@ -194,11 +200,11 @@ TEST_F(ShellTest, PropertiesOfAFileShowTheOwnWindowWithoutAFileManager) {
 }
 
 TEST_F(ShellTest, PropertiesOfAFolderCountItsWholeContent) {
-    const QString folder = tree_.CreateDir("Photos");
-    tree_.CreateFile("Photos/a.jpg", QByteArray(100, 'a'));
-    tree_.CreateFile("Photos/Vacances/b.jpg", QByteArray(23, 'b'));
-    tree_.CreateFile("Photos/Vacances/.cachée", QByteArray(2, 'c'));
-    QFile::link(tree_.Root(), tree_.Path("Photos/Vacances/retour"));
+    const std::string folder = tree_.CreateDir("Photos");
+    tree_.CreateFile("Photos/a.jpg", std::string(100, 'a'));
+    tree_.CreateFile("Photos/Vacances/b.jpg", std::string(23, 'b'));
+    tree_.CreateFile("Photos/Vacances/.cachée", std::string(2, 'c'));
+    QFile::link(Q(tree_.Root()), Q(tree_.Path("Photos/Vacances/retour")));
     platform::ShellShowProperties(folder);
     QWidget* window = PropertiesWindow();
     ASSERT_NE(window, nullptr);
@@ -245,9 +251,9 @@ TEST_F(ShellTest, OwnPropertiesWindowStandsApartFromTheProgramWindows) {
 }
 
 TEST_F(ShellTest, ClosingAWindowWhileItsFolderIsStillCountedIsSafe) {
-    const QString folder = tree_.CreateDir("Grand");
+    const std::string folder = tree_.CreateDir("Grand");
     for (int i = 0; i < 200; ++i) {
-        tree_.CreateFile(QStringLiteral("Grand/%1/f.txt").arg(i));
+        tree_.CreateFile("Grand/" + std::to_string(i) + "/f.txt");
     }
     platform::ShellShowProperties(folder);
     QPointer<QWidget> window = PropertiesWindow();
@@ -265,38 +271,39 @@ TEST_F(ShellTest, AddressesReachTheirDefaultHandlerExactly) {
         {"mail", "mailto:support@korvel.example.com?subject=Besoin d'aide avec Korvel Vireo"},
     };
     for (const Launch& expected : cases) {
-        EXPECT_TRUE(platform::OpenAddress(expected.argument)) << expected.argument.toStdString();
+        EXPECT_TRUE(platform::OpenAddress(expected.argument.toStdString()))
+            << expected.argument.toStdString();
         EXPECT_TRUE(WaitForLaunch(expected)) << expected.argument.toStdString();
     }
 }
 
 TEST_F(ShellTest, AnExecutableFileIsStartedAsAProgram) {
-    const QString marker = tree_.Path("started");
-    const QString program =
-        tree_.CreateFile("programme.sh", "#!/bin/sh\ntouch '" + marker.toUtf8() + "'\n");
-    QFile::setPermissions(program, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const std::string marker = tree_.Path("started");
+    const std::string program =
+        tree_.CreateFile("programme.sh", "#!/bin/sh\ntouch '" + marker + "'\n");
+    QFile::setPermissions(Q(program), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_TRUE(platform::OpenAddress(program));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, kWindowWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(Q(marker)); }, kWindowWaitMs));
 }
 
 TEST_F(ShellTest, TextIsNeverRunAsACommandLine) {
-    const QString marker = tree_.Path("pirate");
-    const QString cases[] = {
+    const std::string marker = tree_.Path("pirate");
+    const std::string cases[] = {
         "touch " + marker,
         "/bin/sh -c 'touch " + marker + "'",
         "kv-unknown-scheme:touch " + marker,
-        QString(),
+        std::string(),
     };
-    for (const QString& target : cases) {
-        EXPECT_FALSE(platform::OpenAddress(target)) << target.toStdString();
+    for (const std::string& target : cases) {
+        EXPECT_FALSE(platform::OpenAddress(target)) << target;
     }
-    EXPECT_FALSE(QFile::exists(marker));
+    EXPECT_FALSE(QFile::exists(Q(marker)));
 }
 
 TEST_F(ShellTest, AnExistingDocumentGoesToItsDefaultApplication) {
-    const QString path = tree_.CreateFile("lisez-moi.txt");
+    const std::string path = tree_.CreateFile("lisez-moi.txt");
     ASSERT_TRUE(platform::OpenAddress(path));
-    EXPECT_TRUE(WaitForLaunch({"text", path}));
+    EXPECT_TRUE(WaitForLaunch({"text", Q(path)}));
 }
 
 // ---- Folder icons ---------------------------------------------------------------------------
@@ -314,13 +321,13 @@ TEST_F(FolderIconTest, UserFoldersGetTheirThemePicture) {
     QDir().mkpath(shell_sandbox::DocumentsFolder());
     struct Case {
         const char* what;
-        QString folder;
+        std::string folder;
         unsigned colour;
     };
+    const std::string documents = shell_sandbox::DocumentsFolder().toStdString();
     const Case cases[] = {
-        {"documents", shell_sandbox::DocumentsFolder(), shell_sandbox::kThemeDocumentsColour},
-        {"documents with separator", shell_sandbox::DocumentsFolder() + "/",
-         shell_sandbox::kThemeDocumentsColour},
+        {"documents", documents, shell_sandbox::kThemeDocumentsColour},
+        {"documents with separator", documents + "/", shell_sandbox::kThemeDocumentsColour},
         {"plain folder", tree_.CreateDir("ordinaire"), shell_sandbox::kThemeFolderColour},
     };
     for (const Case& c : cases) {
@@ -335,7 +342,7 @@ TEST_F(FolderIconTest, UserFoldersGetTheirThemePicture) {
 TEST_F(FolderIconTest, NoPictureForWhatIsNotAFolder) {
     EXPECT_EQ(platform::FolderSmallIcon(tree_.Path("absent")), 0);
     EXPECT_EQ(platform::FolderSmallIcon(tree_.CreateFile("fichier.txt")), 0);
-    EXPECT_EQ(platform::FolderSmallIcon(QString()), 0);
+    EXPECT_EQ(platform::FolderSmallIcon(std::string()), 0);
 }
 
 }  // namespace

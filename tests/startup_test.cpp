@@ -1,7 +1,8 @@
 // Start-up: the order of its steps, the chooser, its messages, and the way into the main window.
 #include <gtest/gtest.h>
 
-#include <QDir>
+#include <filesystem>
+#include <string>
 
 #include "app/ids.h"
 #include "app/startup.h"
@@ -22,13 +23,13 @@ class StartUpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         vireo::ResetProgramState();
-        previousDirectory_ = QDir::currentPath();
-        QDir::setCurrent(tree_.Root());
+        previousDirectory_ = std::filesystem::current_path();
+        std::filesystem::current_path(tree_.Root());
         platform::DiscardPendingEvents();
     }
     void TearDown() override {
-        QDir::setCurrent(previousDirectory_);
-        platform::OverrideKnownFolder(platform::KnownFolder::ProgramFiles, QString());
+        std::filesystem::current_path(previousDirectory_);
+        platform::OverrideKnownFolder(platform::KnownFolder::ProgramFiles, std::nullopt);
         platform::CloseWindowById(ids::kMainWindow);
         platform::DiscardPendingEvents();
     }
@@ -42,7 +43,7 @@ protected:
     }
 
     TempTree tree_;
-    QString previousDirectory_;
+    std::filesystem::path previousDirectory_;
     ScriptedDialogs dialogs_;
 };
 
@@ -101,10 +102,10 @@ TEST_F(StartUpTest, AnEmptyProgramFilesPathIsMissingToo) {
 }
 
 TEST_F(StartUpTest, ALoadedProfileOpensTheMainWindowOnItsBackupFolder) {
-    const QString backup = tree_.CreateDir("sauvegardes");
+    const std::string backup = tree_.CreateDir("sauvegardes");
     tree_.CreateFile("sauvegardes/a.txt");
-    const QString profile =
-        tree_.CreateFile("Korvel Data/Quenlid/p.ini", ("  Mon profil \n" + backup + "\n").toUtf8());
+    const std::string profile =
+        tree_.CreateFile("Korvel Data/Quenlid/p.ini", "  Mon profil \n" + backup + "\n");
     dialogs_.AnswerText(profile);
     QueueCloseRequest();
     vireo::StartUp();
@@ -116,13 +117,13 @@ TEST_F(StartUpTest, ALoadedProfileOpensTheMainWindowOnItsBackupFolder) {
 }
 
 TEST_F(StartUpTest, AProfileThatCannotBeReadStillOpensTheWindowEmpty) {
-    const QString folderNamedIni = tree_.CreateDir("Korvel Data/Quenlid/dossier.ini");
+    const std::string folderNamedIni = tree_.CreateDir("Korvel Data/Quenlid/dossier.ini");
     dialogs_.AnswerText(folderNamedIni);
     QueueCloseRequest();
     vireo::StartUp();
     ASSERT_TRUE(platform::IsWindowOpen(ids::kMainWindow));
     EXPECT_EQ(platform::WindowTitle(ids::kMainWindow), "Korvel Vireo - Profil chargé : ");
-    EXPECT_TRUE(vireo::Profile.BackupFolder.isEmpty());
+    EXPECT_TRUE(vireo::Profile.BackupFolder.empty());
 }
 
 }  // namespace

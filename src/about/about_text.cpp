@@ -1,6 +1,6 @@
 #include "about/about_text.h"
 
-#include <QDateTime>
+#include <cstdio>
 
 #include "about/about_window.h"
 #include "app/settings.h"
@@ -8,34 +8,60 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kVersionLine[] = u"Korvel Vireo 1.01.06.24\r\r";
-constexpr char16_t kSuiteLine[] = u"Est un composant de Korvel Tessaro.\r";
-constexpr char16_t kSystemsLine[] = u"Compatible Windows 7 / 8 / 8.1 / 10 et 11\r\r";
+constexpr char kVersionLine[] = "Korvel Vireo 1.01.06.24\r\r";
+constexpr char kSuiteLine[] = "Est un composant de Korvel Tessaro.\r";
+constexpr char kSystemsLine[] = "Compatible Windows 7 / 8 / 8.1 / 10 et 11\r\r";
 // Keeps its own trailing space although the date text brings another: the two spaces before
 // "le" are intended.
-constexpr char16_t kFreeUseNotice[] =
-    u"Ce logiciel est gratuit pour un usage personnel, version compilée : ";
-constexpr char16_t kDatePrefix[] = u" le ";
-constexpr char16_t kParagraphEnd[] = u"\r\r";
-constexpr char16_t kDateFormat[] = u"dd.MM.yyyy";
+constexpr char kFreeUseNotice[] =
+    "Ce logiciel est gratuit pour un usage personnel, version compilée : ";
+constexpr char kDatePrefix[] = " le ";
+constexpr char kParagraphEnd[] = "\r\r";
+constexpr std::int64_t kSecondsPerDay = 86400;
+
+struct CivilDate {
+    std::int64_t year;
+    unsigned month;  // 1 to 12
+    unsigned day;    // 1 to 31
+};
+
+// The proleptic Gregorian date of a day counted from 1 January 1970 (negative before it), by
+// Howard Hinnant's civil_from_days: whole 400-year eras, then the day within the era.
+CivilDate CivilFromDays(std::int64_t days) {
+    days += 719468;  // from 1 March of year 0
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto dayOfEra = static_cast<unsigned>(days - era * 146097);
+    const unsigned yearOfEra =
+        (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+    const unsigned dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+    const unsigned monthFromMarch = (5 * dayOfYear + 2) / 153;
+    const unsigned day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
+    const unsigned month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
+    const std::int64_t year = static_cast<std::int64_t>(yearOfEra) + era * 400 + (month <= 2);
+    return {year, month, day};
+}
+
+std::int64_t FloorDiv(std::int64_t value, std::int64_t divisor) {
+    return value / divisor - (value % divisor < 0 ? 1 : 0);
+}
 
 }  // namespace
 
-QString FormatBuildDate(std::int64_t secondsSince1970) {
+std::string FormatBuildDate(std::int64_t secondsSince1970) {
     // UTC on both sides: the day must not move with the time zone of the machine showing it.
-    const QDateTime moment = QDateTime::fromSecsSinceEpoch(secondsSince1970, Qt::UTC);
-    return moment.toString(QString::fromUtf16(kDateFormat));
+    const CivilDate date = CivilFromDays(FloorDiv(secondsSince1970, kSecondsPerDay));
+    char text[32];
+    std::snprintf(text, sizeof text, "%02u.%02u.%04lld", date.day, date.month,
+                  static_cast<long long>(date.year));
+    return text;
 }
 
-QString AboutText(std::int64_t buildDate) {
-    return QString::fromUtf16(kVersionLine) + QString::fromUtf16(kSuiteLine) +
-           QString::fromUtf16(kSystemsLine) + QString::fromUtf16(kFreeUseNotice) +
-           QString::fromUtf16(kDatePrefix) + FormatBuildDate(buildDate) +
-           QString::fromUtf16(kParagraphEnd) + QString::fromUtf16(settings::kThanksLine) +
-           QString::fromUtf16(kParagraphEnd);
+std::string AboutText(std::int64_t buildDate) {
+    return std::string(kVersionLine) + kSuiteLine + kSystemsLine + kFreeUseNotice + kDatePrefix +
+           FormatBuildDate(buildDate) + kParagraphEnd + settings::kThanksLine + kParagraphEnd;
 }
 
-QString AboutText() {
+std::string AboutText() {
     return AboutText(settings::kBuildDate);
 }
 

@@ -12,11 +12,11 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kTitle[] = u"A propos de Korvel Vireo";
-constexpr char16_t kMailLinkText[] = u"Contacter le support";
-constexpr char16_t kWebToolTipPrefix[] = u"Se connecter au site web ";
-constexpr char16_t kMailToolTip[] = u"Envoyer un e-mail au support";
-constexpr char16_t kCloseText[] = u"Fermer";
+constexpr char kTitle[] = "A propos de Korvel Vireo";
+constexpr char kMailLinkText[] = "Contacter le support";
+constexpr char kWebToolTipPrefix[] = "Se connecter au site web ";
+constexpr char kMailToolTip[] = "Envoyer un e-mail au support";
+constexpr char kCloseText[] = "Fermer";
 
 constexpr int kClientWidth = 600;
 constexpr int kClientHeight = 300;
@@ -36,7 +36,8 @@ void CreateImage(int id, const platform::Geometry& at, int imageNumber) {
     platform::CreateImageControl(id, at.x, at.y, at.width, at.height, IconSet[imageNumber]);
 }
 
-void CreateLink(int id, const platform::Geometry& at, const QString& text, const QString& toolTip) {
+void CreateLink(int id, const platform::Geometry& at, const std::string& text,
+                const std::string& toolTip) {
     platform::CreateHyperlink(id, at.x, at.y, at.width, at.height, text, colours::kLinkHover);
     platform::SetControlToolTip(id, toolTip);
     platform::SetControlBackground(id, colours::kAboutBackground);
@@ -58,15 +59,13 @@ void CreateContainerContent() {
     platform::BeginContainer(ids::kAboutContainer);
     CreateImage(ids::kAboutLogo, kLogoAt, ids::kImgLogo);
     CreateImage(ids::kAboutEmblem, kEmblemAt, ids::kImgEmblemAbout);
-    CreateLink(
-        ids::kAboutWebLink, kWebLinkAt, QString::fromUtf16(settings::kWebSiteLinkText),
-        QString::fromUtf16(kWebToolTipPrefix) + QString::fromUtf16(settings::kWebSiteAddress));
+    CreateLink(ids::kAboutWebLink, kWebLinkAt, settings::kWebSiteLinkText,
+               std::string(kWebToolTipPrefix) + settings::kWebSiteAddress);
     CreateImage(ids::kAboutMailIcon, kMailIconAt, ids::kImgMail);
-    CreateLink(ids::kAboutMailLink, kMailLinkAt, QString::fromUtf16(kMailLinkText),
-               QString::fromUtf16(kMailToolTip));
+    CreateLink(ids::kAboutMailLink, kMailLinkAt, kMailLinkText, kMailToolTip);
     CreateAboutText();
     platform::CreatePushButton(ids::kAboutClose, kCloseAt.x, kCloseAt.y, kCloseAt.width,
-                               kCloseAt.height, QString::fromUtf16(kCloseText));
+                               kCloseAt.height, kCloseText);
     platform::EndContainer();
 }
 
@@ -79,8 +78,7 @@ void CreateAboutStatusBar() {
     platform::AddStatusField(ids::kAboutStatusBar, platform::kSharedWidth);
     platform::SetStatusFieldImage(ids::kAboutStatusBar, 0, IconSet[ids::kImgEmblemAbout],
                                   platform::kFieldRaised);
-    platform::SetStatusFieldText(ids::kAboutStatusBar, 1,
-                                 QString::fromUtf16(settings::kCopyrightNotice),
+    platform::SetStatusFieldText(ids::kAboutStatusBar, 1, settings::kCopyrightNotice,
                                  platform::kFieldRaised);
 }
 
@@ -88,8 +86,7 @@ void CreateAboutStatusBar() {
 
 void ShowAboutWindow() {
     // A tool window without system menu: no close box, so "Fermer" is the way out.
-    if (platform::OpenWindow(ids::kAboutWindow, kClientWidth, kClientHeight,
-                             QString::fromUtf16(kTitle),
+    if (platform::OpenWindow(ids::kAboutWindow, kClientWidth, kClientHeight, kTitle,
                              platform::kWindowToolWindow | platform::kWindowCentered) < 0) {
         return;
     }

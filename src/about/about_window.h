@@ -1,12 +1,12 @@
 // The About window and its nested event loop.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace vireo {
 
 void ShowAboutWindow();
 // The text of label 61, built from the build's settings.
-QString AboutText();
+std::string AboutText();
 
 }  // namespace vireo

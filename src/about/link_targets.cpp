@@ -10,27 +10,26 @@ namespace {
 
 // Kept as plain text, not percent-encoded: the shell's handlers take the address as text and
 // the mail program shows the subject exactly as written here.
-constexpr char16_t kMailScheme[] = u"mailto:";
-constexpr char16_t kMailSubject[] = u"?subject=Besoin d'aide avec Korvel Vireo";
+constexpr char kMailScheme[] = "mailto:";
+constexpr char kMailSubject[] = "?subject=Besoin d'aide avec Korvel Vireo";
 
 struct LinkWarning {
-    const char16_t* title;
-    const char16_t* text;
+    const char* title;
+    const char* text;
 };
 
 constexpr LinkWarning kWebWarning{
-    u"Connexion...", u"Impossible de se connecter au site, vérifiez votre connexion à internet."};
-constexpr LinkWarning kMailWarning{u"Messagerie...", u"Impossible d'utiliser votre messagerie!"};
+    "Connexion...", "Impossible de se connecter au site, vérifiez votre connexion à internet."};
+constexpr LinkWarning kMailWarning{"Messagerie...", "Impossible d'utiliser votre messagerie!"};
 
 }  // namespace
 
-QString WebLinkTarget() {
-    return QString::fromUtf16(settings::kWebSiteAddress);
+std::string WebLinkTarget() {
+    return settings::kWebSiteAddress;
 }
 
-QString MailLinkTarget() {
-    return QString::fromUtf16(kMailScheme) + QString::fromUtf16(settings::kSupportMailAddress) +
-           QString::fromUtf16(kMailSubject);
+std::string MailLinkTarget() {
+    return std::string(kMailScheme) + settings::kSupportMailAddress + kMailSubject;
 }
 
 bool FollowAboutLink(int control) {
@@ -39,8 +38,7 @@ bool FollowAboutLink(int control) {
         return true;
     }
     const LinkWarning& warning = web ? kWebWarning : kMailWarning;
-    platform::ShowMessageBox(QString::fromUtf16(warning.title), QString::fromUtf16(warning.text),
-                             platform::MessageIcon::Warning);
+    platform::ShowMessageBox(warning.title, warning.text, platform::MessageIcon::Warning);
     return false;
 }
 

@@ -6,30 +6,29 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kChooserTitle[] = u"Sélectionnez le profil de sauvegarde";
-constexpr char16_t kProfilePattern[] = u"*.ini";
-constexpr char16_t kProfileSubfolders[][12] = {u"Korvel Data", u"Quenlid"};
+constexpr char kChooserTitle[] = "Sélectionnez le profil de sauvegarde";
+constexpr char kProfilePattern[] = "*.ini";
+constexpr const char* kProfileSubfolders[] = {"Korvel Data", "Quenlid"};
 
 }  // namespace
 
-QString ComputeProfileFolder(const QString& workingDirectory) {
-    const QString separator = platform::PathSeparator();
-    QString folder = workingDirectory;
-    if (!folder.endsWith(separator)) {
+std::string ComputeProfileFolder(const std::string& workingDirectory) {
+    const std::string separator = platform::PathSeparator();
+    std::string folder = workingDirectory;
+    if (!folder.ends_with(separator)) {
         folder += separator;
     }
-    for (const auto* part : kProfileSubfolders) {
-        folder += QString::fromUtf16(part) + separator;
+    for (const char* part : kProfileSubfolders) {
+        folder += part + separator;
     }
     return folder;
 }
 
-QString ProfileChooser() {
-    return platform::ChooseFileToOpen(QString::fromUtf16(kChooserTitle), ProfileFolder,
-                                      QString::fromUtf16(kProfilePattern));
+std::string ProfileChooser() {
+    return platform::ChooseFileToOpen(kChooserTitle, ProfileFolder, kProfilePattern);
 }
 
-bool ReadBackupProfile(const QString& path, BackupProfile& profile) {
+bool ReadBackupProfile(const std::string& path, BackupProfile& profile) {
     const int file = platform::OpenTextFileExclusive(path);
     if (file == 0) {
         return false;
@@ -40,7 +39,7 @@ bool ReadBackupProfile(const QString& path, BackupProfile& profile) {
     return true;
 }
 
-void LoadBackupProfile(const QString& path) {
+void LoadBackupProfile(const std::string& path) {
     ReadBackupProfile(path, Profile);
 }
 

@@ -12,40 +12,36 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kStartupTitle[] = u"Tessaro Explorer";
-constexpr char16_t kNoProfileLoaded[] = u"Aucun profil chargé !";
-constexpr char16_t kSystemTitle[] = u"Système";
-constexpr char16_t kProgramFilesMissing[] = u"\nRépertoire des programmes non trouvé !";
-constexpr char16_t kFolderNameFontFamily[] = u"Arial";
+constexpr char kStartupTitle[] = "Tessaro Explorer";
+constexpr char kNoProfileLoaded[] = "Aucun profil chargé !";
+constexpr char kSystemTitle[] = "Système";
+constexpr char kProgramFilesMissing[] = "\nRépertoire des programmes non trouvé !";
+constexpr char kFolderNameFontFamily[] = "Arial";
 constexpr int kFolderNameFontPoints = 8;
 
 }  // namespace
 
 void CheckProgramFilesFolder() {
-    const QString folder = platform::KnownFolderPath(platform::KnownFolder::ProgramFiles);
+    const std::string folder = platform::KnownFolderPath(platform::KnownFolder::ProgramFiles);
     if (platform::PathKind(folder) == platform::kPathMissing) {
-        platform::ShowMessageBox(QString::fromUtf16(kSystemTitle),
-                                 folder + QString::fromUtf16(kProgramFilesMissing),
+        platform::ShowMessageBox(kSystemTitle, folder + kProgramFilesMissing,
                                  platform::MessageIcon::Error);
     }
 }
 
 void StartUp() {
-    FolderNameFont = platform::CreateFontHandle(QString::fromUtf16(kFolderNameFontFamily),
-                                                kFolderNameFontPoints, true);
+    FolderNameFont = platform::CreateFontHandle(kFolderNameFontFamily, kFolderNameFontPoints, true);
     ProfileFolder = ComputeProfileFolder(platform::WorkingDirectory());
     ActivePanel = kLeftPanel;
     LoadIconSet();
     CheckProgramFilesFolder();
 
-    const QString chosen = ProfileChooser();
-    if (chosen.isEmpty()) {
+    const std::string chosen = ProfileChooser();
+    if (chosen.empty()) {
         return;
     }
     if (platform::PathKind(chosen) == platform::kPathMissing) {
-        platform::ShowMessageBox(QString::fromUtf16(kStartupTitle),
-                                 QString::fromUtf16(kNoProfileLoaded),
-                                 platform::MessageIcon::Warning);
+        platform::ShowMessageBox(kStartupTitle, kNoProfileLoaded, platform::MessageIcon::Warning);
         return;
     }
     LoadBackupProfile(chosen);

@@ -3,9 +3,9 @@
 namespace vireo {
 
 BackupProfile Profile;
-QString ProfileFolder;
+std::string ProfileFolder;
 PanelPair ActivePanel = kLeftPanel;
-QString LastDestinationFolder;
+std::string LastDestinationFolder;
 int CurrentProgressWindow = -1;
 std::array<platform::ImageHandle, ids::kImageSlots> IconSet{};
 platform::FontHandle FolderNameFont = 0;

@@ -1,8 +1,8 @@
 // The program-wide values, held in memory for the run and never saved.
 #pragma once
 
-#include <QString>
 #include <array>
+#include <string>
 
 #include "app/ids.h"
 #include "platform/types.h"
@@ -20,18 +20,18 @@ inline constexpr PanelPair kLeftPanel{ids::kLeftList, ids::kLeftPath};
 inline constexpr PanelPair kRightPanel{ids::kRightList, ids::kRightPath};
 
 struct BackupProfile {
-    QString ProfileName;
-    QString BackupFolder;
+    std::string ProfileName;
+    std::string BackupFolder;
 };
 
 // The loaded profile (start-up; command 32).
 extern BackupProfile Profile;
 // Working directory at start + "Korvel Data/Quenlid/"; set once by start-up.
-extern QString ProfileFolder;
+extern std::string ProfileFolder;
 // The panel the toolbar acts on; always agrees with toolbar button 19.
 extern PanelPair ActivePanel;
 // The folder last confirmed in the destination chooser (copy and move); "" at start.
-extern QString LastDestinationFolder;
+extern std::string LastDestinationFolder;
 // The progress window opened last; -1 when none.
 extern int CurrentProgressWindow;
 // Decoded pictures by image number (0 where a picture failed to decode or is unassigned).

@@ -15,18 +15,18 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kProfileTitle[] = u"Tessaro Explorer";
-constexpr char16_t kProfileNotLoaded[] = u"Le profil n'a pu être chargé !";
-constexpr char16_t kFolderChooserTitle[] = u"Coisissez un répertoire";
-constexpr char16_t kHelpFileName[] = u"Aide Korvel Tessaro.chm";
-constexpr char16_t kHelpMissingTitle[] = u"Aide introuvable!";
-constexpr char16_t kHelpMissing[] =
-    u"Le fichier [ Aide Korvel Tessaro.chm ] est introuvable.\nAssurez-vous qu'il se trouve bien "
-    u"dans le répertoire de l'application.";
+constexpr char kProfileTitle[] = "Tessaro Explorer";
+constexpr char kProfileNotLoaded[] = "Le profil n'a pu être chargé !";
+constexpr char kFolderChooserTitle[] = "Coisissez un répertoire";
+constexpr char kHelpFileName[] = "Aide Korvel Tessaro.chm";
+constexpr char kHelpMissingTitle[] = "Aide introuvable!";
+constexpr char kHelpMissing[] =
+    "Le fichier [ Aide Korvel Tessaro.chm ] est introuvable.\nAssurez-vous qu'il se trouve bien "
+    "dans le répertoire de l'application.";
 
 }  // namespace
 
-void ShowInActivePanel(const QString& folder) {
+void ShowInActivePanel(const std::string& folder) {
     platform::SetFileListFolder(ActivePanel.list, folder);
     UpdatePanelLabels(ActivePanel.list, ActivePanel.pathField);
 }
@@ -36,11 +36,10 @@ void ShowProfileBackup() {
 }
 
 void OpenOtherProfile() {
-    const QString chosen = ProfileChooser();
-    if (!chosen.isEmpty()) {
+    const std::string chosen = ProfileChooser();
+    if (!chosen.empty()) {
         if (!ReadBackupProfile(chosen, Profile)) {
-            platform::ShowMessageBox(QString::fromUtf16(kProfileTitle),
-                                     QString::fromUtf16(kProfileNotLoaded),
+            platform::ShowMessageBox(kProfileTitle, kProfileNotLoaded,
                                      platform::MessageIcon::Warning);
         }
         ShowInActivePanel(Profile.BackupFolder);
@@ -51,10 +50,9 @@ void OpenOtherProfile() {
 }
 
 void ChooseAndOpenFolder() {
-    const QString folder =
-        platform::ChooseFolder(QString::fromUtf16(kFolderChooserTitle),
-                               platform::KnownFolderPath(platform::KnownFolder::Documents));
-    if (folder.isEmpty()) {
+    const std::string folder = platform::ChooseFolder(
+        kFolderChooserTitle, platform::KnownFolderPath(platform::KnownFolder::Documents));
+    if (folder.empty()) {
         return;
     }
     ShowInActivePanel(folder);
@@ -65,10 +63,9 @@ void OpenSpecialFolder(platform::KnownFolder folder) {
 }
 
 void OpenHelpFile() {
-    const QString path = platform::WorkingDirectory() + QString::fromUtf16(kHelpFileName);
+    const std::string path = platform::WorkingDirectory() + kHelpFileName;
     if (!platform::ShowHelpViewer(path)) {
-        platform::ShowMessageBox(QString::fromUtf16(kHelpMissingTitle),
-                                 QString::fromUtf16(kHelpMissing), platform::MessageIcon::Warning);
+        platform::ShowMessageBox(kHelpMissingTitle, kHelpMissing, platform::MessageIcon::Warning);
     }
 }
 

@@ -9,8 +9,8 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kErrorTitle[] = u"Erreur!";
-constexpr char16_t kCannotOpen[] = u"Impossible d'ouvrir ";
+constexpr char kErrorTitle[] = "Erreur!";
+constexpr char kCannotOpen[] = "Impossible d'ouvrir ";
 
 // The first selected row of the list, or -1 when there is none.
 int ActedOnRow(int list) {
@@ -28,12 +28,12 @@ void OpenItem(int list, int pathField) {
     if (row < 0) {
         return;
     }
-    const QString name = platform::FileListRowName(list, row);
-    const QString path = ItemPath(platform::ControlText(pathField), name);
+    const std::string name = platform::FileListRowName(list, row);
+    const std::string path = ItemPath(platform::ControlText(pathField), name);
     const int state = platform::FileListRowState(list, row);
     bool opened = true;
     if ((state & platform::kItemDirectory) != 0) {
-        if (name == QLatin1String(".") || name == QLatin1String("..")) {
+        if (IsDotEntry(name)) {
             return;
         }
         opened = platform::ShellExploreFolder(path);
@@ -41,9 +41,7 @@ void OpenItem(int list, int pathField) {
         opened = platform::ShellOpenFile(path);
     }
     if (!opened) {
-        platform::ShowMessageBox(QString::fromUtf16(kErrorTitle),
-                                 QString::fromUtf16(kCannotOpen) + name,
-                                 platform::MessageIcon::Error);
+        platform::ShowMessageBox(kErrorTitle, kCannotOpen + name, platform::MessageIcon::Error);
     }
 }
 
@@ -56,7 +54,7 @@ void ShowItemProperties(int list, int pathField) {
         ItemPath(platform::ControlText(pathField), platform::FileListRowName(list, row)));
 }
 
-void ShowPropertiesSheet(const QString& path) {
+void ShowPropertiesSheet(const std::string& path) {
     platform::ShellShowProperties(path);
 }
 

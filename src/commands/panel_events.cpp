@@ -1,6 +1,6 @@
 #include "commands/panel_events.h"
 
-#include <QStringList>
+#include <algorithm>
 
 #include "app/ids.h"
 #include "platform/controls.h"
@@ -31,12 +31,9 @@ const PanelFields* FieldsOf(PanelPair pair) {
     return nullptr;
 }
 
-bool IsSeparator(QChar c) {
-    return c == QLatin1Char('\\') || c == QLatin1Char('/');
-}
-
-bool IsDotEntry(const QString& name) {
-    return name == QLatin1String(".") || name == QLatin1String("..");
+// Both, whatever the system: the name shown is the same for a path written either way.
+bool IsSeparator(char c) {
+    return c == '\\' || c == '/';
 }
 
 }  // namespace
@@ -46,76 +43,43 @@ void UpdatePanelLabels(int list, int pathField) {
     if (panel == nullptr) {
         return;
     }
-    const QString folder = platform::FileListFolder(list);
+    const std::string folder = platform::FileListFolder(list);
     platform::SetControlText(pathField, folder);
     platform::SetControlText(panel->folderName, FolderDisplayName(folder));
     const int rows = platform::FileListRowCount(list);
     // The ".." row that heads every folder listing is not counted; the drive list has none,
     // so there every row is a drive.
-    const int n = folder.isEmpty() ? rows : rows - 1;
+    const int n = folder.empty() ? rows : rows - 1;
     platform::SetControlText(panel->count, CountLabelText(n));
 }
 
-QString FolderDisplayName(const QString& path) {
-    qsizetype last = -1;
-    for (qsizetype i = path.size() - 1; i >= 0; --i) {
-        if (IsSeparator(path.at(i))) {
-            last = i;
-            break;
-        }
-    }
-    if (last < 0) {
+std::string FolderDisplayName(const std::string& path) {
+    const auto last = std::find_if(path.rbegin(), path.rend(), IsSeparator);
+    if (last == path.rend()) {
         return {};
     }
-    const QString folder = path.left(last + 1);
-    for (qsizetype i = folder.size() - 2; i >= 0; --i) {
-        if (IsSeparator(folder.at(i))) {
-            return folder.mid(i + 1, folder.size() - 2 - i);
-        }
-    }
-    return folder.left(folder.size() - 1);
+    const std::string folder(path.begin(), last.base());
+    const auto previous = std::find_if(folder.rbegin() + 1, folder.rend(), IsSeparator);
+    return std::string(previous.base(), folder.end() - 1);
 }
 
-QString CountLabelText(long long n) {
-    return QString::number(n) + (n <= 1 ? QStringLiteral(" fichier") : QStringLiteral(" fichiers"));
+std::string CountLabelText(long long n) {
+    return std::to_string(n) + (n <= 1 ? " fichier" : " fichiers");
 }
 
-QString ItemPath(const QString& folder, const QString& name) {
-    return folder + name;
-}
-
-int FirstSelectedItem(int list) {
-    return platform::FileListFirstSelectedRow(list);
-}
-
-void SelectionWalk(int list, const QString& folder,
-                   const std::function<void(const WalkItem&)>& visit) {
-    for (int row = 0; row < platform::FileListRowCount(list); ++row) {
-        const int state = platform::FileListRowState(list, row);
-        if ((state & platform::kItemSelected) == 0) {
-            continue;
-        }
-        const QString name = platform::FileListRowName(list, row);
-        if (IsDotEntry(name)) {
-            continue;
-        }
-        visit(WalkItem{row, name, ItemPath(folder, name), state});
-    }
-}
-
-QString DragListText(PanelPair panel) {
-    QString dragList;
+std::vector<std::string> DragList(PanelPair panel) {
+    std::vector<std::string> paths;
     SelectionWalk(panel.list, platform::FileListFolder(panel.list),
-                  [&](const WalkItem& item) { dragList += item.path + QLatin1Char('\n'); });
-    return dragList;
+                  [&](const WalkItem& item) { paths.push_back(item.path); });
+    return paths;
 }
 
 void StartFileDrag(PanelPair panel) {
-    const QString dragList = DragListText(panel);
-    if (dragList.isEmpty()) {
+    const std::vector<std::string> paths = DragList(panel);
+    if (paths.empty()) {
         return;
     }
-    platform::DragFiles(dragList.split(QLatin1Char('\n'), Qt::SkipEmptyParts));
+    platform::DragFiles(paths);
 }
 
 void ShowPanelPopup(PanelPair panel) {

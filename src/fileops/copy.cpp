@@ -10,43 +10,44 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kProgressText[] = u"Copie des fichiers en cours...";
-constexpr char16_t kErrorTitle[] = u"Erreur!";
-constexpr char16_t kFolderPrefix[] = u"Le Dossier ";
-constexpr char16_t kFilePrefix[] = u"Le Fichier ";
-constexpr char16_t kNotCopied[] = u"\rn'a pu être copié. Il est peut-être en cours d'utilisation";
-constexpr char16_t kDoneTitle[] = u"Copie de fichiers";
-constexpr char16_t kDone[] = u"La copie des fichiers sélectionnés est terminée";
-constexpr char16_t kAllFiles[] = u"*.*";
+constexpr char kProgressText[] = "Copie des fichiers en cours...";
+constexpr char kErrorTitle[] = "Erreur!";
+constexpr char kFolderPrefix[] = "Le Dossier ";
+constexpr char kFilePrefix[] = "Le Fichier ";
+constexpr char kNotCopied[] = "\rn'a pu être copié. Il est peut-être en cours d'utilisation";
+constexpr char kDoneTitle[] = "Copie de fichiers";
+constexpr char kDone[] = "La copie des fichiers sélectionnés est terminée";
+constexpr char kAllFiles[] = "*.*";
 
-bool CopyFolderItem(const QString& sourceFolder, const WalkItem& item, const QString& target) {
+bool CopyFolderItem(const std::string& sourceFolder, const WalkItem& item,
+                    const std::string& target) {
     // A drive-list row is a whole drive, and a folder fed into its own tree would never end.
-    if (sourceFolder.isEmpty() || IsSameOrInside(item.path, target)) {
+    if (sourceFolder.empty() || IsSameOrInside(item.path, target)) {
         return false;
     }
-    const QString source = item.path + platform::PathSeparator();
+    const std::string source = item.path + platform::PathSeparator();
     return RunLongFileCall([&] {
-        return platform::CopyTree(source, target, QString::fromUtf16(kAllFiles),
+        return platform::CopyTree(source, target, kAllFiles,
                                   platform::kTreeRecurse | platform::kTreeClearAttributes);
     });
 }
 
-bool CopyFileItem(const QString& sourceFolder, const WalkItem& item, const QString& target) {
-    if (sourceFolder.isEmpty()) {
+bool CopyFileItem(const std::string& sourceFolder, const WalkItem& item,
+                  const std::string& target) {
+    if (sourceFolder.empty()) {
         return false;
     }
     return RunLongFileCall([&] { return platform::CopyOneFile(item.path, target); });
 }
 
-void ShowNotCopied(const char16_t* prefix, const QString& name) {
-    platform::ShowMessageBox(QString::fromUtf16(kErrorTitle),
-                             QString::fromUtf16(prefix) + name + QString::fromUtf16(kNotCopied),
-                             platform::MessageIcon::Error);
+void ShowNotCopied(const char* prefix, const std::string& name) {
+    platform::ShowMessageBox(kErrorTitle, prefix + name + kNotCopied, platform::MessageIcon::Error);
 }
 
-void CopyItem(const QString& sourceFolder, const WalkItem& item, const QString& destination) {
+void CopyItem(const std::string& sourceFolder, const WalkItem& item,
+              const std::string& destination) {
     if (IsFolderItem(item)) {
-        const QString target = destination + item.name + platform::PathSeparator();
+        const std::string target = destination + item.name + platform::PathSeparator();
         if (!CopyFolderItem(sourceFolder, item, target)) {
             ShowNotCopied(kFolderPrefix, item.name);
         }
@@ -60,8 +61,7 @@ void CopyItem(const QString& sourceFolder, const WalkItem& item, const QString& 
 }  // namespace
 
 void CopySelection(int list, int pathField) {
-    WalkToChosenDestination(list, pathField, QString::fromUtf16(kProgressText),
-                            QString::fromUtf16(kDoneTitle), QString::fromUtf16(kDone), CopyItem);
+    WalkToChosenDestination(list, pathField, kProgressText, kDoneTitle, kDone, CopyItem);
 }
 
 }  // namespace vireo

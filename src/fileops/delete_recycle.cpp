@@ -13,30 +13,29 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kConfirmTitle[] = u"Confirmez";
-constexpr char16_t kAskDeleteAll[] =
-    u"Voulez-vous réellement supprimer tous les fichiers sélectionnés ?";
-constexpr char16_t kAskDelete[] = u"Voulez-vous réellement supprimer les fichiers sélectionnés ?";
-constexpr char16_t kAskRecycleAll[] =
-    u"Voulez-vous réellement envoyer tous les fichiers sélectionnés à la corbeille ?";
-constexpr char16_t kAskRecycle[] =
-    u"Voulez-vous réellement envoyer les fichiers sélectionnés à la corbeille ?";
-constexpr char16_t kDeleteStatus[] = u"Suppression de fichiers en cours...";
-constexpr char16_t kRecycleStatus[] = u"Envoi de fichiers à la corbeille";
-constexpr char16_t kDeleteProgress[] = u"Suppression de fichiers en cours...";
-constexpr char16_t kRecycleProgress[] = u"Envoi de fichiers à la corbeille...";
-constexpr char16_t kErrorTitle[] = u"Erreur!";
-constexpr char16_t kFolderPrefix[] = u"Le Dossier ";
-constexpr char16_t kFilePrefix[] = u"Le Fichier ";
-constexpr char16_t kNotRemoved[] =
-    u"\rn'a pu être supprimé. Il est peut-être en cours d'utilisation";
-constexpr char16_t kAllFiles[] = u"*.*";
+constexpr char kConfirmTitle[] = "Confirmez";
+constexpr char kAskDeleteAll[] =
+    "Voulez-vous réellement supprimer tous les fichiers sélectionnés ?";
+constexpr char kAskDelete[] = "Voulez-vous réellement supprimer les fichiers sélectionnés ?";
+constexpr char kAskRecycleAll[] =
+    "Voulez-vous réellement envoyer tous les fichiers sélectionnés à la corbeille ?";
+constexpr char kAskRecycle[] =
+    "Voulez-vous réellement envoyer les fichiers sélectionnés à la corbeille ?";
+constexpr char kDeleteStatus[] = "Suppression de fichiers en cours...";
+constexpr char kRecycleStatus[] = "Envoi de fichiers à la corbeille";
+constexpr char kDeleteProgress[] = "Suppression de fichiers en cours...";
+constexpr char kRecycleProgress[] = "Envoi de fichiers à la corbeille...";
+constexpr char kErrorTitle[] = "Erreur!";
+constexpr char kFolderPrefix[] = "Le Dossier ";
+constexpr char kFilePrefix[] = "Le Fichier ";
+constexpr char kNotRemoved[] = "\rn'a pu être supprimé. Il est peut-être en cours d'utilisation";
+constexpr char kAllFiles[] = "*.*";
 constexpr int kStatusField = 2;
 
 struct RemovalCommand {
     int command;
-    const char16_t* question;
-    const char16_t* status;
+    const char* question;
+    const char* status;
     void (*operation)(int pathField, int list);
 };
 
@@ -58,32 +57,31 @@ const RemovalCommand* RemovalCommandOf(int command) {
     return nullptr;
 }
 
-void ShowNotRemoved(const QString& text) {
-    platform::ShowMessageBox(QString::fromUtf16(kErrorTitle),
-                             text + QString::fromUtf16(kNotRemoved), platform::MessageIcon::Error);
+void ShowNotRemoved(const std::string& text) {
+    platform::ShowMessageBox(kErrorTitle, text + kNotRemoved, platform::MessageIcon::Error);
 }
 
 // A drive-list row or a mount point is a whole drive; its content is never removed.
-bool IsRemovable(const QString& folder, const WalkItem& item) {
-    return !folder.isEmpty() && !IsDriveRoot(item.path);
+bool IsRemovable(const std::string& folder, const WalkItem& item) {
+    return !folder.empty() && !IsDriveRoot(item.path);
 }
 
-void DeleteItem(const QString& folder, const WalkItem& item) {
+void DeleteItem(const std::string& folder, const WalkItem& item) {
     if (IsFolderItem(item)) {
-        const bool removed = IsRemovable(folder, item) && RunLongFileCall([&] {
-                                 return platform::DeleteTree(
-                                     item.path, QString::fromUtf16(kAllFiles),
-                                     platform::kTreeRecurse | platform::kTreeClearAttributes);
-                             });
+        const bool removed =
+            IsRemovable(folder, item) && RunLongFileCall([&] {
+                return platform::DeleteTree(
+                    item.path, kAllFiles, platform::kTreeRecurse | platform::kTreeClearAttributes);
+            });
         if (!removed) {
-            ShowNotRemoved(QString::fromUtf16(kFolderPrefix) + item.name);
+            ShowNotRemoved(kFolderPrefix + item.name);
         }
     } else if (IsFileItem(item)) {
         const bool removed = IsRemovable(folder, item) && RunLongFileCall([&] {
                                  return platform::DeleteOneFile(item.path, true);
                              });
         if (!removed) {
-            ShowNotRemoved(QString::fromUtf16(kFilePrefix) + item.name);
+            ShowNotRemoved(kFilePrefix + item.name);
         }
     }
 }
@@ -95,21 +93,21 @@ void RunRemovalCommand(int command, PanelPair panel) {
     if (entry == nullptr) {
         return;
     }
-    const int answer = platform::ShowMessageBox(
-        QString::fromUtf16(kConfirmTitle), QString::fromUtf16(entry->question),
-        platform::MessageIcon::Question, platform::MessageButtons::YesNo);
+    const int answer =
+        platform::ShowMessageBox(kConfirmTitle, entry->question, platform::MessageIcon::Question,
+                                 platform::MessageButtons::YesNo);
     if (answer == platform::kAnswerYes) {
-        platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField,
-                                     QString::fromUtf16(entry->status), platform::kFieldRaised);
+        platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, entry->status,
+                                     platform::kFieldRaised);
         entry->operation(panel.pathField, panel.list);
     }
-    platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, QString(),
+    platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, std::string(),
                                  platform::kFieldRaised);
 }
 
 void DeleteSelection(int pathField, int list) {
-    const QString folder = platform::ControlText(pathField);
-    CurrentProgressWindow = ShowProgressWindow(QString::fromUtf16(kDeleteProgress));
+    const std::string folder = platform::ControlText(pathField);
+    CurrentProgressWindow = ShowProgressWindow(kDeleteProgress);
     for (const WalkItem& item : SelectedItems(list, folder)) {
         DeleteItem(folder, item);
     }
@@ -117,8 +115,8 @@ void DeleteSelection(int pathField, int list) {
 }
 
 void RecycleSelection(int pathField, int list) {
-    const QString folder = platform::ControlText(pathField);
-    CurrentProgressWindow = ShowProgressWindow(QString::fromUtf16(kRecycleProgress));
+    const std::string folder = platform::ControlText(pathField);
+    CurrentProgressWindow = ShowProgressWindow(kRecycleProgress);
     for (const WalkItem& item : SelectedItems(list, folder)) {
         if (!IsRemovable(folder, item) || !RecyclePath(item.path)) {
             ShowNotRemoved(item.name);
@@ -127,7 +125,7 @@ void RecycleSelection(int pathField, int list) {
     CloseProgressWindow(CurrentProgressWindow);
 }
 
-bool RecyclePath(const QString& path) {
+bool RecyclePath(const std::string& path) {
     return RunLongFileCall([&] { return platform::TrashPath(path); });
 }
 

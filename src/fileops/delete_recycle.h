@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "app/state.h"
 
@@ -11,6 +11,6 @@ void RunRemovalCommand(int command, PanelPair panel);
 void DeleteSelection(int pathField, int list);
 void RecycleSelection(int pathField, int list);
 // Sends one item to the recycle bin; true when it got there.
-bool RecyclePath(const QString& path);
+bool RecyclePath(const std::string& path);
 
 }  // namespace vireo

@@ -11,21 +11,21 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kChooserTitle[] = u"Sélectionnez le répertoire de destination";
+constexpr char kChooserTitle[] = "Sélectionnez le répertoire de destination";
 
 }  // namespace
 
-QString ChooseDestination(const QString& sourceFolder) {
-    const QString start = LastDestinationFolder.isEmpty() ? sourceFolder : LastDestinationFolder;
-    return platform::ChooseFolder(QString::fromUtf16(kChooserTitle), start);
+std::string ChooseDestination(const std::string& sourceFolder) {
+    const std::string start = LastDestinationFolder.empty() ? sourceFolder : LastDestinationFolder;
+    return platform::ChooseFolder(kChooserTitle, start);
 }
 
-void WalkToChosenDestination(int list, int pathField, const QString& progressText,
-                             const QString& doneTitle, const QString& doneText,
+void WalkToChosenDestination(int list, int pathField, const std::string& progressText,
+                             const std::string& doneTitle, const std::string& doneText,
                              const DestinationVisit& visit) {
-    const QString sourceFolder = platform::ControlText(pathField);
-    const QString destination = ChooseDestination(sourceFolder);
-    if (destination.isEmpty()) {
+    const std::string sourceFolder = platform::ControlText(pathField);
+    const std::string destination = ChooseDestination(sourceFolder);
+    if (destination.empty()) {
         return;
     }
     CurrentProgressWindow = ShowProgressWindow(progressText);

@@ -1,3 +1,6 @@
+#include <string>
+#include <vector>
+
 #include "app/ids.h"
 #include "app/state.h"
 #include "fileops/folder_move.h"
@@ -14,36 +17,33 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kProgressText[] = u"Déplacement des fichiers en cours...";
-constexpr char16_t kExistsTitle[] = u"FICHIER EXISTANT";
-constexpr char16_t kFilePrefix[] = u"Le fichier ";
-constexpr char16_t kExists[] = u" existe déjà, voulez-vous le remplacer ?";
-constexpr char16_t kErrorTitle[] = u"ERREUR";
-constexpr char16_t kNotMoved[] = u" n'a pu être déplacé.";
+constexpr char kProgressText[] = "Déplacement des fichiers en cours...";
+constexpr char kExistsTitle[] = "FICHIER EXISTANT";
+constexpr char kFilePrefix[] = "Le fichier ";
+constexpr char kExists[] = " existe déjà, voulez-vous le remplacer ?";
+constexpr char kErrorTitle[] = "ERREUR";
+constexpr char kNotMoved[] = " n'a pu être déplacé.";
 constexpr int kStatusField = 2;
 
-bool MayReplaceFile(const QString& name) {
-    return platform::ShowMessageBox(
-               QString::fromUtf16(kExistsTitle),
-               QString::fromUtf16(kFilePrefix) + name + QString::fromUtf16(kExists),
-               platform::MessageIcon::Question,
-               platform::MessageButtons::YesNo) == platform::kAnswerYes;
+bool MayReplaceFile(const std::string& name) {
+    return platform::ShowMessageBox(kExistsTitle, kFilePrefix + name + kExists,
+                                    platform::MessageIcon::Question,
+                                    platform::MessageButtons::YesNo) == platform::kAnswerYes;
 }
 
-void ShowFileNotMoved(const QString& name) {
-    platform::ShowMessageBox(QString::fromUtf16(kErrorTitle),
-                             QString::fromUtf16(kFilePrefix) + name + QString::fromUtf16(kNotMoved),
+void ShowFileNotMoved(const std::string& name) {
+    platform::ShowMessageBox(kErrorTitle, kFilePrefix + name + kNotMoved,
                              platform::MessageIcon::Error);
 }
 
-void DropFile(const QString& source, const QString& folder) {
-    const QString name = LastComponent(source);
+void DropFile(const std::string& source, const std::string& folder) {
+    const std::string name = LastComponent(source);
     // The drive list is no folder: a target there would have no folder part.
-    if (folder.isEmpty()) {
+    if (folder.empty()) {
         ShowFileNotMoved(name);
         return;
     }
-    const QString target = folder + name;
+    const std::string target = folder + name;
     // Dropped where it already is; replacing it would only lose it.
     if (IsSameItem(source, target)) {
         return;
@@ -62,19 +62,19 @@ void DropFile(const QString& source, const QString& folder) {
     }
 }
 
-void DropFolder(const QString& dropped, const QString& folder) {
-    const QString source = WithoutTrailingSeparator(dropped);
-    const QString name = LastComponent(source);
+void DropFolder(const std::string& dropped, const std::string& folder) {
+    const std::string source = WithoutTrailingSeparator(dropped);
+    const std::string name = LastComponent(source);
     // A dropped drive has no name of its own; its path is the only thing to call it by.
-    if (name.isEmpty() || IsDriveRoot(source)) {
-        ShowFolderNotMoved(name.isEmpty() ? source : name);
+    if (name.empty() || IsDriveRoot(source)) {
+        ShowFolderNotMoved(name.empty() ? source : name);
         return;
     }
-    if (folder.isEmpty()) {
+    if (folder.empty()) {
         ShowFolderNotMoved(name);
         return;
     }
-    const QString target = folder + name + platform::PathSeparator();
+    const std::string target = folder + name + platform::PathSeparator();
     if (IsSameItem(source, target)) {
         return;
     }
@@ -93,13 +93,22 @@ void DropFolder(const QString& dropped, const QString& folder) {
 }  // namespace
 
 void DropMove(int list) {
-    const QString folder = platform::FileListFolder(list);
-    const QString dropped = platform::DroppedFiles();
-    const QString progressText = QString::fromUtf16(kProgressText);
+    const std::string folder = platform::FileListFolder(list);
+    const std::vector<std::string> dropped = platform::DroppedFiles();
+    const std::string progressText = kProgressText;
     CurrentProgressWindow = ShowProgressWindow(progressText);
     platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, progressText,
                                  platform::kFieldRaised);
-    for (const QString& entry : dropped.split(QLatin1Char('\n'))) {
+    for (const std::string& entry : dropped) {
+        if (entry.empty()) {
+            continue;
+        }
+        // A relative path would be resolved against the working directory and a cut-short
+        // one would name another item: neither is what the user dropped.
+        if (!platform::IsUsablePath(entry)) {
+            ShowFileNotMoved(LastComponent(entry));
+            continue;
+        }
         const long long kind = platform::PathKind(entry);
         if (kind == platform::kPathFolder) {
             DropFolder(entry, folder);
@@ -108,7 +117,7 @@ void DropMove(int list) {
         }
     }
     CloseProgressWindow(CurrentProgressWindow);
-    platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, QString(),
+    platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, std::string(),
                                  platform::kFieldRaised);
 }
 

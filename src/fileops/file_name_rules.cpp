@@ -1,19 +1,19 @@
 #include "fileops/file_name_rules.h"
 
+#include "app/selection.h"
+
 namespace vireo {
 
-SplitName SplitExtension(const QString& name) {
-    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
-    if (dot <= 0 || name.indexOf(QLatin1Char(' '), dot) >= 0) {
-        return SplitName{name, QString(), false};
+SplitName SplitExtension(const std::string& name) {
+    const auto dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0 || name.find(' ', dot) != std::string::npos) {
+        return SplitName{name, {}, false};
     }
-    return SplitName{name.left(dot), name.mid(dot + 1), true};
+    return SplitName{name.substr(0, dot), name.substr(dot + 1), true};
 }
 
-bool IsPlainName(const QString& name) {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) &&
-           !name.contains(QLatin1Char('\\')) && name != QLatin1String(".") &&
-           name != QLatin1String("..");
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name.find_first_of("/\\") == std::string::npos && !IsDotEntry(name);
 }
 
 }  // namespace vireo

@@ -7,17 +7,18 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kExistsTitle[] = u"DOSSIER EXISTANT";
-constexpr char16_t kFolderPrefix[] = u"Le dossier ";
-constexpr char16_t kExists[] = u" existe déjà, voulez-vous le remplacer ?";
-constexpr char16_t kErrorTitle[] = u"ERREUR";
-constexpr char16_t kNotMoved[] = u" n'a pu être déplacé.";
-constexpr char16_t kAllFiles[] = u"*.*";
+constexpr char kExistsTitle[] = "DOSSIER EXISTANT";
+constexpr char kFolderPrefix[] = "Le dossier ";
+constexpr char kExists[] = " existe déjà, voulez-vous le remplacer ?";
+constexpr char kErrorTitle[] = "ERREUR";
+constexpr char kNotMoved[] = " n'a pu être déplacé.";
+constexpr char kAllFiles[] = "*.*";
 constexpr unsigned kWholeTree = platform::kTreeRecurse | platform::kTreeClearAttributes;
 
 // One rename is enough, and keeps a large tree from being copied byte by byte, only when
 // nothing is there to merge into and no volume boundary lies between.
-bool RenameWholeFolder(const QString& source, const QString& destination, const QString& target) {
+bool RenameWholeFolder(const std::string& source, const std::string& destination,
+                       const std::string& target) {
     if (platform::PathKind(target) != platform::kPathMissing ||
         !platform::SameFileSystem(source, destination)) {
         return false;
@@ -27,39 +28,33 @@ bool RenameWholeFolder(const QString& source, const QString& destination, const 
 
 }  // namespace
 
-bool MayMergeInto(const QString& target, const QString& name) {
+bool MayMergeInto(const std::string& target, const std::string& name) {
     if (platform::PathKind(target) == platform::kPathMissing) {
         return true;
     }
-    return platform::ShowMessageBox(
-               QString::fromUtf16(kExistsTitle),
-               QString::fromUtf16(kFolderPrefix) + name + QString::fromUtf16(kExists),
-               platform::MessageIcon::Question,
-               platform::MessageButtons::YesNo) == platform::kAnswerYes;
+    return platform::ShowMessageBox(kExistsTitle, kFolderPrefix + name + kExists,
+                                    platform::MessageIcon::Question,
+                                    platform::MessageButtons::YesNo) == platform::kAnswerYes;
 }
 
-bool MoveFolderTree(const QString& source, const QString& destination, const QString& target) {
+bool MoveFolderTree(const std::string& source, const std::string& destination,
+                    const std::string& target) {
     if (RenameWholeFolder(source, destination, target)) {
         return true;
     }
-    const QString sourceFolder = source + platform::PathSeparator();
-    if (!RunLongFileCall([&] {
-            return platform::CopyTree(sourceFolder, target, QString::fromUtf16(kAllFiles),
-                                      kWholeTree);
-        })) {
+    const std::string sourceFolder = source + platform::PathSeparator();
+    if (!RunLongFileCall(
+            [&] { return platform::CopyTree(sourceFolder, target, kAllFiles, kWholeTree); })) {
         return false;
     }
     // Every file is at the target by now, so what resists deletion is only left twice.
-    RunLongFileCall(
-        [&] { return platform::DeleteTree(source, QString::fromUtf16(kAllFiles), kWholeTree); });
+    RunLongFileCall([&] { return platform::DeleteTree(source, kAllFiles, kWholeTree); });
     return true;
 }
 
-void ShowFolderNotMoved(const QString& name) {
-    platform::ShowMessageBox(
-        QString::fromUtf16(kErrorTitle),
-        QString::fromUtf16(kFolderPrefix) + name + QString::fromUtf16(kNotMoved),
-        platform::MessageIcon::Error);
+void ShowFolderNotMoved(const std::string& name) {
+    platform::ShowMessageBox(kErrorTitle, kFolderPrefix + name + kNotMoved,
+                             platform::MessageIcon::Error);
 }
 
 }  // namespace vireo

@@ -1,17 +1,18 @@
 // The folder step shared by the move command and the drop: question, move, report.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace vireo {
 
 // Asks "DOSSIER EXISTANT" when `target` exists; true when the move may go on.
-bool MayMergeInto(const QString& target, const QString& name);
+bool MayMergeInto(const std::string& target, const std::string& name);
 // Moves folder `source` to `target` (the folder itself, ending with the separator) inside the
 // existing folder `destination`. True when the whole tree arrived; the source is then gone
 // except for files that resisted deletion, which stay where they were.
-bool MoveFolderTree(const QString& source, const QString& destination, const QString& target);
+bool MoveFolderTree(const std::string& source, const std::string& destination,
+                    const std::string& target);
 // "ERREUR": the folder could not be moved.
-void ShowFolderNotMoved(const QString& name);
+void ShowFolderNotMoved(const std::string& name);
 
 }  // namespace vireo

@@ -11,19 +11,19 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kProgressText[] = u"Déplacement des fichiers en cours...";
-constexpr char16_t kErrorTitle[] = u"Erreur!";
-constexpr char16_t kFilePrefix[] = u"Le Fichier ";
-constexpr char16_t kFileNotMoved[] =
-    u"\rn'a pu être déplacé. Il est peut-être en cours d'utilisation";
-constexpr char16_t kDoneTitle[] = u"Déplacement de fichiers";
-constexpr char16_t kDone[] = u"Le Déplacement des fichiers sélectionnés est terminé";
+constexpr char kProgressText[] = "Déplacement des fichiers en cours...";
+constexpr char kErrorTitle[] = "Erreur!";
+constexpr char kFilePrefix[] = "Le Fichier ";
+constexpr char kFileNotMoved[] = "\rn'a pu être déplacé. Il est peut-être en cours d'utilisation";
+constexpr char kDoneTitle[] = "Déplacement de fichiers";
+constexpr char kDone[] = "Le Déplacement des fichiers sélectionnés est terminé";
 
-void MoveFolderItem(const QString& sourceFolder, const WalkItem& item, const QString& destination) {
-    const QString target = destination + item.name + platform::PathSeparator();
+void MoveFolderItem(const std::string& sourceFolder, const WalkItem& item,
+                    const std::string& destination) {
+    const std::string target = destination + item.name + platform::PathSeparator();
     // A drive is never emptied by a move, and a folder is never moved onto or into itself:
     // the delete that follows the copy would take the only copy with it.
-    if (sourceFolder.isEmpty() || IsDriveRoot(item.path) || IsSameOrInside(item.path, target)) {
+    if (sourceFolder.empty() || IsDriveRoot(item.path) || IsSameOrInside(item.path, target)) {
         ShowFolderNotMoved(item.name);
         return;
     }
@@ -35,15 +35,14 @@ void MoveFolderItem(const QString& sourceFolder, const WalkItem& item, const QSt
     }
 }
 
-void MoveFileItem(const QString& sourceFolder, const WalkItem& item, const QString& destination) {
-    const QString target = destination + item.name;
-    const bool moved = !sourceFolder.isEmpty() &&
+void MoveFileItem(const std::string& sourceFolder, const WalkItem& item,
+                  const std::string& destination) {
+    const std::string target = destination + item.name;
+    const bool moved = !sourceFolder.empty() &&
                        RunLongFileCall([&] { return platform::MovePath(item.path, target); });
     if (!moved) {
-        platform::ShowMessageBox(
-            QString::fromUtf16(kErrorTitle),
-            QString::fromUtf16(kFilePrefix) + item.name + QString::fromUtf16(kFileNotMoved),
-            platform::MessageIcon::Error);
+        platform::ShowMessageBox(kErrorTitle, kFilePrefix + item.name + kFileNotMoved,
+                                 platform::MessageIcon::Error);
     }
 }
 
@@ -51,9 +50,8 @@ void MoveFileItem(const QString& sourceFolder, const WalkItem& item, const QStri
 
 void MoveSelection(int list, int pathField) {
     WalkToChosenDestination(
-        list, pathField, QString::fromUtf16(kProgressText), QString::fromUtf16(kDoneTitle),
-        QString::fromUtf16(kDone),
-        [](const QString& sourceFolder, const WalkItem& item, const QString& destination) {
+        list, pathField, kProgressText, kDoneTitle, kDone,
+        [](const std::string& sourceFolder, const WalkItem& item, const std::string& destination) {
             if (IsFolderItem(item)) {
                 MoveFolderItem(sourceFolder, item, destination);
             } else if (IsFileItem(item)) {

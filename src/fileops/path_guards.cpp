@@ -1,103 +1,108 @@
 #include "fileops/path_guards.h"
 
-#include <QDir>
-#include <QFileInfo>
+#include <algorithm>
 
-#include "commands/panel_events.h"
 #include "platform/filelist.h"
+#include "platform/files.h"
 
 namespace vireo {
 namespace {
 
-constexpr QChar kSlash = QLatin1Char('/');
+bool EndsWithSeparator(const std::string& path) {
+    return !path.empty() && platform::IsPathSeparator(path.back());
+}
 
-#ifdef Q_OS_WIN
-constexpr Qt::CaseSensitivity kPathCase = Qt::CaseInsensitive;
-#else
-constexpr Qt::CaseSensitivity kPathCase = Qt::CaseSensitive;
-#endif
+std::size_t LastSeparator(const std::string& path) {
+    const auto found = std::find_if(path.rbegin(), path.rend(), platform::IsPathSeparator);
+    return found == path.rend() ? std::string::npos
+                                : static_cast<std::size_t>(path.rend() - found - 1);
+}
 
-QString Canonical(const QString& path) {
-    return QFileInfo(path).canonicalFilePath();
+bool StartsWithPath(const std::string& path, const std::string& prefix) {
+    return path.size() >= prefix.size() &&
+           platform::SamePathText(path.substr(0, prefix.size()), prefix);
 }
 
 // The canonical form of a path whose last components may not exist yet: its longest existing
 // beginning resolved, the rest appended as given. Ends with a separator; "" when nothing of it
 // exists.
-QString ResolvedFolder(const QString& path) {
-    QString head = WithoutTrailingSeparator(QDir::fromNativeSeparators(path));
-    QString rest;
-    while (!head.isEmpty()) {
-        const QString canonical = Canonical(head);
-        if (!canonical.isEmpty()) {
+std::string ResolvedFolder(const std::string& path) {
+    std::string head = WithoutTrailingSeparator(path);
+    std::string rest;
+    while (!head.empty()) {
+        const std::string canonical = platform::CanonicalPath(head);
+        if (!canonical.empty()) {
             return WithTrailingSeparator(canonical) + rest;
         }
-        const qsizetype cut = head.lastIndexOf(kSlash);
-        if (cut < 0) {
+        const std::size_t cut = LastSeparator(head);
+        if (cut == std::string::npos) {
             return {};
         }
-        rest = head.mid(cut + 1) + kSlash + rest;
-        head = cut == 0 ? QString(kSlash) : head.left(cut);
+        rest = head.substr(cut + 1) + platform::PathSeparator() + rest;
+        head = head.substr(0, cut == 0 ? 1 : cut);
     }
     return {};
 }
 
-bool IsListedDrive(const QString& path) {
-    const QString folder = WithTrailingSeparator(QDir::fromNativeSeparators(path));
-    if (FolderDisplayName(folder).isEmpty()) {
+bool IsListedDrive(const std::string& path) {
+    const std::string folder = WithTrailingSeparator(path);
+    if (LastComponent(folder).empty()) {
         return true;
     }
-    for (const QString& root : platform::DriveRoots()) {
-        if (WithTrailingSeparator(QDir::fromNativeSeparators(root)).compare(folder, kPathCase) ==
-            0) {
-            return true;
-        }
-    }
-    return false;
+    const std::vector<std::string> roots = platform::DriveRoots();
+    return std::any_of(roots.begin(), roots.end(), [&](const std::string& root) {
+        return platform::SamePathText(WithTrailingSeparator(root), folder);
+    });
 }
 
 }  // namespace
 
-QString WithTrailingSeparator(const QString& path) {
-    QString result = WithoutTrailingSeparator(path);
-    if (!result.endsWith(kSlash) && !result.endsWith(QLatin1Char('\\'))) {
-        result += kSlash;
+std::string WithTrailingSeparator(const std::string& path) {
+    std::string result = WithoutTrailingSeparator(path);
+    if (!EndsWithSeparator(result)) {
+        result += platform::PathSeparator();
     }
     return result;
 }
 
-QString WithoutTrailingSeparator(const QString& path) {
-    QString result = path;
-    while (result.size() > 1 && (result.endsWith(kSlash) || result.endsWith(QLatin1Char('\\')))) {
-        result.chop(1);
+std::string WithoutTrailingSeparator(const std::string& path) {
+    std::string result = path;
+    while (result.size() > 1 && EndsWithSeparator(result)) {
+        result.pop_back();
     }
     return result;
 }
 
-QString LastComponent(const QString& path) {
-    return FolderDisplayName(WithTrailingSeparator(path));
+std::string LastComponent(const std::string& path) {
+    const std::string trimmed = WithoutTrailingSeparator(path);
+    if (EndsWithSeparator(trimmed)) {
+        return {};
+    }
+    const std::size_t cut = LastSeparator(trimmed);
+    return cut == std::string::npos ? trimmed : trimmed.substr(cut + 1);
 }
 
-bool IsSameOrInside(const QString& source, const QString& target) {
-    const QString canonicalSource = Canonical(source);
-    const QString resolvedTarget = ResolvedFolder(target);
-    if (canonicalSource.isEmpty() || resolvedTarget.isEmpty()) {
+bool IsSameOrInside(const std::string& source, const std::string& target) {
+    const std::string canonicalSource = platform::CanonicalPath(source);
+    const std::string resolvedTarget = ResolvedFolder(target);
+    if (canonicalSource.empty() || resolvedTarget.empty()) {
         return false;
     }
-    return resolvedTarget.startsWith(WithTrailingSeparator(canonicalSource), kPathCase);
+    return StartsWithPath(resolvedTarget, WithTrailingSeparator(canonicalSource));
 }
 
-bool IsSameItem(const QString& first, const QString& second) {
-    const QString a = Canonical(WithoutTrailingSeparator(first));
-    return !a.isEmpty() && a.compare(Canonical(WithoutTrailingSeparator(second)), kPathCase) == 0;
+bool IsSameItem(const std::string& first, const std::string& second) {
+    const std::string a = platform::CanonicalPath(WithoutTrailingSeparator(first));
+    return !a.empty() &&
+           platform::SamePathText(a, platform::CanonicalPath(WithoutTrailingSeparator(second)));
 }
 
-bool IsDriveRoot(const QString& path) {
+bool IsDriveRoot(const std::string& path) {
     if (IsListedDrive(path)) {
         return true;
     }
-    const QString canonical = Canonical(path);
-    return !canonical.isEmpty() && IsListedDrive(canonical);
+    const std::string canonical = platform::CanonicalPath(path);
+    return !canonical.empty() && IsListedDrive(canonical);
 }
 
 }  // namespace vireo

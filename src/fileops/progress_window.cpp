@@ -8,16 +8,16 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kTitle[] = u"Please wait...";
-constexpr char16_t kPleaseWait[] = u"\r\n\r\nPatientez s'il vous plaît...";
+constexpr char kTitle[] = "Please wait...";
+constexpr char kPleaseWait[] = "\r\n\r\nPatientez s'il vous plaît...";
 constexpr int kWidth = 360;
 constexpr int kHeight = 150;
 
 }  // namespace
 
-int ShowProgressWindow(const QString& text) {
+int ShowProgressWindow(const std::string& text) {
     const int window =
-        platform::OpenWindow(platform::kAnyWindow, kWidth, kHeight, QString::fromUtf16(kTitle),
+        platform::OpenWindow(platform::kAnyWindow, kWidth, kHeight, kTitle,
                              platform::kWindowSystemMenu | platform::kWindowCentered);
     if (window < 0) {
         return -1;
@@ -27,8 +27,8 @@ int ShowProgressWindow(const QString& text) {
     platform::SetWindowIgnoresCloseRequests(window, true);
     platform::SetWindowTopmost(window, true);
     platform::CreateImageControl(ids::kProgressPicture, 0, 0, 145, 145, 0);
-    platform::CreateTextLabel(ids::kProgressMessage, 150, 20, 200, 90,
-                              text + QString::fromUtf16(kPleaseWait), platform::kTextCentered);
+    platform::CreateTextLabel(ids::kProgressMessage, 150, 20, 200, 90, text + kPleaseWait,
+                              platform::kTextCentered);
     platform::CreateProgressBar(ids::kProgressBar, 175, 90, 150, 15, true);
     // Opening a window makes it the owner of new controls; the main window's later controls
     // must not land here.

@@ -11,36 +11,33 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kRenameTitle[] = u"Renommer";
-constexpr char16_t kRenamePrompt[] = u"Saisissez le nouveau nom :";
-constexpr char16_t kRenameErrorTitle[] = u"Erreur!";
-constexpr char16_t kCannotRename[] = u"Impossible de renommer ";
-constexpr char16_t kNewFolderTitle[] = u"Créer un nouveau dossier";
-constexpr char16_t kNewFolderPrompt[] = u"Saisissez le nom de votre dossier";
-constexpr char16_t kNewFolderErrorTitle[] = u"ERREUR!";
-constexpr char16_t kCannotCreate[] = u"Une erreur a empêché la création de votre nouveau dossier.";
+constexpr char kRenameTitle[] = "Renommer";
+constexpr char kRenamePrompt[] = "Saisissez le nouveau nom :";
+constexpr char kRenameErrorTitle[] = "Erreur!";
+constexpr char kCannotRename[] = "Impossible de renommer ";
+constexpr char kNewFolderTitle[] = "Créer un nouveau dossier";
+constexpr char kNewFolderPrompt[] = "Saisissez le nom de votre dossier";
+constexpr char kNewFolderErrorTitle[] = "ERREUR!";
+constexpr char kCannotCreate[] = "Une erreur a empêché la création de votre nouveau dossier.";
 
-void ShowCannotRename(const QString& name) {
-    platform::ShowMessageBox(QString::fromUtf16(kRenameErrorTitle),
-                             QString::fromUtf16(kCannotRename) + name,
-                             platform::MessageIcon::Error);
+void ShowCannotRename(const std::string& name) {
+    platform::ShowMessageBox(kRenameErrorTitle, kCannotRename + name, platform::MessageIcon::Error);
 }
 
 // The new name of the item, or "" when the user gave none. A file keeps its extension; the
 // user types only what comes before it.
-QString AskNewName(const QString& name, bool isFile) {
-    const SplitName split = isFile ? SplitExtension(name) : SplitName{name, QString(), false};
-    const QString answer = platform::AskForText(QString::fromUtf16(kRenameTitle),
-                                                QString::fromUtf16(kRenamePrompt), split.base);
-    if (answer.isEmpty() || !split.hasExtension) {
+std::string AskNewName(const std::string& name, bool isFile) {
+    const SplitName split = isFile ? SplitExtension(name) : SplitName{name, std::string(), false};
+    const std::string answer = platform::AskForText(kRenameTitle, kRenamePrompt, split.base);
+    if (answer.empty() || !split.hasExtension) {
         return answer;
     }
-    return answer + QLatin1Char('.') + split.extension;
+    return answer + '.' + split.extension;
 }
 
-QString WithoutTrailingSpaces(QString name) {
-    while (name.endsWith(QLatin1Char(' '))) {
-        name.chop(1);
+std::string WithoutTrailingSpaces(std::string name) {
+    while (!name.empty() && name.back() == ' ') {
+        name.pop_back();
     }
     return name;
 }
@@ -56,26 +53,27 @@ void RenameItem(int list, int pathField) {
     if ((state & platform::kItemSelected) == 0) {
         return;
     }
-    const QString name = platform::FileListRowName(list, row);
-    if (name.isEmpty() || name == QLatin1String(".") || name == QLatin1String("..")) {
+    const std::string name = platform::FileListRowName(list, row);
+    if (name.empty() || IsDotEntry(name)) {
         return;
     }
     const bool isFile = (state & platform::kItemFile) != 0;
     if (!isFile && (state & platform::kItemDirectory) == 0) {
         return;
     }
-    const QString folder = platform::ControlText(pathField);
+    const std::string folder = platform::ControlText(pathField);
     // A drive-list row is a drive, which has no folder to be renamed in.
-    if (folder.isEmpty()) {
+    if (folder.empty()) {
         ShowCannotRename(name);
         return;
     }
-    const QString newName = AskNewName(name, isFile);
-    if (newName.isEmpty()) {
+    const std::string newName = AskNewName(name, isFile);
+    if (newName.empty()) {
         return;
     }
-    const QString source = ItemPath(folder, name);
-    const QString target = isFile ? folder + newName : folder + newName + platform::PathSeparator();
+    const std::string source = ItemPath(folder, name);
+    const std::string target =
+        isFile ? folder + newName : folder + newName + platform::PathSeparator();
     // A separator or a dot entry in the name would move the item out of its folder.
     const bool renamed =
         IsPlainName(newName) && RunLongFileCall([&] { return platform::MovePath(source, target); });
@@ -85,19 +83,19 @@ void RenameItem(int list, int pathField) {
 }
 
 void NewFolder(int list) {
-    const QString folder = platform::FileListFolder(list);
-    const QString answer = platform::AskForText(QString::fromUtf16(kNewFolderTitle),
-                                                QString::fromUtf16(kNewFolderPrompt), QString());
-    if (answer.isEmpty()) {
+    const std::string folder = platform::FileListFolder(list);
+    const std::string answer =
+        platform::AskForText(kNewFolderTitle, kNewFolderPrompt, std::string());
+    if (answer.empty()) {
         return;
     }
     // Trailing spaces are dropped by the folder creation itself; what is left must be a name
     // inside the folder, and the drive list is no folder.
-    const bool created = !folder.isEmpty() && IsPlainName(WithoutTrailingSpaces(answer)) &&
+    const bool created = !folder.empty() && IsPlainName(WithoutTrailingSpaces(answer)) &&
                          platform::CreateFolder(folder + answer);
     if (!created) {
-        platform::ShowMessageBox(QString::fromUtf16(kNewFolderErrorTitle),
-                                 QString::fromUtf16(kCannotCreate), platform::MessageIcon::Warning);
+        platform::ShowMessageBox(kNewFolderErrorTitle, kCannotCreate,
+                                 platform::MessageIcon::Warning);
     }
 }
 

@@ -4,7 +4,7 @@
 
 namespace vireo {
 
-std::vector<WalkItem> SelectedItems(int list, const QString& folder) {
+std::vector<WalkItem> SelectedItems(int list, const std::string& folder) {
     std::vector<WalkItem> items;
     SelectionWalk(list, folder, [&](const WalkItem& item) { items.push_back(item); });
     return items;

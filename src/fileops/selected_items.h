@@ -1,10 +1,10 @@
 // The items a file operation walks, fixed before the walk begins.
 #pragma once
 
-#include <QString>
+#include <string>
 #include <vector>
 
-#include "commands/panel_events.h"
+#include "app/selection.h"
 
 namespace vireo {
 
@@ -12,7 +12,7 @@ namespace vireo {
 // once up front because the list re-lists its folder by itself as soon as the toolkit runs
 // (during every long call and every message box), which would shift the rows under a walk
 // that read them one at a time.
-std::vector<WalkItem> SelectedItems(int list, const QString& folder);
+std::vector<WalkItem> SelectedItems(int list, const std::string& folder);
 
 bool IsFolderItem(const WalkItem& item);
 bool IsFileItem(const WalkItem& item);

@@ -2,7 +2,7 @@
 // or the container's for controls created between BeginContainer and EndContainer.
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "platform/types.h"
 
@@ -19,18 +19,18 @@ enum ControlFlags : unsigned {
 // Controls created from now on belong to this window.
 void UseWindowForControls(int window);
 
-bool CreateTextLabel(int id, int x, int y, int width, int height, const QString& text,
+bool CreateTextLabel(int id, int x, int y, int width, int height, const std::string& text,
                      unsigned flags);
 // A single-line field the user can select and copy from, but not change.
-bool CreateReadOnlyField(int id, int x, int y, int width, int height, const QString& text,
+bool CreateReadOnlyField(int id, int x, int y, int width, int height, const std::string& text,
                          unsigned flags);
 // Shows `image` at its top-left corner and takes the image's size (0: stays empty).
 bool CreateImageControl(int id, int x, int y, int width, int height, ImageHandle image);
 // Underlined text, hand pointer, drawn in `hoverColour` while the mouse is over it; a click
 // (button released over the label) queues a ControlEvent of the label.
-bool CreateHyperlink(int id, int x, int y, int width, int height, const QString& text,
+bool CreateHyperlink(int id, int x, int y, int width, int height, const std::string& text,
                      Rgb hoverColour);
-bool CreatePushButton(int id, int x, int y, int width, int height, const QString& text);
+bool CreatePushButton(int id, int x, int y, int width, int height, const std::string& text);
 // Range 0 to 100; `marquee` switches it to the indeterminate mode with a 100 ms step.
 bool CreateProgressBar(int id, int x, int y, int width, int height, bool marquee);
 bool CreateContainer(int id, int x, int y, int width, int height, unsigned flags);
@@ -45,22 +45,22 @@ bool CreateSplitter(int id, int x, int y, int width, int height, int firstChild,
 inline constexpr int kSplitterBarWidth = 7;
 
 bool ControlExists(int id);
-void SetControlText(int id, const QString& text);
-QString ControlText(int id);
+void SetControlText(int id, const std::string& text);
+std::string ControlText(int id);
 void SetControlBackground(int id, Rgb colour);
 Rgb ControlBackground(int id);
 void SetControlTextColour(int id, Rgb colour);
 Rgb ControlTextColour(int id);
 void SetControlFont(int id, FontHandle font);
-void SetControlToolTip(int id, const QString& text);
-QString ControlToolTip(int id);
+void SetControlToolTip(int id, const std::string& text);
+std::string ControlToolTip(int id);
 // Any of the four values may be kUnchanged. A control that does not exist is not moved.
 void MoveControl(int id, int x, int y, int width, int height);
 Geometry ControlGeometry(int id);
 // Name and description for screen readers.
-void SetAccessibleText(int id, const QString& name, const QString& description = {});
+void SetAccessibleText(int id, const std::string& name, const std::string& description = {});
 
 // Fonts: `points` at the display's resolution, as -(points x dpi / 72) character height.
-FontHandle CreateFontHandle(const QString& family, int points, bool bold);
+FontHandle CreateFontHandle(const std::string& family, int points, bool bold);
 
 }  // namespace platform

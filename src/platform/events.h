@@ -1,13 +1,14 @@
 // One queue of program events for all windows, filled from the toolkit's signals and events.
 #pragma once
 
-#include <QString>
+#include <string>
+#include <vector>
 
 namespace platform {
 
 enum class EventKind {
     None,
-    FilesDropped,  // source: the control; DroppedFiles(): the paths joined by line feeds
+    FilesDropped,  // source: the control; DroppedFiles(): one path per dropped item
     ControlEvent,  // source: the control; sub-type: a ControlEventType
     MenuEvent,     // source: the CommandId of the menu item or toolbar button
     CloseRequest,  // the user asked to close window EventWindow(); nothing was closed
@@ -30,7 +31,9 @@ struct Event {
     int window = -1;
     int source = -1;
     ControlEventType type = ControlEventType::None;
-    QString droppedFiles;
+    // One entry per dropped item, exactly as the drag source named it: a name may hold any
+    // byte, a line feed included.
+    std::vector<std::string> droppedFiles;
 };
 
 // Blocks until an event is queued (the toolkit runs meanwhile: repaints, bound size
@@ -44,7 +47,7 @@ const Event& CurrentEvent();
 int EventSource();
 int EventWindow();
 ControlEventType EventSubtype();
-QString DroppedFiles();
+std::vector<std::string> DroppedFiles();
 
 // Queues an event; the toolkit's widgets call it. Repeated Change reports of one control that
 // are still waiting are merged.

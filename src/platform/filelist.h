@@ -1,8 +1,8 @@
 // The explorer-style list of one folder (or of the drives), reporting through the event queue.
 #pragma once
 
-#include <QString>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -26,15 +26,17 @@ inline constexpr int kColumnModified = 3;
 // Creates a list in details view showing `folderText`: a text ending with the separator is
 // that folder; any other non-empty text is split at its last separator into the folder and a
 // file-name pattern; "" shows the drive list. `flags` takes kGridLines and kBorderSunken.
-bool CreateFileList(int id, int x, int y, int width, int height, const QString& folderText,
+bool CreateFileList(int id, int x, int y, int width, int height, const std::string& folderText,
                     unsigned flags);
 // Shows another folder (same rules); queues no Change.
-void SetFileListFolder(int id, const QString& folderText);
-// The folder shown, always ending with the separator; "" for the drive list.
-QString FileListFolder(int id);
+void SetFileListFolder(int id, const std::string& folderText);
+// The folder shown, always ending with the separator; "" for the drive list. Folders and row
+// names are the file system's own bytes; only what the list shows replaces bytes that are not
+// UTF-8.
+std::string FileListFolder(int id);
 
 int FileListRowCount(int id);
-QString FileListRowName(int id, int row);
+std::string FileListRowName(int id, int row);
 int FileListRowState(int id, int row);
 // Selecting also gives the row the focus; deselecting takes the focus from it.
 void SetFileListRowSelected(int id, int row, bool selected);
@@ -51,11 +53,11 @@ void SortFileListByColumn(int id, int column);
 // Lets the list accept dropped local files (copy effect); a drop queues FilesDropped.
 void EnableFileDrop(int id);
 
-// Starts a file drag of `paths` offering the copy effect only; returns when the user dropped
-// or cancelled.
-void DragFiles(const QStringList& paths);
+// Starts a file drag of `paths`, each its own entry, offering the copy effect only; returns when
+// the user dropped or cancelled.
+void DragFiles(const std::vector<std::string>& paths);
 
 // The drive list's rows: on Linux the mount points of real file systems, "/" first.
-QStringList DriveRoots();
+std::vector<std::string> DriveRoots();
 
 }  // namespace platform

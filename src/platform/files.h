@@ -1,8 +1,11 @@
 // File and folder services. Every folder path taken or returned ends with the separator unless
-// said otherwise. Failures are reported through the result only.
+// said otherwise. Failures are reported through the result only. Paths are the system's own
+// names as bytes: on Linux exactly what the file system holds, on Windows its UTF-16 names as
+// WTF-8; a path holding a byte sequence the system cannot take names nothing.
 #pragma once
 
-#include <QString>
+#include <optional>
+#include <string>
 
 namespace platform {
 
@@ -15,65 +18,79 @@ inline constexpr unsigned kTreeRecurse = 1u << 0;
 inline constexpr unsigned kTreeClearAttributes = 1u << 1;
 
 // -1 missing, -2 folder, otherwise the file's size in bytes.
-long long PathKind(const QString& path);
+long long PathKind(const std::string& path);
 
 // Copies one file, replacing an existing target; fails when the target is read-only or a
 // folder, and when source and target are the same file. The old target stays intact when the
 // copy fails; permissions and modification time are kept.
-bool CopyOneFile(const QString& source, const QString& target);
+bool CopyOneFile(const std::string& source, const std::string& target);
 
 // Creates `targetFolder` when missing (one level), copies the files of `sourceFolder` that
 // match `pattern` into it, replacing existing ones (clearing their read-only attribute with
 // kTreeClearAttributes), and with kTreeRecurse every subfolder the same way. Goes on after a
 // failed file; true only when everything was copied. Fails at once, copying nothing, when the
 // source cannot be listed or the target cannot be created. Links are copied as links.
-bool CopyTree(const QString& sourceFolder, const QString& targetFolder, const QString& pattern,
-              unsigned flags);
+bool CopyTree(const std::string& sourceFolder, const std::string& targetFolder,
+              const std::string& pattern, unsigned flags);
 
 // Deletes the matching files of the folder (and with kTreeRecurse of its subfolders), removes
 // the emptied subfolders and the folder itself. Links are deleted as links, never followed.
 // True when the folder itself was removed.
-bool DeleteTree(const QString& folder, const QString& pattern, unsigned flags);
+bool DeleteTree(const std::string& folder, const std::string& pattern, unsigned flags);
 
 // Deletes one file (with `clearAttributes`, after clearing its read-only attribute).
-bool DeleteOneFile(const QString& path, bool clearAttributes);
+bool DeleteOneFile(const std::string& path, bool clearAttributes);
 
 // Renames or moves a file or folder, also to another volume; never replaces an existing
 // target. A target ending with the separator names that folder itself. Across volumes the
 // source is removed only after a complete, checked copy is in place.
-bool MovePath(const QString& source, const QString& target);
+bool MovePath(const std::string& source, const std::string& target);
 // As MovePath, but an existing target file is replaced.
-bool MovePathReplacing(const QString& sourceFile, const QString& targetFile);
+bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile);
 
 // True when both existing paths (links followed) lie on the same file system, so that a rename
 // between them needs no copy.
-bool SameFileSystem(const QString& first, const QString& second);
+bool SameFileSystem(const std::string& first, const std::string& second);
 
 // Creates one folder (its parent must exist) after removing trailing spaces and separators.
-bool CreateFolder(const QString& path);
+bool CreateFolder(const std::string& path);
 
 // Sends one item to the recycle bin (the freedesktop trash on Linux); true only when it is
 // there. Never deletes permanently instead.
-bool TrashPath(const QString& path);
+bool TrashPath(const std::string& path);
 
 // Text files read line by line as UTF-8: a line ends at LF, CR or CR LF. A byte that cannot
 // begin a UTF-8 sequence reads as "?", a sequence with bad continuation bytes as U+FFFD; a
-// byte-order mark is kept as U+FEFF. Opening is exclusive: it fails while another program has
-// the file open. Returns 0 when the file cannot be opened.
-int OpenTextFileExclusive(const QString& path);
+// byte-order mark is kept as U+FEFF, so every line comes back as valid UTF-8. Opening is
+// exclusive: it fails while another program has the file open. Returns 0 when the file cannot be
+// opened.
+int OpenTextFileExclusive(const std::string& path);
 // The next line without its end; "" at the end of the file.
-QString ReadTextLine(int file);
+std::string ReadTextLine(int file);
 void CloseTextFile(int file);
 
 // The working directory with a trailing separator.
-QString WorkingDirectory();
-QString PathSeparator();
+std::string WorkingDirectory();
+std::string PathSeparator();
 
 enum class KnownFolder { Documents, Pictures, Videos, Music, ProgramFiles };
 // With a trailing separator; "" when the system knows no such folder.
-QString KnownFolderPath(KnownFolder folder);
-// Makes KnownFolderPath answer `path` for `folder` from now on (tests); an unset QString()
-// restores the system's answer.
-void OverrideKnownFolder(KnownFolder folder, const QString& path);
+std::string KnownFolderPath(KnownFolder folder);
+// Makes KnownFolderPath answer `path` for `folder` from now on (tests); std::nullopt restores
+// the system's answer.
+void OverrideKnownFolder(KnownFolder folder, const std::optional<std::string>& path);
+
+// True for a separator between path components: "/" on Linux, "\\" and "/" on Windows.
+bool IsPathSeparator(char c);
+// True when `path` names an item from a root (or drive) on, without the working directory's
+// help, and holds nothing the system cannot take as a name (a zero byte; on Windows, text that is
+// not WTF-8). Only such a path, received from outside, may be acted upon.
+bool IsUsablePath(const std::string& path);
+// The absolute form of an existing item's path with every link, "." and ".." resolved, without
+// a trailing separator ("/" stays "/"); "" when the item does not exist.
+std::string CanonicalPath(const std::string& path);
+// True when the two path texts name the same place as the system compares names (byte for
+// byte on Linux, ignoring case on Windows).
+bool SamePathText(const std::string& first, const std::string& second);
 
 }  // namespace platform

@@ -1,7 +1,6 @@
 // Pictures held by the toolkit, handed to controls by handle.
 #pragma once
 
-#include <QString>
 #include <cstdint>
 
 #include "platform/types.h"

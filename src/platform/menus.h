@@ -1,7 +1,7 @@
 // Popup menus in the image style: a 16 x 16 picture column beside each item's text.
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "platform/types.h"
 
@@ -10,7 +10,7 @@ namespace platform {
 bool CreateImagePopupMenu(int menu);
 bool MenuExists(int menu);
 // Choosing the item queues a MenuEvent whose source is `item`.
-void AppendMenuItem(int menu, int item, const QString& text, ImageHandle image = 0);
+void AppendMenuItem(int menu, int item, const std::string& text, ImageHandle image = 0);
 void AppendMenuSeparator(int menu);
 void SetMenuItemChecked(int menu, int item, bool checked);
 bool IsMenuItemChecked(int menu, int item);
@@ -20,7 +20,7 @@ void ShowPopupMenuAtMouse(int menu, int ownerWindow);
 // Introspection for tests and accessibility: the items in order (separators as item -1).
 int MenuEntryCount(int menu);
 int MenuEntryItem(int menu, int index);
-QString MenuEntryText(int menu, int index);
+std::string MenuEntryText(int menu, int index);
 ImageHandle MenuEntryImage(int menu, int index);
 bool IsMenuShown(int menu);
 void HideMenu(int menu);

@@ -1,8 +1,8 @@
 // The desktop shell: opening items and addresses, properties, help and folder icons.
 #pragma once
 
-#include <QString>
 #include <functional>
+#include <string>
 
 #include "platform/types.h"
 
@@ -10,21 +10,21 @@ namespace platform {
 
 // Opens a file with its default application; false when the item no longer exists or no
 // handler could be started.
-bool ShellOpenFile(const QString& path);
+bool ShellOpenFile(const std::string& path);
 // Opens a folder in the desktop's file manager.
-bool ShellExploreFolder(const QString& path);
+bool ShellExploreFolder(const std::string& path);
 // Shows the item's properties; reports nothing.
-void ShellShowProperties(const QString& path);
+void ShellShowProperties(const std::string& path);
 // Starts `target` as a program, or hands it (a web or mailto: address) to the default
 // handler; true when something was started.
-bool OpenAddress(const QString& target);
+bool OpenAddress(const std::string& target);
 // Makes OpenAddress call `opener` instead of the shell (tests); an empty function restores the
 // shell.
-void SetAddressOpenerForTests(std::function<bool(const QString&)> opener);
+void SetAddressOpenerForTests(std::function<bool(const std::string&)> opener);
 // Shows the compiled HTML help file on its default topic in a window of its own; false when
 // the file is missing or cannot be read as a help file.
-bool ShowHelpViewer(const QString& path);
+bool ShowHelpViewer(const std::string& path);
 // The picture the desktop shows for the folder at small size; 0 when there is none.
-ImageHandle FolderSmallIcon(const QString& path);
+ImageHandle FolderSmallIcon(const std::string& path);
 
 }  // namespace platform

@@ -1,7 +1,7 @@
 // A status bar along the bottom edge of a window, with fields of fixed or shared width.
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "platform/types.h"
 
@@ -20,9 +20,9 @@ enum StatusFieldStyle : unsigned {
 bool CreateStatusBar(int statusBar, int window);
 bool StatusBarExists(int statusBar);
 void AddStatusField(int statusBar, int width);
-void SetStatusFieldText(int statusBar, int field, const QString& text, unsigned style);
+void SetStatusFieldText(int statusBar, int field, const std::string& text, unsigned style);
 void SetStatusFieldImage(int statusBar, int field, ImageHandle image, unsigned style = 0);
-QString StatusFieldText(int statusBar, int field);
+std::string StatusFieldText(int statusBar, int field);
 ImageHandle StatusFieldImage(int statusBar, int field);
 unsigned StatusFieldStyle(int statusBar, int field);
 // Widths as currently laid out (the size grip excluded).

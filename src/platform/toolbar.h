@@ -1,7 +1,7 @@
 // The flat toolbar along the top edge of a window: 16 x 16 image buttons, no text.
 #pragma once
 
-#include <QString>
+#include <string>
 
 #include "platform/types.h"
 
@@ -14,8 +14,8 @@ bool CreateToolbar(int toolbar, int window);
 // first. Pictures of another size are scaled into the 16 x 16 cell.
 void AppendToolbarButton(int command, ImageHandle image, bool toggle);
 void AppendToolbarSeparator();
-void SetToolbarButtonToolTip(int command, const QString& text);
-QString ToolbarButtonToolTip(int command);
+void SetToolbarButtonToolTip(int command, const std::string& text);
+std::string ToolbarButtonToolTip(int command);
 bool IsToolbarButtonToggled(int command);
 
 // Introspection for tests: elements left to right (separators as -1), and a click as a user

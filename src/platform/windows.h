@@ -1,7 +1,7 @@
 // Top-level windows, known by small numbers.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace platform {
 
@@ -18,13 +18,14 @@ enum WindowFlags : unsigned {
 inline constexpr int kAnyWindow = -1;
 
 // Opens and shows a window with the given client size; returns its number, -1 on failure.
-int OpenWindow(int window, int clientWidth, int clientHeight, const QString& title, unsigned flags);
+int OpenWindow(int window, int clientWidth, int clientHeight, const std::string& title,
+               unsigned flags);
 bool IsWindowOpen(int window);
 // Closes and destroys the window with its controls; nothing happens for an unknown number.
 void CloseWindowById(int window);
 
-void SetWindowTitle(int window, const QString& title);
-QString WindowTitle(int window);
+void SetWindowTitle(int window, const std::string& title);
+std::string WindowTitle(int window);
 void SetWindowMinimumClientSize(int window, int width, int height);
 int WindowClientWidth(int window);
 int WindowClientHeight(int window);

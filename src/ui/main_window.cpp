@@ -17,9 +17,9 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kTitlePrefix[] = u"Korvel Vireo - Profil chargé : ";
-constexpr char16_t kCaptionText[] = u"Répertoire";
-constexpr char16_t kProgramName[] = u"Korvel Vireo";
+constexpr char kTitlePrefix[] = "Korvel Vireo - Profil chargé : ";
+constexpr char kCaptionText[] = "Répertoire";
+constexpr char kProgramName[] = "Korvel Vireo";
 constexpr int kNameColumnWidthLeft = 400;
 
 constexpr int kStatusImageFieldWidth = 25;
@@ -31,34 +31,34 @@ struct ControlEntry {
     int id;
     Kind kind;
     platform::Geometry at;
-    const char16_t* accessibleName;
+    const char* accessibleName;
 };
 
 // Creation geometry; the splitter (49) later takes over the two lists.
 constexpr ControlEntry kLeftControls[] = {
-    {ids::kLeftCaption, Kind::Caption, {5, 32, 60, 20}, u"Répertoire de gauche"},
-    {ids::kLeftFolderName, Kind::Field, {65, 32, 365, 20}, u"Dossier (gauche)"},
-    {ids::kLeftCount, Kind::Field, {430, 32, 75, 20}, u"Nombre d'éléments (gauche)"},
-    {ids::kLeftList, Kind::List, {5, 55, 500, 515}, u"Liste de gauche"},
+    {ids::kLeftCaption, Kind::Caption, {5, 32, 60, 20}, "Répertoire de gauche"},
+    {ids::kLeftFolderName, Kind::Field, {65, 32, 365, 20}, "Dossier (gauche)"},
+    {ids::kLeftCount, Kind::Field, {430, 32, 75, 20}, "Nombre d'éléments (gauche)"},
+    {ids::kLeftList, Kind::List, {5, 55, 500, 515}, "Liste de gauche"},
 };
 constexpr ControlEntry kRightControls[] = {
-    {ids::kRightCaption, Kind::Caption, {509, 32, 60, 20}, u"Répertoire de droite"},
-    {ids::kRightFolderName, Kind::Field, {569, 32, 365, 20}, u"Dossier (droite)"},
-    {ids::kRightCount, Kind::Field, {934, 32, 75, 20}, u"Nombre d'éléments (droite)"},
-    {ids::kRightList, Kind::List, {509, 55, 500, 515}, u"Liste de droite"},
+    {ids::kRightCaption, Kind::Caption, {509, 32, 60, 20}, "Répertoire de droite"},
+    {ids::kRightFolderName, Kind::Field, {569, 32, 365, 20}, "Dossier (droite)"},
+    {ids::kRightCount, Kind::Field, {934, 32, 75, 20}, "Nombre d'éléments (droite)"},
+    {ids::kRightList, Kind::List, {509, 55, 500, 515}, "Liste de droite"},
 };
 constexpr platform::Geometry kSplitterAt{5, 55, 1004, 515};
 constexpr ControlEntry kPathFields[] = {
-    {ids::kLeftPath, Kind::Field, {5, 572, 500, 20}, u"Chemin complet (gauche)"},
-    {ids::kRightPath, Kind::Field, {509, 572, 500, 20}, u"Chemin complet (droite)"},
+    {ids::kLeftPath, Kind::Field, {5, 572, 500, 20}, "Chemin complet (gauche)"},
+    {ids::kRightPath, Kind::Field, {509, 572, 500, 20}, "Chemin complet (droite)"},
 };
 
-void CreateControl(const ControlEntry& control, const QString& folderText, unsigned listFlags) {
+void CreateControl(const ControlEntry& control, const std::string& folderText, unsigned listFlags) {
     const auto& g = control.at;
     switch (control.kind) {
         case Kind::Caption:
-            platform::CreateTextLabel(control.id, g.x, g.y, g.width, g.height,
-                                      QString::fromUtf16(kCaptionText), platform::kBorderSunken);
+            platform::CreateTextLabel(control.id, g.x, g.y, g.width, g.height, kCaptionText,
+                                      platform::kBorderSunken);
             break;
         case Kind::Field:
             platform::CreateReadOnlyField(control.id, g.x, g.y, g.width, g.height, {},
@@ -69,11 +69,11 @@ void CreateControl(const ControlEntry& control, const QString& folderText, unsig
                                      listFlags | platform::kBorderSunken);
             break;
     }
-    platform::SetAccessibleText(control.id, QString::fromUtf16(control.accessibleName));
+    platform::SetAccessibleText(control.id, control.accessibleName);
 }
 
 void CreatePanel(const ControlEntry (&controls)[4], platform::Rgb captionColour,
-                 const QString& folderText, unsigned listFlags) {
+                 const std::string& folderText, unsigned listFlags) {
     CreateControl(controls[0], {}, 0);
     platform::SetControlBackground(controls[0].id, captionColour);
     CreateControl(controls[1], {}, 0);
@@ -91,22 +91,20 @@ void CreateMainStatusBar() {
         platform::AddStatusField(ids::kMainStatusBar, width);
     }
     platform::SetStatusFieldImage(ids::kMainStatusBar, 0, IconSet[ids::kImgWindowMagnifier]);
-    platform::SetStatusFieldText(ids::kMainStatusBar, 1, QString::fromUtf16(kProgramName),
-                                 platform::kFieldRaised);
+    platform::SetStatusFieldText(ids::kMainStatusBar, 1, kProgramName, platform::kFieldRaised);
     platform::SetStatusFieldText(ids::kMainStatusBar, 2, {}, platform::kFieldRaised);
-    platform::SetStatusFieldText(ids::kMainStatusBar, 3,
-                                 QString::fromUtf16(settings::kCopyrightNotice),
+    platform::SetStatusFieldText(ids::kMainStatusBar, 3, settings::kCopyrightNotice,
                                  platform::kFieldRaised | platform::kFieldRight);
     platform::SetStatusFieldImage(ids::kMainStatusBar, 4, IconSet[ids::kImgEmblem]);
 }
 
 }  // namespace
 
-QString MainWindowTitle(const QString& profileName) {
-    return QString::fromUtf16(kTitlePrefix) + profileName;
+std::string MainWindowTitle(const std::string& profileName) {
+    return kTitlePrefix + profileName;
 }
 
-bool BuildMainWindow(const QString& backupFolder, const QString& profileName) {
+bool BuildMainWindow(const std::string& backupFolder, const std::string& profileName) {
     const unsigned frame = platform::kWindowSystemMenu | platform::kWindowMinimizeBox |
                            platform::kWindowMaximizeBox | platform::kWindowSizeable |
                            platform::kWindowCentered;
@@ -139,7 +137,7 @@ bool BuildMainWindow(const QString& backupFolder, const QString& profileName) {
     return true;
 }
 
-void CreateMainWindow(const QString& backupFolder, const QString& profileName) {
+void CreateMainWindow(const std::string& backupFolder, const std::string& profileName) {
     if (!BuildMainWindow(backupFolder, profileName)) {
         return;
     }

@@ -1,7 +1,7 @@
 // The main window: two explorer panels, the splitter, the toolbar, the menus and the status bar.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace vireo {
 
@@ -10,13 +10,13 @@ inline constexpr int kMainClientHeight = 620;
 
 // Builds the window and runs the main event loop until a close request; returns at once when
 // the window cannot be opened.
-void CreateMainWindow(const QString& backupFolder, const QString& profileName);
+void CreateMainWindow(const std::string& backupFolder, const std::string& profileName);
 
 // Builds the window and its controls without entering the loop (used by CreateMainWindow and by
 // tests). Returns false when the window could not be opened.
-bool BuildMainWindow(const QString& backupFolder, const QString& profileName);
+bool BuildMainWindow(const std::string& backupFolder, const std::string& profileName);
 
 // "Korvel Vireo - Profil chargé : " + name.
-QString MainWindowTitle(const QString& profileName);
+std::string MainWindowTitle(const std::string& profileName);
 
 }  // namespace vireo

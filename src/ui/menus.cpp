@@ -12,36 +12,36 @@ constexpr int kNoImage = -1;
 
 struct MenuEntry {
     int item;  // kSeparator for a separator
-    const char16_t* text;
+    const char* text;
     int image;  // icon-set number, kNoImage for none
 };
 
 // The recycle item comes before the delete item although its number is higher.
 constexpr MenuEntry kLeftPopup[] = {
-    {ids::kCmdLeftOpen, u"Ouvrir", ids::kImgOpenFolder},
-    {ids::kCmdLeftProperties, u"Propriétés", ids::kImgProperties},
+    {ids::kCmdLeftOpen, "Ouvrir", ids::kImgOpenFolder},
+    {ids::kCmdLeftProperties, "Propriétés", ids::kImgProperties},
     {kSeparator, nullptr, kNoImage},
-    {ids::kCmdLeftCopy, u"Copier vers...", ids::kImgCopy},
+    {ids::kCmdLeftCopy, "Copier vers...", ids::kImgCopy},
     {kSeparator, nullptr, kNoImage},
-    {ids::kCmdLeftRecycle, u"Envoyer à la corbeille", ids::kImgRecycle},
-    {ids::kCmdLeftDelete, u"Supprimer définitivement", ids::kImgDelete},
+    {ids::kCmdLeftRecycle, "Envoyer à la corbeille", ids::kImgRecycle},
+    {ids::kCmdLeftDelete, "Supprimer définitivement", ids::kImgDelete},
 };
 
 constexpr MenuEntry kRightPopup[] = {
-    {ids::kCmdRightOpen, u"Ouvrir", ids::kImgEye},
-    {ids::kCmdRightProperties, u"Propriétés", ids::kImgProperties},
+    {ids::kCmdRightOpen, "Ouvrir", ids::kImgEye},
+    {ids::kCmdRightProperties, "Propriétés", ids::kImgProperties},
     {kSeparator, nullptr, kNoImage},
-    {ids::kCmdRightCopy, u"Copier vers...", ids::kImgCopy},
+    {ids::kCmdRightCopy, "Copier vers...", ids::kImgCopy},
     {kSeparator, nullptr, kNoImage},
-    {ids::kCmdRightRecycle, u"Envoyer à la corbeille", ids::kImgRecycle},
-    {ids::kCmdRightDelete, u"Supprimer définitivement", ids::kImgDelete},
+    {ids::kCmdRightRecycle, "Envoyer à la corbeille", ids::kImgRecycle},
+    {ids::kCmdRightDelete, "Supprimer définitivement", ids::kImgDelete},
 };
 
 constexpr MenuEntry kViewModes[] = {
-    {ids::kCmdLargeIcons, u"Larges icônes", kNoImage},
-    {ids::kCmdSmallIcons, u"Petites icônes", kNoImage},
-    {ids::kCmdListMode, u"Mode liste", kNoImage},
-    {ids::kCmdDetailsMode, u"Mode détails (par défaut)", kNoImage},
+    {ids::kCmdLargeIcons, "Larges icônes", kNoImage},
+    {ids::kCmdSmallIcons, "Petites icônes", kNoImage},
+    {ids::kCmdListMode, "Mode liste", kNoImage},
+    {ids::kCmdDetailsMode, "Mode détails (par défaut)", kNoImage},
 };
 
 template <std::size_t N>
@@ -54,7 +54,7 @@ bool BuildMenu(int menu, const MenuEntry (&entries)[N]) {
             platform::AppendMenuSeparator(menu);
         } else {
             const platform::ImageHandle image = entry.image == kNoImage ? 0 : IconSet[entry.image];
-            platform::AppendMenuItem(menu, entry.item, QString::fromUtf16(entry.text), image);
+            platform::AppendMenuItem(menu, entry.item, entry.text, image);
         }
     }
     return true;

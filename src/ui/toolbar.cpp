@@ -9,9 +9,9 @@
 namespace vireo {
 namespace {
 
-constexpr char16_t kProfileBackupToolTip[] = u"Afficher la sauvegarde du profil ";
-constexpr char16_t kActivateRight[] = u"Activer la barre d'outils pour l'explorateur de droite";
-constexpr char16_t kActivateLeft[] = u"Activer la barre d'outils pour l'explorateur de gauche";
+constexpr char kProfileBackupToolTip[] = "Afficher la sauvegarde du profil ";
+constexpr char kActivateRight[] = "Activer la barre d'outils pour l'explorateur de droite";
+constexpr char kActivateLeft[] = "Activer la barre d'outils pour l'explorateur de gauche";
 
 constexpr int kSeparator = 0;
 constexpr int kShellFolderIcon = -1;
@@ -22,7 +22,7 @@ struct ToolbarEntry {
     int command;  // kSeparator for a separator
     int image;    // icon-set number, or kShellFolderIcon
     Button kind;
-    const char16_t* toolTip;  // nullptr where the text is built at run time
+    const char* toolTip;  // nullptr where the text is built at run time
     platform::KnownFolder folder;
 };
 
@@ -33,45 +33,45 @@ constexpr ToolbarEntry kToolbar[] = {
     {ids::kCmdShowProfileBackup, ids::kImgHouse, Button::Push, nullptr, kNoFolder},
     {kSeparator, 0, Button::Push, nullptr, kNoFolder},
     {ids::kCmdToggleActivePanel, ids::kImgTogglePanel, Button::Toggle, kActivateRight, kNoFolder},
-    {ids::kCmdNewFolder, ids::kImgNewFolder, Button::Push, u"Nouveau dossier", kNoFolder},
-    {ids::kCmdProperties, ids::kImgProperties, Button::Push, u"Propriétés du fichier sélectionné",
+    {ids::kCmdNewFolder, ids::kImgNewFolder, Button::Push, "Nouveau dossier", kNoFolder},
+    {ids::kCmdProperties, ids::kImgProperties, Button::Push, "Propriétés du fichier sélectionné",
      kNoFolder},
     {kSeparator, 0, Button::Push, nullptr, kNoFolder},
-    {ids::kCmdSelectAll, ids::kImgSelectAll, Button::Push, u"Sélectionner tous les fichiers",
+    {ids::kCmdSelectAll, ids::kImgSelectAll, Button::Push, "Sélectionner tous les fichiers",
      kNoFolder},
-    {ids::kCmdDeselectAll, ids::kImgDeselectAll, Button::Push, u"Désélectionner tous les fichiers",
+    {ids::kCmdDeselectAll, ids::kImgDeselectAll, Button::Push, "Désélectionner tous les fichiers",
      kNoFolder},
     {kSeparator, 0, Button::Push, nullptr, kNoFolder},
     {ids::kCmdDelete, ids::kImgDelete, Button::Push,
-     u"Supprimer définitivement les fichiers sélectionnés", kNoFolder},
+     "Supprimer définitivement les fichiers sélectionnés", kNoFolder},
     {ids::kCmdRecycle, ids::kImgRecycle, Button::Push,
-     u"Envoyer à la corbeille les fichiers sélectionnés", kNoFolder},
+     "Envoyer à la corbeille les fichiers sélectionnés", kNoFolder},
     {kSeparator, 0, Button::Push, nullptr, kNoFolder},
-    {ids::kCmdOpen, ids::kImgEye, Button::Push, u"ouvrir le fichier sélectionné", kNoFolder},
-    {ids::kCmdRename, ids::kImgRename, Button::Push, u"Renommer le fichier sélectionné", kNoFolder},
-    {ids::kCmdCopy, ids::kImgCopy, Button::Push, u"Copier les fichiers sélectionnés vers...",
+    {ids::kCmdOpen, ids::kImgEye, Button::Push, "ouvrir le fichier sélectionné", kNoFolder},
+    {ids::kCmdRename, ids::kImgRename, Button::Push, "Renommer le fichier sélectionné", kNoFolder},
+    {ids::kCmdCopy, ids::kImgCopy, Button::Push, "Copier les fichiers sélectionnés vers...",
      kNoFolder},
-    {ids::kCmdMove, ids::kImgMove, Button::Push, u"Déplacer les fichiers sélectionnés vers...",
-     kNoFolder},
-    {kSeparator, 0, Button::Push, nullptr, kNoFolder},
-    {ids::kCmdViewModeMenu, ids::kImgViewMode, Button::Push, u"Mode d'affichage", kNoFolder},
-    {ids::kCmdHelp, ids::kImgHelp, Button::Push, u"Aide", kNoFolder},
-    {kSeparator, 0, Button::Push, nullptr, kNoFolder},
-    {ids::kCmdOpenProfile, ids::kImgLifebuoy, Button::Push, u"Ouvrir un profil de sauvegarde",
-     kNoFolder},
-    {ids::kCmdChooseFolder, ids::kImgChooseFolder, Button::Push, u"Choisir et ouvrir un dossier",
+    {ids::kCmdMove, ids::kImgMove, Button::Push, "Déplacer les fichiers sélectionnés vers...",
      kNoFolder},
     {kSeparator, 0, Button::Push, nullptr, kNoFolder},
-    {ids::kCmdDocuments, kShellFolderIcon, Button::Push, u"Ouvrir Mes Documents",
+    {ids::kCmdViewModeMenu, ids::kImgViewMode, Button::Push, "Mode d'affichage", kNoFolder},
+    {ids::kCmdHelp, ids::kImgHelp, Button::Push, "Aide", kNoFolder},
+    {kSeparator, 0, Button::Push, nullptr, kNoFolder},
+    {ids::kCmdOpenProfile, ids::kImgLifebuoy, Button::Push, "Ouvrir un profil de sauvegarde",
+     kNoFolder},
+    {ids::kCmdChooseFolder, ids::kImgChooseFolder, Button::Push, "Choisir et ouvrir un dossier",
+     kNoFolder},
+    {kSeparator, 0, Button::Push, nullptr, kNoFolder},
+    {ids::kCmdDocuments, kShellFolderIcon, Button::Push, "Ouvrir Mes Documents",
      platform::KnownFolder::Documents},
-    {ids::kCmdPictures, kShellFolderIcon, Button::Push, u"Ouvrir Mes Images",
+    {ids::kCmdPictures, kShellFolderIcon, Button::Push, "Ouvrir Mes Images",
      platform::KnownFolder::Pictures},
-    {ids::kCmdVideos, kShellFolderIcon, Button::Push, u"Ouvrir Mes Vidéos",
+    {ids::kCmdVideos, kShellFolderIcon, Button::Push, "Ouvrir Mes Vidéos",
      platform::KnownFolder::Videos},
-    {ids::kCmdMusic, kShellFolderIcon, Button::Push, u"Ouvrir Ma Musique",
+    {ids::kCmdMusic, kShellFolderIcon, Button::Push, "Ouvrir Ma Musique",
      platform::KnownFolder::Music},
     {kSeparator, 0, Button::Push, nullptr, kNoFolder},
-    {ids::kCmdAbout, ids::kImgEmblemAbout, Button::Push, u"A propos de Korvel Vireo", kNoFolder},
+    {ids::kCmdAbout, ids::kImgEmblemAbout, Button::Push, "A propos de Korvel Vireo", kNoFolder},
 };
 
 platform::ImageHandle ButtonImage(const ToolbarEntry& entry) {
@@ -83,15 +83,15 @@ platform::ImageHandle ButtonImage(const ToolbarEntry& entry) {
 
 }  // namespace
 
-QString ProfileBackupToolTip(const QString& profileName) {
-    return QString::fromUtf16(kProfileBackupToolTip) + profileName;
+std::string ProfileBackupToolTip(const std::string& profileName) {
+    return kProfileBackupToolTip + profileName;
 }
 
-QString TogglePanelToolTip(bool rightPanelActive) {
-    return QString::fromUtf16(rightPanelActive ? kActivateLeft : kActivateRight);
+std::string TogglePanelToolTip(bool rightPanelActive) {
+    return rightPanelActive ? kActivateLeft : kActivateRight;
 }
 
-void BuildToolbar(const QString& profileName) {
+void BuildToolbar(const std::string& profileName) {
     if (!platform::CreateToolbar(ids::kToolbar, ids::kMainWindow)) {
         return;
     }
@@ -107,8 +107,8 @@ void BuildToolbar(const QString& profileName) {
         if (entry.command == kSeparator) {
             continue;
         }
-        const QString tip = entry.toolTip != nullptr ? QString::fromUtf16(entry.toolTip)
-                                                     : ProfileBackupToolTip(profileName);
+        const std::string tip =
+            entry.toolTip != nullptr ? entry.toolTip : ProfileBackupToolTip(profileName);
         platform::SetToolbarButtonToolTip(entry.command, tip);
     }
 }

@@ -1,17 +1,17 @@
 // Toolbar 17 of the main window.
 #pragma once
 
-#include <QString>
+#include <string>
 
 namespace vireo {
 
 // Appends the 21 buttons with their separators, pictures and tooltips.
-void BuildToolbar(const QString& profileName);
+void BuildToolbar(const std::string& profileName);
 
 // Tooltip of button 18: "Afficher la sauvegarde du profil " + name.
-QString ProfileBackupToolTip(const QString& profileName);
+std::string ProfileBackupToolTip(const std::string& profileName);
 
 // Tooltips of button 19 while the left panel, or the right panel, is active.
-QString TogglePanelToolTip(bool rightPanelActive);
+std::string TogglePanelToolTip(bool rightPanelActive);
 
 }  // namespace vireo

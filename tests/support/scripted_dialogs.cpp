@@ -17,14 +17,14 @@ void ScriptedDialogs::AnswerButton(int button) {
     answers_.push_back(answer);
 }
 
-void ScriptedDialogs::AnswerText(const QString& text) {
+void ScriptedDialogs::AnswerText(const std::string& text) {
     platform::DialogAnswer answer;
     answer.text = text;
     answers_.push_back(answer);
 }
 
-std::vector<QString> ScriptedDialogs::Messages() const {
-    std::vector<QString> out;
+std::vector<std::string> ScriptedDialogs::Messages() const {
+    std::vector<std::string> out;
     for (const auto& request : requests_) {
         if (request.kind == platform::DialogKind::MessageBox) {
             out.push_back(request.title + "|" + request.text);

@@ -3,10 +3,10 @@
 
 #include <deque>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/dialogs.h"
-#include "support/qstring_printer.h"
 
 namespace testing_support {
 
@@ -20,7 +20,7 @@ public:
     // Answers, taken in order; when none is left a message box answers OK (or No for a Yes/No
     // question) and choosers and requesters are cancelled.
     void AnswerButton(int button);
-    void AnswerText(const QString& text);
+    void AnswerText(const std::string& text);
     void AnswerYes() { AnswerButton(platform::kAnswerYes); }
     void AnswerNo() { AnswerButton(platform::kAnswerNo); }
 
@@ -31,7 +31,7 @@ public:
 
     const std::vector<platform::DialogRequest>& Requests() const { return requests_; }
     // Titles and texts of the message boxes, in order, as "title|text".
-    std::vector<QString> Messages() const;
+    std::vector<std::string> Messages() const;
     void Clear() { requests_.clear(); }
 
 private:

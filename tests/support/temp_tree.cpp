@@ -1,50 +1,98 @@
 #include "support/temp_tree.h"
 
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
 
 namespace testing_support {
+namespace fs = std::filesystem;
 
-TempTree::TempTree() : dir_(QDir::tempPath() + "/kv-test-XXXXXX") {}
+namespace {
 
-QString TempTree::Root() const {
-    return dir_.path() + "/";
+// The program's paths are the system's bytes on Linux and UTF-8 on Windows.
+fs::path Native(const std::string& path) {
+#ifdef _WIN32
+    return fs::path(reinterpret_cast<const char8_t*>(path.c_str()));
+#else
+    return fs::path(path);
+#endif
 }
 
-QString TempTree::Path(const QString& relative) const {
-    return Root() + relative;
-}
-
-QString TempTree::CreateFile(const QString& relative, const QByteArray& content) {
-    const QString path = Path(relative);
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(content);
+std::string FreshFolder(const fs::path& parent) {
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const fs::path candidate = parent / ("kv-test-" + std::to_string(random()));
+        std::error_code error;
+        if (fs::create_directory(candidate, error)) {
+            return candidate.string() + "/";
+        }
+        if (!fs::is_directory(parent, error)) {
+            break;
+        }
     }
+    return {};
+}
+
+}  // namespace
+
+TempTree::TempTree() : root_(FreshFolder(fs::temp_directory_path())) {}
+
+TempTree::TempTree(const std::string& parentFolder) : root_(FreshFolder(Native(parentFolder))) {}
+
+TempTree::~TempTree() {
+    if (root_.empty()) {
+        return;
+    }
+    std::error_code error;
+    // Folders a test made read-only or unreadable are opened up first.
+    for (auto it = fs::recursive_directory_iterator(Native(root_), error);
+         !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+        if (it->is_directory(error) && !it->is_symlink(error)) {
+            fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
+        }
+    }
+    fs::remove_all(Native(root_), error);
+}
+
+std::string TempTree::Root() const {
+    return root_;
+}
+
+std::string TempTree::Path(const std::string& relative) const {
+    return root_ + relative;
+}
+
+std::string TempTree::CreateFile(const std::string& relative, const std::string& content) {
+    const std::string path = Path(relative);
+    std::error_code error;
+    fs::create_directories(Native(path).parent_path(), error);
+    std::ofstream file(Native(path), std::ios::binary);
+    file << content;
     return path;
 }
 
-QString TempTree::CreateDir(const QString& relative) {
-    QString path = Path(relative);
-    QDir().mkpath(path);
-    if (!path.endsWith('/')) {
+std::string TempTree::CreateDir(const std::string& relative) {
+    std::string path = Path(relative);
+    std::error_code error;
+    fs::create_directories(Native(path), error);
+    if (path.empty() || path.back() != '/') {
         path += '/';
     }
     return path;
 }
 
-QByteArray TempTree::Read(const QString& relative) const {
-    QFile file(Path(relative));
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    return file.readAll();
+std::string TempTree::Read(const std::string& relative) const {
+    std::ifstream file(Native(Path(relative)), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-bool TempTree::Exists(const QString& relative) const {
-    return QFileInfo::exists(Path(relative)) || QFileInfo(Path(relative)).isSymLink();
+bool TempTree::Exists(const std::string& relative) const {
+    std::error_code error;
+    return fs::symlink_status(Native(Path(relative)), error).type() != fs::file_type::not_found &&
+           !error;
 }
 
 }  // namespace testing_support

@@ -1,30 +1,36 @@
 // A small real folder tree in a fresh temporary directory, removed afterwards.
 #pragma once
 
-#include <QByteArray>
-#include <QString>
-#include <QTemporaryDir>
-
-#include "support/qstring_printer.h"
+#include <string>
 
 namespace testing_support {
 
 class TempTree {
 public:
     TempTree();
+    // In `parentFolder` rather than the system's temporary folder (another volume).
+    explicit TempTree(const std::string& parentFolder);
+    ~TempTree();
+    TempTree(const TempTree&) = delete;
+    TempTree& operator=(const TempTree&) = delete;
+
+    // False when the folder could not be made.
+    bool Valid() const { return !root_.empty(); }
     // The root, ending with the separator.
-    QString Root() const;
+    std::string Root() const;
     // Path of `relative` under the root; a trailing "/" is kept.
-    QString Path(const QString& relative) const;
+    std::string Path(const std::string& relative) const;
     // Creates the file (and its folders) with `content`; returns its path.
-    QString CreateFile(const QString& relative, const QByteArray& content = "x");
+    std::string CreateFile(const std::string& relative, const std::string& content = "x");
     // Creates the folder and its parents; returns its path with the trailing separator.
-    QString CreateDir(const QString& relative);
-    QByteArray Read(const QString& relative) const;
-    bool Exists(const QString& relative) const;
+    std::string CreateDir(const std::string& relative);
+    // The file's content, "" when it cannot be read.
+    std::string Read(const std::string& relative) const;
+    // True for anything of that name, a dangling link included.
+    bool Exists(const std::string& relative) const;
 
 private:
-    QTemporaryDir dir_;
+    std::string root_;
 };
 
 }  // namespace testing_support

@@ -1,16 +1,15 @@
-// Test entry point: a real toolkit on the offscreen platform, French texts, no real dialogs.
+// Test entry point: a real toolkit (on Linux the offscreen platform), French texts, no real
+// dialogs.
 #include <gtest/gtest.h>
 
-#include <QByteArray>
-#include <QtGlobal>
 #include <cstdlib>
 
 #include "platform/toolkit.h"
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", QByteArrayLiteral("offscreen"));
-    }
+#ifndef _WIN32
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     platform::InitToolkit(argc, argv);
     const int result = RUN_ALL_TESTS();

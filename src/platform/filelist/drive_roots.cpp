@@ -29,17 +29,16 @@ const QSet<QByteArray>& SystemTypes() {
     return types;
 }
 
-bool UnderSystemFolder(const QString& mountPoint) {
+bool UnderSystemFolder(const QByteArray& mountPoint) {
     static const char* const kSystemFolders[] = {"/proc/", "/sys/",     "/dev/", "/run/",
                                                  "/snap/", "/var/lib/", "/boot/"};
-    const QString withSlash = mountPoint + QLatin1Char('/');
+    const QByteArray withSlash = mountPoint + '/';
     // Removable media mounted by the desktop live under /run/media.
-    if (withSlash.startsWith(QLatin1String("/run/media/"))) {
+    if (withSlash.startsWith("/run/media/")) {
         return false;
     }
-    return std::any_of(
-        std::begin(kSystemFolders), std::end(kSystemFolders),
-        [&](const char* folder) { return withSlash.startsWith(QLatin1String(folder)); });
+    return std::any_of(std::begin(kSystemFolders), std::end(kSystemFolders),
+                       [&](const char* folder) { return withSlash.startsWith(folder); });
 }
 
 // The mount table writes blanks, tabs, newlines and backslashes as octal escapes.
@@ -80,24 +79,24 @@ bool IsDriveLike(const QByteArray& device, const QByteArray& type) {
 
 }  // namespace
 
-QStringList DriveRootsFromMountTable(const QByteArray& table) {
-    QStringList others;
+std::vector<std::string> DriveRootsFromMountTable(const QByteArray& table) {
+    std::vector<std::string> others;
     for (const QByteArray& line : table.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 3) {
             continue;
         }
         const QByteArray mountPoint = Unescape(fields[1]);
-        const QString name = QString::fromUtf8(mountPoint);
-        if (name == QLatin1String("/") || !IsDriveLike(fields[0], fields[2]) ||
-            UnderSystemFolder(name) || (!IsNetworkShare(fields[2]) && !IsFolder(mountPoint))) {
+        if (mountPoint == "/" || !IsDriveLike(fields[0], fields[2]) ||
+            UnderSystemFolder(mountPoint) ||
+            (!IsNetworkShare(fields[2]) && !IsFolder(mountPoint))) {
             continue;
         }
-        others.append(name + QLatin1Char('/'));
+        others.push_back(mountPoint.toStdString() + '/');
     }
-    others.removeDuplicates();
     std::sort(others.begin(), others.end());
-    others.prepend(QStringLiteral("/"));
+    others.erase(std::unique(others.begin(), others.end()), others.end());
+    others.insert(others.begin(), "/");
     return others;
 }
 
@@ -105,10 +104,10 @@ QStringList DriveRootsFromMountTable(const QByteArray& table) {
 
 namespace platform {
 
-QStringList DriveRoots() {
+std::vector<std::string> DriveRoots() {
     QFile mounts(QStringLiteral("/proc/self/mounts"));
     if (!mounts.open(QIODevice::ReadOnly)) {
-        return {QStringLiteral("/")};
+        return {"/"};
     }
     // Files under /proc report no size, so read to the end rather than by size.
     return filelist::DriveRootsFromMountTable(mounts.readAll());

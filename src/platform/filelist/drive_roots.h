@@ -2,12 +2,14 @@
 #pragma once
 
 #include <QByteArray>
-#include <QStringList>
+#include <string>
+#include <vector>
 
 namespace platform::filelist {
 
 // The drive rows for a mount table in the /proc/self/mounts format: "/" first, then the other
-// mount points of real file systems that are folders, sorted, each ending with "/".
-QStringList DriveRootsFromMountTable(const QByteArray& table);
+// mount points of real file systems that are folders, sorted, each ending with "/", each the
+// mount point's own bytes.
+std::vector<std::string> DriveRootsFromMountTable(const QByteArray& table);
 
 }  // namespace platform::filelist

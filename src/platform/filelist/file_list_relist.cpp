@@ -1,7 +1,7 @@
 // Re-reading the shown folder after it changed on disk, keeping what the user was looking at.
 #include <QElapsedTimer>
-#include <QHash>
 #include <QScrollBar>
+#include <unordered_map>
 
 #include "platform/filelist.h"
 #include "platform/filelist/file_list_widget.h"
@@ -35,7 +35,7 @@ FileListWidget::ViewState FileListWidget::CaptureState() const {
     ViewState state;
     const auto& rows = model_.Rows();
     for (int row : rows_.SelectedRows()) {
-        state.selected.append(rows[static_cast<std::size_t>(row)].name);
+        state.selected.push_back(rows[static_cast<std::size_t>(row)].name);
     }
     if (const Row* current = model_.RowAt(rows_.Current())) {
         state.current = current->name;
@@ -48,20 +48,20 @@ FileListWidget::ViewState FileListWidget::CaptureState() const {
 
 void FileListWidget::RestoreState(const ViewState& state) {
     const auto& rows = model_.Rows();
-    QHash<QString, int> rowOfName;
-    rowOfName.reserve(static_cast<qsizetype>(rows.size()));
+    std::unordered_map<std::string, int> rowOfName;
+    rowOfName.reserve(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        rowOfName.insert(rows[i].name, static_cast<int>(i));
+        rowOfName.emplace(rows[i].name, static_cast<int>(i));
     }
     std::vector<int> selected;
-    selected.reserve(static_cast<std::size_t>(state.selected.size()));
-    for (const QString& name : state.selected) {
-        if (auto it = rowOfName.constFind(name); it != rowOfName.constEnd()) {
-            selected.push_back(it.value());
+    selected.reserve(state.selected.size());
+    for (const std::string& name : state.selected) {
+        if (auto it = rowOfName.find(name); it != rowOfName.end()) {
+            selected.push_back(it->second);
         }
     }
-    const auto current = rowOfName.constFind(state.current);
-    rows_.Replace(selected, current == rowOfName.constEnd() ? -1 : current.value());
+    const auto current = rowOfName.find(state.current);
+    rows_.Replace(selected, current == rowOfName.end() ? -1 : current->second);
     // The scroll range is only known once the new rows are laid out.
     if (mode_ == kViewDetails) {
         details_->LayOutNow();

@@ -10,6 +10,7 @@
 #include "platform/filelist/folder_reader.h"
 #include "platform/filelist/view_modes.h"
 #include "platform/qt/registry.h"
+#include "platform/qt/text.h"
 
 namespace platform::filelist {
 
@@ -54,7 +55,7 @@ FileListWidget::FileListWidget(int id, unsigned flags)
     SetViewMode(kViewDetails);
 }
 
-void FileListWidget::ShowFolderText(const QString& text) {
+void FileListWidget::ShowFolderText(const std::string& text) {
     const FolderText split = SplitFolderText(text);
     folder_ = split.folder;
     pattern_ = split.pattern;
@@ -78,10 +79,10 @@ void FileListWidget::ShowRows(std::vector<Row> rows, bool sorted) {
 }
 
 std::vector<Row> FileListWidget::ReadRows() const {
-    if (folder_.isEmpty()) {
+    if (folder_.empty()) {
         return DriveRows();
     }
-    return ReadFolderRows(folder_, NamePattern(pattern_));
+    return ReadFolderRows(folder_, NamePattern(detail::ToQt(pattern_)));
 }
 
 int FileListWidget::RowState(int row) const {
@@ -238,7 +239,7 @@ void FileListWidget::Activated(const QModelIndex& index) {
         Post(ControlEventType::LeftDoubleClick);
         return;
     }
-    QString target;
+    std::string target;
     switch (row->kind) {
         case RowKind::Parent:
             target = ParentFolder(folder_);
@@ -247,12 +248,11 @@ void FileListWidget::Activated(const QModelIndex& index) {
             target = row->name;
             break;
         default:
-            target = folder_ + row->name + QLatin1Char('/');
+            target = folder_ + row->name + '/';
             break;
     }
     // The pattern goes along, as it does in the shell's own lists.
-    ShowFolderText(pattern_ == QStringLiteral("*") || target.isEmpty() ? target
-                                                                       : target + pattern_);
+    ShowFolderText(pattern_ == "*" || target.empty() ? target : target + pattern_);
     Post(ControlEventType::Change);
 }
 
@@ -285,7 +285,7 @@ void FileListWidget::DragStarted() {
 }
 
 bool FileListWidget::AcceptsDrop(const QMimeData* data) const {
-    return dropEnabled_ && !LocalFilePaths(data).isEmpty();
+    return dropEnabled_ && !LocalFilePaths(data).empty();
 }
 
 void FileListWidget::Dropped(const QMimeData* data) {
@@ -293,7 +293,7 @@ void FileListWidget::Dropped(const QMimeData* data) {
     report.kind = EventKind::FilesDropped;
     report.window = detail::WindowNumberOf(this);
     report.source = id_;
-    report.droppedFiles = LocalFilePaths(data).join(QLatin1Char('\n'));
+    report.droppedFiles = LocalFilePaths(data);
     PostEvent(report);
 }
 

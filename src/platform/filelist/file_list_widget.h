@@ -24,8 +24,8 @@ public:
     FileListWidget(int id, unsigned flags);
 
     // Shows the folder text's folder (with its pattern) or, for "", the drive list.
-    void ShowFolderText(const QString& text);
-    const QString& Folder() const { return folder_; }
+    void ShowFolderText(const std::string& text);
+    const std::string& Folder() const { return folder_; }
     const FileModel& Model() const { return model_; }
     // The views' selection, brought up to date with what the program selected.
     QItemSelectionModel& Selection() {
@@ -61,8 +61,8 @@ protected:
 private:
     // What a re-list keeps: the selection and the focus by name, and the scroll position.
     struct ViewState {
-        QStringList selected;
-        QString current;
+        std::vector<std::string> selected;
+        std::string current;
         int scrollX = 0;
         int scrollY = 0;
     };
@@ -87,8 +87,8 @@ private:
     void ApplyColumnSettings();
 
     int id_;
-    QString folder_;
-    QString pattern_ = QStringLiteral("*");
+    std::string folder_;
+    std::string pattern_ = "*";
     FileModel model_;
     QItemSelectionModel* selection_;
     RowSelection rows_;

@@ -1,8 +1,11 @@
 #include "platform/filelist/file_model.h"
 
+#include <unordered_map>
+
 #include "platform/filelist.h"
 #include "platform/filelist/display_text.h"
 #include "platform/filelist/type_cache.h"
+#include "platform/qt/text.h"
 
 namespace platform::filelist {
 
@@ -21,25 +24,26 @@ void FileModel::Sort(SortOrder order) {
     order_ = order;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     const QModelIndexList before = persistentIndexList();
-    std::vector<QString> names;
+    std::vector<std::string> names;
     names.reserve(static_cast<std::size_t>(before.size()));
     for (const QModelIndex& index : before) {
         names.push_back(rows_[static_cast<std::size_t>(index.row())].name);
     }
     SortRows(rows_, order_);
-    // Persistent indices (selection, current row) follow their rows by name, which is unique.
-    QHash<QString, int> rowOfName;
+    // Persistent indices (selection, current row) follow their rows by name, which is unique
+    // as bytes (two names may look alike once shown).
+    std::unordered_map<std::string, int> rowOfName;
     if (!before.isEmpty()) {
-        rowOfName.reserve(static_cast<qsizetype>(rows_.size()));
+        rowOfName.reserve(rows_.size());
         for (std::size_t i = 0; i < rows_.size(); ++i) {
-            rowOfName.insert(rows_[i].name, static_cast<int>(i));
+            rowOfName.emplace(rows_[i].name, static_cast<int>(i));
         }
     }
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i) {
-        after.append(
-            index(rowOfName.value(names[static_cast<std::size_t>(i)]), before[i].column()));
+        const auto found = rowOfName.find(names[static_cast<std::size_t>(i)]);
+        after.append(index(found == rowOfName.end() ? 0 : found->second, before[i].column()));
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
@@ -63,12 +67,13 @@ int FileModel::columnCount(const QModelIndex& parent) const {
 QVariant FileModel::DisplayText(const Row& row, int column) const {
     switch (column) {
         case kColumnName:
-            return row.name;
+            return detail::ToQt(row.name);
         case kColumnSize:
             return row.kind == RowKind::File ? SizeText(row.size) : QString();
         case kColumnType:
-            return row.kind == RowKind::Parent ? QString()
-                                               : TypeCache::Shared().Comment(row.type, row.name);
+            return row.kind == RowKind::Parent
+                       ? QString()
+                       : TypeCache::Shared().Comment(row.type, detail::ToQt(row.name));
         case kColumnModified:
             return row.kind == RowKind::File || row.kind == RowKind::Folder
                        ? ModifiedText(row.modified)
@@ -88,7 +93,7 @@ QVariant FileModel::data(const QModelIndex& index, int role) const {
             return DisplayText(*row, index.column());
         case Qt::DecorationRole:
             if (index.column() == kColumnName) {
-                return TypeCache::Shared().Icon(row->type, row->name);
+                return TypeCache::Shared().Icon(row->type, detail::ToQt(row->name));
             }
             return {};
         case Qt::TextAlignmentRole:

@@ -10,7 +10,7 @@ namespace platform {
 
 using filelist::FileListOf;
 
-bool CreateFileList(int id, int x, int y, int width, int height, const QString& folderText,
+bool CreateFileList(int id, int x, int y, int width, int height, const std::string& folderText,
                     unsigned flags) {
     if (detail::CurrentControlParent() == nullptr) {
         return false;
@@ -22,15 +22,15 @@ bool CreateFileList(int id, int x, int y, int width, int height, const QString& 
     return true;
 }
 
-void SetFileListFolder(int id, const QString& folderText) {
+void SetFileListFolder(int id, const std::string& folderText) {
     if (auto* list = FileListOf(id)) {
         list->ShowFolderText(folderText);
     }
 }
 
-QString FileListFolder(int id) {
+std::string FileListFolder(int id) {
     auto* list = FileListOf(id);
-    return list ? list->Folder() : QString();
+    return list ? list->Folder() : std::string();
 }
 
 int FileListRowCount(int id) {
@@ -38,10 +38,10 @@ int FileListRowCount(int id) {
     return list ? list->Model().rowCount() : 0;
 }
 
-QString FileListRowName(int id, int row) {
+std::string FileListRowName(int id, int row) {
     auto* list = FileListOf(id);
     const filelist::Row* entry = list ? list->Model().RowAt(row) : nullptr;
-    return entry ? entry->name : QString();
+    return entry ? entry->name : std::string();
 }
 
 int FileListRowState(int id, int row) {

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -13,13 +12,14 @@
 
 #include "platform/filelist.h"
 #include "platform/filelist/type_cache.h"
+#include "platform/qt/text.h"
 
 namespace platform::filelist {
 namespace {
 
 Row ParentRow() {
     Row row;
-    row.name = QStringLiteral("..");
+    row.name = "..";
     row.kind = RowKind::Parent;
     row.type = TypeCache::kParent;
     return row;
@@ -109,17 +109,19 @@ void ReadEntries(DIR* listing, const NamePattern& pattern, std::vector<Row>& row
             continue;
         }
         Row row;
-        row.name = QString::fromUtf8(names.bytes.data() + names.starts[i]);
+        row.name = names.bytes.data() + names.starts[i];
         row.modified = status.modified;
         if (status.folder) {
             row.kind = RowKind::Folder;
             row.type = TypeCache::kFolder;
         } else {
-            if (!pattern.Matches(row.name)) {
+            // Patterns and types go by the name as the user reads it.
+            const QString shown = detail::ToQt(row.name);
+            if (!pattern.Matches(shown)) {
                 continue;
             }
             row.size = status.size;
-            row.type = types.IndexForFileName(row.name);
+            row.type = types.IndexForFileName(shown);
         }
         rows.push_back(std::move(row));
     }
@@ -127,10 +129,14 @@ void ReadEntries(DIR* listing, const NamePattern& pattern, std::vector<Row>& row
 
 }  // namespace
 
-std::vector<Row> ReadFolderRows(const QString& folder, const NamePattern& pattern) {
+std::vector<Row> ReadFolderRows(const std::string& folder, const NamePattern& pattern) {
     std::vector<Row> rows;
     rows.push_back(ParentRow());
-    DIR* listing = opendir(QFile::encodeName(folder).constData());
+    // A zero byte would cut the path short and list another folder.
+    if (folder.find('\0') != std::string::npos) {
+        return rows;
+    }
+    DIR* listing = opendir(folder.c_str());
     if (listing == nullptr) {
         return rows;
     }
@@ -141,7 +147,7 @@ std::vector<Row> ReadFolderRows(const QString& folder, const NamePattern& patter
 
 std::vector<Row> DriveRows() {
     std::vector<Row> rows;
-    for (const QString& root : platform::DriveRoots()) {
+    for (const std::string& root : platform::DriveRoots()) {
         Row row;
         row.name = root;
         row.kind = RowKind::Drive;

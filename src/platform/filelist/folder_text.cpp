@@ -3,32 +3,31 @@
 namespace platform::filelist {
 namespace {
 
-constexpr QChar kSeparator = QLatin1Char('/');
+constexpr char kSeparator = '/';
 
 }  // namespace
 
-FolderText SplitFolderText(const QString& text) {
-    if (text.isEmpty()) {
+FolderText SplitFolderText(const std::string& text) {
+    if (text.empty()) {
         return {};
     }
-    if (text.endsWith(kSeparator)) {
-        return {text, QStringLiteral("*")};
+    if (text.back() == kSeparator) {
+        return {text, "*"};
     }
-    const qsizetype cut = text.lastIndexOf(kSeparator);
-    if (cut < 0) {
+    const auto cut = text.rfind(kSeparator);
+    if (cut == std::string::npos) {
         // A bare name has no folder to split off: take it as a folder of its own.
-        return {text + kSeparator, QStringLiteral("*")};
+        return {text + kSeparator, "*"};
     }
-    QString pattern = text.mid(cut + 1);
-    return {text.left(cut + 1), pattern};
+    return {text.substr(0, cut + 1), text.substr(cut + 1)};
 }
 
-QString ParentFolder(const QString& folder) {
-    if (folder.isEmpty() || folder == QString(kSeparator)) {
+std::string ParentFolder(const std::string& folder) {
+    if (folder.size() <= 1) {
         return {};
     }
-    const qsizetype cut = folder.lastIndexOf(kSeparator, folder.size() - 2);
-    return cut < 0 ? QString() : folder.left(cut + 1);
+    const auto cut = folder.rfind(kSeparator, folder.size() - 2);
+    return cut == std::string::npos ? std::string() : folder.substr(0, cut + 1);
 }
 
 NamePattern::NamePattern(const QString& pattern) : folded_(pattern.toCaseFolded()) {

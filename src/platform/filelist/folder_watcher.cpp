@@ -3,7 +3,6 @@
 #include <sys/inotify.h>
 #include <unistd.h>
 
-#include <QFile>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <array>
@@ -35,7 +34,7 @@ FolderWatcher::~FolderWatcher() {
     }
 }
 
-void FolderWatcher::Watch(const QString& folder) {
+void FolderWatcher::Watch(const std::string& folder) {
     if (inotify_ < 0) {
         return;
     }
@@ -45,8 +44,8 @@ void FolderWatcher::Watch(const QString& folder) {
     }
     settle_.stop();
     burst_.invalidate();
-    if (!folder.isEmpty()) {
-        watch_ = inotify_add_watch(inotify_, QFile::encodeName(folder).constData(), kWatchedEvents);
+    if (!folder.empty() && folder.find('\0') == std::string::npos) {
+        watch_ = inotify_add_watch(inotify_, folder.c_str(), kWatchedEvents);
     }
     // Events of the folder watched before would be taken for changes of the new one.
     DrainEvents();

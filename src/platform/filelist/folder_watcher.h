@@ -3,8 +3,8 @@
 
 #include <QElapsedTimer>
 #include <QObject>
-#include <QString>
 #include <QTimer>
+#include <string>
 
 class QSocketNotifier;
 
@@ -18,7 +18,7 @@ public:
     ~FolderWatcher() override;
 
     // Watches `folder` instead of the folder watched so far; "" watches nothing.
-    void Watch(const QString& folder);
+    void Watch(const std::string& folder);
 
     // Quiet time after the last change before Changed is emitted, and the longest a burst of
     // changes can hold it back.

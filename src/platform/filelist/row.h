@@ -1,15 +1,15 @@
 // One row of a file list, kept small: a folder of 100,000 entries must stay cheap to hold.
 #pragma once
 
-#include <QString>
 #include <cstdint>
+#include <string>
 
 namespace platform::filelist {
 
 enum class RowKind : std::uint8_t { Parent, Folder, File, Drive };
 
 struct Row {
-    QString name;
+    std::string name;  // the file system's bytes; only what is shown replaces non-UTF-8 ones
     std::int64_t size = 0;
     std::int64_t modified = 0;  // seconds since the epoch
     std::uint32_t type = 0;     // index into the TypeCache

@@ -9,6 +9,7 @@
 
 #include "platform/filelist.h"
 #include "platform/filelist/type_cache.h"
+#include "platform/qt/text.h"
 
 namespace platform::filelist {
 namespace {
@@ -54,7 +55,7 @@ std::vector<int> TypeRanks(const std::vector<Row>& rows) {
     comments.reserve(rows.size());
     QHash<QString, int> rankOf;
     for (const Row& row : rows) {
-        comments.push_back(types.Comment(row.type, row.name));
+        comments.push_back(types.Comment(row.type, detail::ToQt(row.name)));
         rankOf.insert(comments.back(), 0);
     }
     QStringList distinct = rankOf.keys();
@@ -75,7 +76,7 @@ Keys MakeKeys(const std::vector<Row>& rows, int column) {
     Keys keys;
     keys.names.reserve(rows.size());
     for (const Row& row : rows) {
-        keys.names.push_back(NameCollator().sortKey(row.name));
+        keys.names.push_back(NameCollator().sortKey(detail::ToQt(row.name)));
     }
     if (column == kColumnType) {
         keys.typeRanks = TypeRanks(rows);
@@ -113,6 +114,7 @@ void SortRows(std::vector<Row>& rows, SortOrder order) {
         if (result == 0) {
             result = keys.names[ia].compare(keys.names[ib]);
         }
+        // Names that look alike once shown still differ in their bytes.
         if (result == 0) {
             result = a.name.compare(b.name);
         }

@@ -5,25 +5,25 @@
 namespace platform {
 namespace {
 
-std::map<KnownFolder, QString>& Overrides() {
-    static std::map<KnownFolder, QString> overrides;
+std::map<KnownFolder, std::string>& Overrides() {
+    static std::map<KnownFolder, std::string> overrides;
     return overrides;
 }
 
 }  // namespace
 
-std::optional<QString> KnownFolderOverride(KnownFolder folder) {
+std::optional<std::string> KnownFolderOverride(KnownFolder folder) {
     if (auto it = Overrides().find(folder); it != Overrides().end()) {
         return it->second;
     }
     return std::nullopt;
 }
 
-void OverrideKnownFolder(KnownFolder folder, const QString& path) {
-    if (path.isNull()) {
-        Overrides().erase(folder);
+void OverrideKnownFolder(KnownFolder folder, const std::optional<std::string>& path) {
+    if (path) {
+        Overrides()[folder] = *path;
     } else {
-        Overrides()[folder] = path;
+        Overrides().erase(folder);
     }
 }
 

@@ -1,13 +1,13 @@
 // Test-set answers for the known folders, shared by both systems' KnownFolderPath.
 #pragma once
 
-#include <QString>
 #include <optional>
+#include <string>
 
 #include "platform/files.h"
 
 namespace platform {
 
-std::optional<QString> KnownFolderOverride(KnownFolder folder);
+std::optional<std::string> KnownFolderOverride(KnownFolder folder);
 
 }  // namespace platform

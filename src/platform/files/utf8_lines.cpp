@@ -1,5 +1,7 @@
 #include "platform/files/utf8_lines.h"
 
+#include "platform/files/utf8_append.h"
+
 namespace platform {
 namespace {
 
@@ -9,44 +11,30 @@ bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
 }
 
-void Append(QString& out, char32_t code) {
-    if (code >= 0x10000) {
-        out += QChar(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-        out += QChar(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-    } else {
-        out += QChar(static_cast<char16_t>(code));
-    }
-}
-
 }  // namespace
 
-qsizetype FindLineEnd(const QByteArray& bytes) {
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes.at(i) == '\n' || bytes.at(i) == '\r') {
-            return i;
-        }
-    }
-    return -1;
+std::size_t FindLineEnd(const std::string& bytes) {
+    return bytes.find_first_of("\r\n");
 }
 
-QString DecodeUtf8Line(const QByteArray& bytes) {
-    QString out;
+std::string DecodeUtf8Line(const std::string& bytes) {
+    std::string out;
     out.reserve(bytes.size());
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t size = bytes.size();
+    std::size_t i = 0;
     while (i < size) {
         const unsigned char lead = data[i];
         int length = 0;
         char32_t code = 0;
         char32_t minimum = 0;
         if (lead < 0x80) {
-            out += QChar(static_cast<char16_t>(lead));
+            out += static_cast<char>(lead);
             ++i;
             continue;
         }
         if (IsContinuation(lead) || lead >= 0xF8) {
-            out += QLatin1Char('?');
+            out += '?';
             ++i;
             continue;
         }
@@ -63,7 +51,7 @@ QString DecodeUtf8Line(const QByteArray& bytes) {
             code = lead & 0x1F;
             minimum = 0x80;
         }
-        qsizetype next = i + 1;
+        std::size_t next = i + 1;
         bool complete = true;
         for (int k = 1; k < length; ++k, ++next) {
             if (next >= size || !IsContinuation(data[next])) {
@@ -74,42 +62,42 @@ QString DecodeUtf8Line(const QByteArray& bytes) {
         }
         // A broken sequence is replaced once and decoding resumes at the offending byte.
         if (!complete || code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            Append(out, kReplacement);
+            AppendUtf8(out, kReplacement);
         } else {
-            Append(out, code);
+            AppendUtf8(out, code);
         }
         i = next;
     }
     return out;
 }
 
-QString TakeLine(QByteArray& pending, const std::function<bool(QByteArray&)>& fill) {
+std::string TakeLine(std::string& pending, const std::function<bool(std::string&)>& fill) {
     bool endOfFile = false;
-    qsizetype end = -1;
+    std::size_t end = std::string::npos;
     for (;;) {
         end = FindLineEnd(pending);
         // A CR at the very end of the buffer may be the first half of CR LF.
-        const bool crMayContinue =
-            end >= 0 && pending.at(end) == '\r' && end + 1 == pending.size() && !endOfFile;
-        if (end >= 0 && !crMayContinue) {
+        const bool crMayContinue = end != std::string::npos && pending[end] == '\r' &&
+                                   end + 1 == pending.size() && !endOfFile;
+        if (end != std::string::npos && !crMayContinue) {
             break;
         }
         if (endOfFile || !fill(pending)) {
             endOfFile = true;
-            if (end >= 0) {
+            if (end != std::string::npos) {
                 break;
             }
-            const QString last = DecodeUtf8Line(pending);
+            const std::string last = DecodeUtf8Line(pending);
             pending.clear();
             return last;
         }
     }
-    const QString line = DecodeUtf8Line(pending.left(end));
-    qsizetype next = end + 1;
-    if (pending.at(end) == '\r' && next < pending.size() && pending.at(next) == '\n') {
+    const std::string line = DecodeUtf8Line(pending.substr(0, end));
+    std::size_t next = end + 1;
+    if (pending[end] == '\r' && next < pending.size() && pending[next] == '\n') {
         ++next;
     }
-    pending.remove(0, next);
+    pending.erase(0, next);
     return line;
 }
 

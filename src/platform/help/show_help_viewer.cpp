@@ -4,6 +4,7 @@
 
 #include "platform/help/help_browser.h"
 #include "platform/help/help_window.h"
+#include "platform/qt/text.h"
 #include "platform/shell.h"
 
 namespace platform {
@@ -30,7 +31,9 @@ help::HelpWindow* OpenViewerOf(const QString& path) {
 
 }  // namespace
 
-bool ShowHelpViewer(const QString& path) {
+bool ShowHelpViewer(const std::string& file) {
+    // The help file is found by its text: chmlib and Qt know no other names.
+    const QString path = detail::ToQt(file);
     if (help::HelpWindow* viewer = OpenViewerOf(path)) {
         viewer->Browser()->ShowDefaultTopic();
         // Out of the task bar if minimised, but left maximised if the user made it so.

@@ -7,8 +7,8 @@
 namespace platform {
 namespace {
 
-std::function<bool(const QString&)>& Opener() {
-    static std::function<bool(const QString&)> opener;
+std::function<bool(const std::string&)>& Opener() {
+    static std::function<bool(const std::string&)> opener;
     return opener;
 }
 
@@ -16,13 +16,13 @@ std::function<bool(const QString&)>& Opener() {
 
 namespace detail {
 
-const std::function<bool(const QString&)>& AddressOpenerForTests() {
+const std::function<bool(const std::string&)>& AddressOpenerForTests() {
     return Opener();
 }
 
 }  // namespace detail
 
-void SetAddressOpenerForTests(std::function<bool(const QString&)> opener) {
+void SetAddressOpenerForTests(std::function<bool(const std::string&)> opener) {
     Opener() = std::move(opener);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/qt/hyperlink.h"
 #include "platform/qt/registry.h"
 #include "platform/qt/splitter.h"
+#include "platform/qt/text.h"
 
 namespace platform {
 namespace {
@@ -53,6 +54,17 @@ bool Register(int id, QWidget* widget, int x, int y, int width, int height) {
     return true;
 }
 
+// The program's own text of a label or field, kept beside what the widget shows: a path field
+// shows a name with replacement characters where its bytes are not UTF-8, and the program reads
+// the bytes back.
+void KeepProgramText(QWidget* widget, const std::string& text) {
+    widget->setProperty("kvText", QByteArray::fromStdString(text));
+}
+
+std::string ProgramText(const QWidget* widget) {
+    return widget->property("kvText").toByteArray().toStdString();
+}
+
 void PostClick(int id, QWidget* widget) {
     Event report;
     report.kind = EventKind::ControlEvent;
@@ -68,20 +80,21 @@ void UseWindowForControls(int window) {
     detail::SetCurrentControlWindow(window);
 }
 
-bool CreateTextLabel(int id, int x, int y, int width, int height, const QString& text,
+bool CreateTextLabel(int id, int x, int y, int width, int height, const std::string& text,
                      unsigned flags) {
-    auto* label = new QLabel(TextForDisplay(text));
-    label->setProperty("kvText", text);
+    auto* label = new QLabel(detail::ToQt(TextForDisplay(text)));
+    KeepProgramText(label, text);
     ApplyFrame(label, flags);
     label->setAlignment(AlignmentFor(flags));
     label->setWordWrap(true);
-    label->setAccessibleName(text);
+    label->setAccessibleName(detail::ToQt(text));
     return Register(id, label, x, y, width, height);
 }
 
-bool CreateReadOnlyField(int id, int x, int y, int width, int height, const QString& text,
+bool CreateReadOnlyField(int id, int x, int y, int width, int height, const std::string& text,
                          unsigned) {
-    auto* field = new QLineEdit(text);
+    auto* field = new QLineEdit(detail::ToQt(text));
+    KeepProgramText(field, text);
     field->setReadOnly(true);
     // The program writes these fields; the user may select and copy, nothing more.
     field->setFocusPolicy(Qt::ClickFocus);
@@ -100,16 +113,16 @@ bool CreateImageControl(int id, int x, int y, int width, int height, ImageHandle
     return Register(id, picture, x, y, width, height);
 }
 
-bool CreateHyperlink(int id, int x, int y, int width, int height, const QString& text,
+bool CreateHyperlink(int id, int x, int y, int width, int height, const std::string& text,
                      Rgb hoverColour) {
-    auto* link = new detail::Hyperlink(id, text, detail::ToQColor(hoverColour));
-    link->setProperty("kvText", text);
-    link->setAccessibleName(text);
+    auto* link = new detail::Hyperlink(id, detail::ToQt(text), detail::ToQColor(hoverColour));
+    KeepProgramText(link, text);
+    link->setAccessibleName(detail::ToQt(text));
     return Register(id, link, x, y, width, height);
 }
 
-bool CreatePushButton(int id, int x, int y, int width, int height, const QString& text) {
-    auto* button = new QPushButton(text);
+bool CreatePushButton(int id, int x, int y, int width, int height, const std::string& text) {
+    auto* button = new QPushButton(detail::ToQt(text));
     QObject::connect(button, &QPushButton::clicked, button,
                      [id, button] { PostClick(id, button); });
     return Register(id, button, x, y, width, height);
@@ -157,28 +170,31 @@ bool ControlExists(int id) {
     return detail::ControlWidget(id) != nullptr;
 }
 
-void SetControlText(int id, const QString& text) {
+void SetControlText(int id, const std::string& text) {
     QWidget* widget = detail::ControlWidget(id);
     if (auto* field = qobject_cast<QLineEdit*>(widget)) {
-        field->setText(text);
+        KeepProgramText(field, text);
+        field->setText(detail::ToQt(text));
         field->setCursorPosition(0);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
-        label->setProperty("kvText", text);
-        label->setText(TextForDisplay(text));
+        KeepProgramText(label, text);
+        label->setText(detail::ToQt(TextForDisplay(text)));
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        button->setText(text);
+        button->setText(detail::ToQt(text));
     }
 }
 
-QString ControlText(int id) {
+std::string ControlText(int id) {
     QWidget* widget = detail::ControlWidget(id);
     if (auto* field = qobject_cast<QLineEdit*>(widget)) {
-        return field->text();
+        // The program's bytes as long as the field still shows them.
+        const std::string kept = ProgramText(field);
+        return field->text() == detail::ToQt(kept) ? kept : detail::FromQt(field->text());
     }
     if (auto* button = qobject_cast<QPushButton*>(widget)) {
-        return button->text();
+        return detail::FromQt(button->text());
     }
-    return widget ? widget->property("kvText").toString() : QString();
+    return widget ? ProgramText(widget) : std::string();
 }
 
 void SetControlBackground(int id, Rgb colour) {
@@ -232,16 +248,16 @@ void SetControlFont(int id, FontHandle font) {
     }
 }
 
-void SetControlToolTip(int id, const QString& text) {
+void SetControlToolTip(int id, const std::string& text) {
     if (QWidget* widget = detail::ControlWidget(id)) {
-        widget->setToolTip(text);
-        widget->setAccessibleDescription(text);
+        widget->setToolTip(detail::ToQt(text));
+        widget->setAccessibleDescription(detail::ToQt(text));
     }
 }
 
-QString ControlToolTip(int id) {
+std::string ControlToolTip(int id) {
     QWidget* widget = detail::ControlWidget(id);
-    return widget ? widget->toolTip() : QString();
+    return widget ? detail::FromQt(widget->toolTip()) : std::string();
 }
 
 void MoveControl(int id, int x, int y, int width, int height) {
@@ -264,17 +280,17 @@ Geometry ControlGeometry(int id) {
     return Geometry{r.x(), r.y(), r.width(), r.height()};
 }
 
-void SetAccessibleText(int id, const QString& name, const QString& description) {
+void SetAccessibleText(int id, const std::string& name, const std::string& description) {
     if (QWidget* widget = detail::ControlWidget(id)) {
-        widget->setAccessibleName(name);
-        if (!description.isEmpty()) {
-            widget->setAccessibleDescription(description);
+        widget->setAccessibleName(detail::ToQt(name));
+        if (!description.empty()) {
+            widget->setAccessibleDescription(detail::ToQt(description));
         }
     }
 }
 
-FontHandle CreateFontHandle(const QString& family, int points, bool bold) {
-    QFont font(family);
+FontHandle CreateFontHandle(const std::string& family, int points, bool bold) {
+    QFont font(detail::ToQt(family));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
     // The character height in device pixels is points x dpi / 72, rounded as the system does.

@@ -1,9 +1,10 @@
 #include "platform/dialogs.h"
 
+#include <sys/stat.h>
+
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +12,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/files.h"
+#include "platform/qt/text.h"
 
 namespace platform {
 namespace {
@@ -55,8 +56,9 @@ QMessageBox::Icon QtIcon(MessageIcon icon) {
 }
 
 int RealMessageBox(const DialogRequest& request) {
-    QMessageBox box(QtIcon(request.icon), request.title, TextForDisplay(request.text),
-                    QMessageBox::NoButton, DialogOwner());
+    QMessageBox box(QtIcon(request.icon), detail::ToQt(request.title),
+                    detail::ToQt(TextForDisplay(request.text)), QMessageBox::NoButton,
+                    DialogOwner());
     box.setTextFormat(Qt::PlainText);
     KeepAboveTopmost(&box);
     if (request.buttons == MessageButtons::YesNo) {
@@ -69,8 +71,14 @@ int RealMessageBox(const DialogRequest& request) {
     return kAnswerOk;
 }
 
-QString RealFileChooser(const DialogRequest& request) {
-    QFileDialog dialog(DialogOwner(), request.title, request.startFolder, request.pattern);
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string RealFileChooser(const DialogRequest& request) {
+    QFileDialog dialog(DialogOwner(), detail::ToQt(request.title),
+                       detail::ToQt(request.startFolder), detail::ToQt(request.pattern));
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // The typed file need not exist (the caller checks it); its folder must.
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -80,34 +88,37 @@ QString RealFileChooser(const DialogRequest& request) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    const QString chosen = QDir::toNativeSeparators(dialog.selectedFiles().constFirst());
-    if (!QDir(QFileInfo(chosen).absolutePath()).exists()) {
+    const std::string chosen = detail::PathFromQt(dialog.selectedFiles().constFirst());
+    const auto cut = chosen.rfind('/');
+    if (cut == std::string::npos || !IsFolder(chosen.substr(0, cut + 1))) {
         return {};
     }
     return chosen;
 }
 
-QString RealFolderChooser(const DialogRequest& request) {
-    QString folder = QFileDialog::getExistingDirectory(
-        DialogOwner(), request.title, request.startFolder, QFileDialog::ShowDirsOnly);
+std::string RealFolderChooser(const DialogRequest& request) {
+    const QString folder = QFileDialog::getExistingDirectory(
+        DialogOwner(), detail::ToQt(request.title), detail::ToQt(request.startFolder),
+        QFileDialog::ShowDirsOnly);
     if (folder.isEmpty()) {
         return {};
     }
-    folder = QDir::toNativeSeparators(folder);
-    if (!folder.endsWith(PathSeparator())) {
-        folder += PathSeparator();
+    std::string chosen = detail::PathFromQt(folder);
+    if (chosen.empty() || chosen.back() != '/') {
+        chosen += '/';
     }
-    return folder;
+    return chosen;
 }
 
-QString RealTextRequester(const DialogRequest& request) {
+std::string RealTextRequester(const DialogRequest& request) {
     QDialog dialog(DialogOwner());
-    dialog.setWindowTitle(request.title);
+    dialog.setWindowTitle(detail::ToQt(request.title));
     KeepAboveTopmost(&dialog);
     auto* layout = new QVBoxLayout(&dialog);
-    auto* prompt = new QLabel(TextForDisplay(request.text));
-    auto* field = new QLineEdit(request.defaultText);
-    field->setCursorPosition(static_cast<int>(request.defaultText.size()));
+    auto* prompt = new QLabel(detail::ToQt(TextForDisplay(request.text)));
+    const QString shownDefault = detail::ToQt(request.defaultText);
+    auto* field = new QLineEdit(shownDefault);
+    field->setCursorPosition(static_cast<int>(shownDefault.size()));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     layout->addWidget(prompt);
     layout->addWidget(field);
@@ -118,7 +129,11 @@ QString RealTextRequester(const DialogRequest& request) {
     if (dialog.exec() != QDialog::Accepted) {
         return {};
     }
-    return field->text();
+    // A name left as it was keeps its own bytes, even those the field could not show.
+    if (field->text() == shownDefault) {
+        return request.defaultText;
+    }
+    return detail::FromQt(field->text());
 }
 
 DialogAnswer Ask(const DialogRequest& request) {
@@ -145,7 +160,7 @@ DialogAnswer Ask(const DialogRequest& request) {
 
 }  // namespace
 
-int ShowMessageBox(const QString& title, const QString& text, MessageIcon icon,
+int ShowMessageBox(const std::string& title, const std::string& text, MessageIcon icon,
                    MessageButtons buttons) {
     return Ask({.kind = DialogKind::MessageBox,
                 .title = title,
@@ -155,7 +170,8 @@ int ShowMessageBox(const QString& title, const QString& text, MessageIcon icon,
         .button;
 }
 
-QString ChooseFileToOpen(const QString& title, const QString& startFolder, const QString& pattern) {
+std::string ChooseFileToOpen(const std::string& title, const std::string& startFolder,
+                             const std::string& pattern) {
     return Ask({.kind = DialogKind::OpenFileChooser,
                 .title = title,
                 .startFolder = startFolder,
@@ -163,12 +179,13 @@ QString ChooseFileToOpen(const QString& title, const QString& startFolder, const
         .text;
 }
 
-QString ChooseFolder(const QString& title, const QString& startFolder) {
+std::string ChooseFolder(const std::string& title, const std::string& startFolder) {
     return Ask({.kind = DialogKind::FolderChooser, .title = title, .startFolder = startFolder})
         .text;
 }
 
-QString AskForText(const QString& title, const QString& prompt, const QString& defaultText) {
+std::string AskForText(const std::string& title, const std::string& prompt,
+                       const std::string& defaultText) {
     return Ask({.kind = DialogKind::TextRequester,
                 .title = title,
                 .text = prompt,
@@ -180,10 +197,19 @@ void SetDialogResponder(DialogResponder responder) {
     gResponder = std::move(responder);
 }
 
-QString TextForDisplay(const QString& text) {
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+std::string TextForDisplay(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            out += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            out += text[i];
+        }
+    }
     return out;
 }
 

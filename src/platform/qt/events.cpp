@@ -62,7 +62,7 @@ int EventWindow() {
 ControlEventType EventSubtype() {
     return gCurrent.type;
 }
-QString DroppedFiles() {
+std::vector<std::string> DroppedFiles() {
     return gCurrent.droppedFiles;
 }
 

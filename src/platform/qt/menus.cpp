@@ -8,6 +8,7 @@
 
 #include "platform/events.h"
 #include "platform/qt/registry.h"
+#include "platform/qt/text.h"
 
 namespace platform {
 namespace {
@@ -64,12 +65,12 @@ bool MenuExists(int menu) {
     return MenuOf(menu) != nullptr;
 }
 
-void AppendMenuItem(int menu, int item, const QString& text, ImageHandle image) {
+void AppendMenuItem(int menu, int item, const std::string& text, ImageHandle image) {
     QMenu* qMenu = MenuOf(menu);
     if (qMenu == nullptr) {
         return;
     }
-    QAction* action = qMenu->addAction(detail::IconOf(image), text);
+    QAction* action = qMenu->addAction(detail::IconOf(image), detail::ToQt(text));
     action->setData(item);
     action->setProperty("kvImage", image);
     action->setIconVisibleInMenu(true);
@@ -122,9 +123,9 @@ int MenuEntryItem(int menu, int index) {
     return action->data().toInt();
 }
 
-QString MenuEntryText(int menu, int index) {
+std::string MenuEntryText(int menu, int index) {
     QAction* action = EntryAt(menu, index);
-    return action ? action->text() : QString();
+    return action ? detail::FromQt(action->text()) : std::string();
 }
 
 ImageHandle MenuEntryImage(int menu, int index) {

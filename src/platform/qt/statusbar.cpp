@@ -8,13 +8,15 @@
 #include <vector>
 
 #include "platform/qt/registry.h"
+#include "platform/qt/text.h"
 
 namespace platform {
 namespace detail {
 
 struct StatusField {
     int width = 0;
-    QString text;
+    QString text;             // as drawn
+    std::string programText;  // as the program gave it
     ImageHandle image = 0;
     unsigned style = kFieldSunken;
 };
@@ -142,14 +144,15 @@ bool StatusBarExists(int statusBar) {
 
 void AddStatusField(int statusBar, int width) {
     if (auto* bar = BarOf(statusBar)) {
-        bar->fields.push_back(detail::StatusField{width, {}, 0, kFieldSunken});
+        bar->fields.push_back(detail::StatusField{width, {}, {}, 0, kFieldSunken});
         bar->update();
     }
 }
 
-void SetStatusFieldText(int statusBar, int field, const QString& text, unsigned style) {
+void SetStatusFieldText(int statusBar, int field, const std::string& text, unsigned style) {
     if (detail::StatusField* f = FieldOf(statusBar, field)) {
-        f->text = text;
+        f->text = detail::ToQt(text);
+        f->programText = text;
         f->style = style;
         Refresh(statusBar);
     }
@@ -163,9 +166,9 @@ void SetStatusFieldImage(int statusBar, int field, ImageHandle image, unsigned s
     }
 }
 
-QString StatusFieldText(int statusBar, int field) {
+std::string StatusFieldText(int statusBar, int field) {
     const detail::StatusField* f = FieldOf(statusBar, field);
-    return f ? f->text : QString();
+    return f ? f->programText : std::string();
 }
 
 ImageHandle StatusFieldImage(int statusBar, int field) {

@@ -7,6 +7,7 @@
 
 #include "platform/events.h"
 #include "platform/qt/registry.h"
+#include "platform/qt/text.h"
 
 namespace platform {
 namespace {
@@ -81,21 +82,22 @@ void AppendToolbarSeparator() {
     gEntries.push_back(ToolbarEntry{kSeparator, gToolbar->addSeparator(), 0});
 }
 
-void SetToolbarButtonToolTip(int command, const QString& text) {
+void SetToolbarButtonToolTip(int command, const std::string& text) {
     QAction* action = ActionOf(command);
     if (action == nullptr) {
         return;
     }
-    action->setToolTip(text);
+    const QString shown = detail::ToQt(text);
+    action->setToolTip(shown);
     if (QWidget* button = gToolbar->widgetForAction(action)) {
-        button->setAccessibleName(text);
-        button->setAccessibleDescription(text);
+        button->setAccessibleName(shown);
+        button->setAccessibleDescription(shown);
     }
 }
 
-QString ToolbarButtonToolTip(int command) {
+std::string ToolbarButtonToolTip(int command) {
     QAction* action = ActionOf(command);
-    return action ? action->toolTip() : QString();
+    return action ? detail::FromQt(action->toolTip()) : std::string();
 }
 
 bool IsToolbarButtonToggled(int command) {

@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/qt/registry.h"
+#include "platform/qt/text.h"
 #include "platform/qt/top_window.h"
 
 namespace platform {
@@ -60,7 +61,7 @@ QWidget* WindowWidget(int window) {
 
 using detail::Top;
 
-int OpenWindow(int window, int clientWidth, int clientHeight, const QString& title,
+int OpenWindow(int window, int clientWidth, int clientHeight, const std::string& title,
                unsigned flags) {
     if (qApp == nullptr || clientWidth <= 0 || clientHeight <= 0) {
         return -1;
@@ -68,7 +69,7 @@ int OpenWindow(int window, int clientWidth, int clientHeight, const QString& tit
     const int number = window == kAnyWindow ? detail::FreeWindowNumber() : window;
     CloseWindowById(number);
     auto* top = new detail::TopWindow(number, detail::FlagsFor(flags));
-    top->setWindowTitle(title);
+    top->setWindowTitle(detail::ToQt(title));
     top->resize(clientWidth, clientHeight);
     if ((flags & kWindowSizeable) == 0) {
         top->setFixedSize(clientWidth, clientHeight);
@@ -104,15 +105,15 @@ void CloseWindowById(int window) {
     delete top;
 }
 
-void SetWindowTitle(int window, const QString& title) {
+void SetWindowTitle(int window, const std::string& title) {
     if (auto* top = Top(window)) {
-        top->setWindowTitle(title);
+        top->setWindowTitle(detail::ToQt(title));
     }
 }
 
-QString WindowTitle(int window) {
+std::string WindowTitle(int window) {
     auto* top = Top(window);
-    return top ? top->windowTitle() : QString();
+    return top ? detail::FromQt(top->windowTitle()) : std::string();
 }
 
 void SetWindowMinimumClientSize(int window, int width, int height) {

@@ -6,7 +6,7 @@
 
 namespace platform {
 
-bool CopyOneFile(const QString& source, const QString& target) {
+bool CopyOneFile(const std::string& source, const std::string& target) {
     using namespace posix;
     const std::string from = NativePath(source);
     const std::string to = NativePath(target);

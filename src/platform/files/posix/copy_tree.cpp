@@ -2,7 +2,6 @@
 #include <errno.h>
 #include <fcntl.h>
 
-#include <QFile>
 #include <algorithm>
 #include <atomic>
 #include <vector>
@@ -121,8 +120,8 @@ void CopyFolderAttributes(int targetDir, const struct stat& source) {
 
 namespace platform {
 
-bool CopyTree(const QString& sourceFolder, const QString& targetFolder, const QString& pattern,
-              unsigned flags) {
+bool CopyTree(const std::string& sourceFolder, const std::string& targetFolder,
+              const std::string& pattern, unsigned flags) {
     using namespace posix;
     const std::string from = NativePath(sourceFolder);
     const std::string to = NativePath(targetFolder);
@@ -154,7 +153,7 @@ bool CopyTree(const QString& sourceFolder, const QString& targetFolder, const QS
         return false;
     }
     WorkerPool pool(CopyHelperCount());
-    const TreeCopyJob job{QFile::encodeName(pattern).toStdString(), flags,
+    const TreeCopyJob job{pattern, flags,
                           (flags & kTreeClearAttributes) ? unsigned{kCopyReplaceReadOnly} : 0u,
                           &pool};
     const bool copied = CopyEntries(source.Get(), entries, target.Get(), job);

@@ -1,17 +1,17 @@
 #include <sys/stat.h>
 
-#include <QFile>
-
 #include "platform/files.h"
 
 namespace platform {
 
-bool CreateFolder(const QString& path) {
-    QString folder = path;
-    while (folder.endsWith(' ') || folder.endsWith('/') || folder.endsWith('\\')) {
-        folder.chop(1);
+bool CreateFolder(const std::string& path) {
+    std::string folder = path;
+    while (!folder.empty() &&
+           (folder.back() == ' ' || folder.back() == '/' || folder.back() == '\\')) {
+        folder.pop_back();
     }
-    return !folder.isEmpty() && mkdir(QFile::encodeName(folder).constData(), 0777) == 0;
+    return !folder.empty() && folder.find('\0') == std::string::npos &&
+           mkdir(folder.c_str(), 0777) == 0;
 }
 
 }  // namespace platform

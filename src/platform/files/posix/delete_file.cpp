@@ -4,7 +4,7 @@
 
 namespace platform {
 
-bool DeleteOneFile(const QString& path, bool clearAttributes) {
+bool DeleteOneFile(const std::string& path, bool clearAttributes) {
     using namespace posix;
     const std::string native = NativePath(path);
     struct stat st;

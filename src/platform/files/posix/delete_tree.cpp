@@ -2,7 +2,6 @@
 #include <errno.h>
 #include <fcntl.h>
 
-#include <QFile>
 #include <vector>
 
 #include "platform/files.h"
@@ -83,7 +82,7 @@ void DeleteFolderContent(int dir, const std::string& pattern, unsigned treeFlags
 
 namespace platform {
 
-bool DeleteTree(const QString& folder, const QString& pattern, unsigned flags) {
+bool DeleteTree(const std::string& folder, const std::string& pattern, unsigned flags) {
     using namespace posix;
     const std::string path = NativePath(folder);
     struct stat st;
@@ -105,7 +104,7 @@ bool DeleteTree(const QString& folder, const QString& pattern, unsigned flags) {
     if (flags & kTreeClearAttributes) {
         MakeFolderUsable(dir.Get());
     }
-    DeleteFolderContent(dir.Get(), QFile::encodeName(pattern).toStdString(), flags);
+    DeleteFolderContent(dir.Get(), pattern, flags);
     dir.Reset();
     return rmdir(path.c_str()) == 0;
 }

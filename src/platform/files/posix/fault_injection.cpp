@@ -2,7 +2,6 @@
 
 #include <fcntl.h>
 
-#include <QFile>
 #include <atomic>
 #include <mutex>
 #include <vector>
@@ -25,9 +24,9 @@ std::atomic<bool> gArmed{false};
 
 }  // namespace
 
-void FailNext(Fault fault, const QString& path, int count, int error) {
+void FailNext(Fault fault, const std::string& path, int count, int error) {
     struct stat st;
-    if (lstat(QFile::encodeName(path).constData(), &st) != 0 || count <= 0) {
+    if (lstat(path.c_str(), &st) != 0 || count <= 0) {
         return;
     }
     const std::lock_guard lock(gMutex);

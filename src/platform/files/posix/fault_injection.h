@@ -4,7 +4,7 @@
 
 #include <sys/stat.h>
 
-#include <QString>
+#include <string>
 
 namespace platform::fault_injection {
 
@@ -18,7 +18,7 @@ enum class Fault {
 
 // The next `count` operations of that kind on the item at `path` fail with `error`. The item
 // is recognised by identity, not by name, so every path that reaches it counts.
-void FailNext(Fault fault, const QString& path, int count, int error);
+void FailNext(Fault fault, const std::string& path, int count, int error);
 void ClearFaults();
 
 // For the services: the error planned for this operation on this item, or 0.

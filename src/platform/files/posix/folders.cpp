@@ -1,6 +1,12 @@
-// The working directory and the user's well-known folders.
-#include <QDir>
-#include <QStandardPaths>
+// The working directory and the user's well-known folders, as the file system's bytes.
+#include <errno.h>
+#include <pwd.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/files/known_folder_overrides.h"
@@ -8,43 +14,103 @@
 namespace platform {
 namespace {
 
-QString WithSeparator(QString path) {
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('/'))) {
-        path += QLatin1Char('/');
+std::string WithSeparator(std::string path) {
+    if (!path.empty() && path.back() != '/') {
+        path += '/';
     }
     return path;
 }
 
-QString SystemKnownFolder(KnownFolder folder) {
+std::string Environment(const char* name) {
+    const char* value = std::getenv(name);
+    return value == nullptr ? std::string() : std::string(value);
+}
+
+// Read afresh on every call, as the environment may change between them (tests do).
+std::string HomeFolder() {
+    std::string home = Environment("HOME");
+    if (home.empty()) {
+        if (const passwd* user = getpwuid(getuid()); user != nullptr && user->pw_dir != nullptr) {
+            home = user->pw_dir;
+        }
+    }
+    while (home.size() > 1 && home.back() == '/') {
+        home.pop_back();
+    }
+    return home;
+}
+
+std::string ConfigFolder() {
+    const std::string configured = Environment("XDG_CONFIG_HOME");
+    return !configured.empty() && configured.front() == '/' ? configured
+                                                            : HomeFolder() + "/.config";
+}
+
+// The folder that the freedesktop.org user-dirs.dirs file gives for `key` ("DOCUMENTS"):
+// a line XDG_DOCUMENTS_DIR="$HOME/Mes documents", its value taken byte for byte.
+std::string UserDirsEntry(const std::string& key) {
+    std::ifstream file(ConfigFolder() + "/user-dirs.dirs", std::ios::binary);
+    const std::string prefix = "XDG_" + key + "_DIR=\"";
+    std::string line;
+    while (std::getline(file, line)) {
+        if (line.compare(0, prefix.size(), prefix) != 0) {
+            continue;
+        }
+        std::string value;
+        for (std::size_t i = prefix.size(); i < line.size() && line[i] != '"'; ++i) {
+            if (line[i] == '\\' && i + 1 < line.size()) {
+                ++i;
+            }
+            value += line[i];
+        }
+        if (value.compare(0, 5, "$HOME") == 0) {
+            value = HomeFolder() + value.substr(5);
+        }
+        return value.empty() || value.front() != '/' ? std::string() : value;
+    }
+    return {};
+}
+
+std::string UserFolder(const std::string& key, const char* fallbackName) {
+    const std::string configured = UserDirsEntry(key);
+    return WithSeparator(configured.empty() ? HomeFolder() + "/" + fallbackName : configured);
+}
+
+std::string SystemKnownFolder(KnownFolder folder) {
     switch (folder) {
         case KnownFolder::Documents:
-            return WithSeparator(
-                QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+            return UserFolder("DOCUMENTS", "Documents");
         case KnownFolder::Pictures:
-            return WithSeparator(
-                QStandardPaths::writableLocation(QStandardPaths::PicturesLocation));
+            return UserFolder("PICTURES", "Pictures");
         case KnownFolder::Videos:
-            return WithSeparator(QStandardPaths::writableLocation(QStandardPaths::MoviesLocation));
+            return UserFolder("VIDEOS", "Videos");
         case KnownFolder::Music:
-            return WithSeparator(QStandardPaths::writableLocation(QStandardPaths::MusicLocation));
+            return UserFolder("MUSIC", "Music");
         case KnownFolder::ProgramFiles:
             // Installed programs live under /usr here.
-            return QStringLiteral("/usr/");
+            return "/usr/";
     }
     return {};
 }
 
 }  // namespace
 
-QString WorkingDirectory() {
-    return WithSeparator(QDir::currentPath());
+std::string WorkingDirectory() {
+    std::vector<char> buffer(4096);
+    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
+        if (errno != ERANGE) {
+            return {};
+        }
+        buffer.resize(buffer.size() * 2);
+    }
+    return WithSeparator(buffer.data());
 }
 
-QString PathSeparator() {
-    return QStringLiteral("/");
+std::string PathSeparator() {
+    return "/";
 }
 
-QString KnownFolderPath(KnownFolder folder) {
+std::string KnownFolderPath(KnownFolder folder) {
     if (const auto overridden = KnownFolderOverride(folder)) {
         return *overridden;
     }

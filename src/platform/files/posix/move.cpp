@@ -24,7 +24,7 @@ int RenameError(const std::string& from, const struct stat& st, const std::strin
     return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-bool Move(const QString& source, const QString& target, bool replace) {
+bool Move(const std::string& source, const std::string& target, bool replace) {
     const std::string from = posix::NativePath(source);
     const std::string to = posix::NativePath(target);
     struct stat st;
@@ -40,11 +40,11 @@ bool Move(const QString& source, const QString& target, bool replace) {
 
 }  // namespace
 
-bool MovePath(const QString& source, const QString& target) {
+bool MovePath(const std::string& source, const std::string& target) {
     return Move(source, target, false);
 }
 
-bool MovePathReplacing(const QString& sourceFile, const QString& targetFile) {
+bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile) {
     const std::string from = posix::NativePath(sourceFile);
     const std::string to = posix::NativePath(targetFile);
     struct stat source;

@@ -3,8 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 
-#include <QFile>
-
 #include "platform/files.h"
 #include "platform/files/posix/fault_injection.h"
 #include "platform/files/posix/file_copier.h"
@@ -81,7 +79,7 @@ bool MoveFolder(const std::string& source, const struct stat& sourceSt, int targ
         return false;
     }
     sourceFd.Reset();
-    return DeleteTree(QFile::decodeName(source.c_str()), "*", kEverything);
+    return DeleteTree(source, "*", kEverything);
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 namespace platform {
 
-long long PathKind(const QString& path) {
+long long PathKind(const std::string& path) {
     const std::string native = posix::NativePath(path);
     struct stat st;
     if (native.empty()) {

@@ -4,13 +4,15 @@
 #include <fnmatch.h>
 #include <stdlib.h>
 
-#include <QFile>
 #include <cstdio>
 
 namespace platform::posix {
 
-std::string NativePath(const QString& path) {
-    std::string native = QFile::encodeName(path).toStdString();
+std::string NativePath(const std::string& path) {
+    if (path.find('\0') != std::string::npos) {
+        return {};
+    }
+    std::string native = path;
     while (native.size() > 1 && native.back() == '/') {
         native.pop_back();
     }

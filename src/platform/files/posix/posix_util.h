@@ -5,14 +5,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QString>
 #include <string>
 #include <vector>
 
 namespace platform::posix {
 
-// The path in the file system's encoding, without trailing separators ("/" stays "/").
-std::string NativePath(const QString& path);
+// The path as the system calls take it: without trailing separators ("/" stays "/"), and ""
+// (which every call refuses) when a zero byte would cut it short and name another item.
+std::string NativePath(const std::string& path);
 // The folder part of a native path ("." when there is none) and its last component.
 std::string ParentOf(const std::string& path);
 std::string NameOf(const std::string& path);

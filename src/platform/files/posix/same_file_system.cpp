@@ -5,7 +5,7 @@
 
 namespace platform {
 
-bool SameFileSystem(const QString& first, const QString& second) {
+bool SameFileSystem(const std::string& first, const std::string& second) {
     const std::string a = posix::NativePath(first);
     const std::string b = posix::NativePath(second);
     struct stat sa;

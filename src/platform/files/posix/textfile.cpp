@@ -4,9 +4,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QFile>
 #include <csignal>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/files/handle_table.h"
@@ -18,7 +17,7 @@ namespace {
 struct OpenTextFile {
     int fd = -1;
     bool leased = false;
-    QByteArray pending;  // bytes read but not yet returned
+    std::string pending;  // bytes read but not yet returned
 };
 
 HandleTable<OpenTextFile>& Files() {
@@ -59,19 +58,18 @@ bool FillPending(OpenTextFile& file) {
     if (got <= 0) {
         return false;
     }
-    file.pending.append(buffer, static_cast<qsizetype>(got));
+    file.pending.append(buffer, static_cast<std::size_t>(got));
     return true;
 }
 
 }  // namespace
 
-int OpenTextFileExclusive(const QString& path) {
-    if (path.isEmpty()) {
+int OpenTextFileExclusive(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos) {
         return 0;
     }
-    const QByteArray native = QFile::encodeName(path);
     // Non-blocking so that a named pipe cannot hang the window; only regular files are read.
-    const int fd = open(native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         return 0;
     }
@@ -89,12 +87,12 @@ int OpenTextFileExclusive(const QString& path) {
     return Files().Add(std::move(file));
 }
 
-QString ReadTextLine(int handle) {
+std::string ReadTextLine(int handle) {
     OpenTextFile* file = Files().Find(handle);
     if (file == nullptr) {
         return {};
     }
-    return TakeLine(file->pending, [file](QByteArray&) { return FillPending(*file); });
+    return TakeLine(file->pending, [file](std::string&) { return FillPending(*file); });
 }
 
 void CloseTextFile(int handle) {

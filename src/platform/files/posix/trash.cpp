@@ -6,14 +6,14 @@
 
 namespace platform {
 
-bool TrashPath(const QString& path) {
+bool TrashPath(const std::string& path) {
     // A relative path would depend on the working directory, which nothing here controls.
-    if (!path.startsWith('/')) {
+    if (path.empty() || path.front() != '/') {
         return false;
     }
     const std::string native = posix::NativePath(path);
     struct stat item;
-    if (native == "/" || lstat(native.c_str(), &item) != 0) {
+    if (native.empty() || native == "/" || lstat(native.c_str(), &item) != 0) {
         return false;
     }
     GFile* file = g_file_new_for_path(native.c_str());

@@ -5,11 +5,11 @@
 
 namespace platform {
 
-using win32::Wide;
+using win32::WidePath;
 using win32::WideWithoutTrailingSeparator;
 
-long long PathKind(const QString& path) {
-    if (path.isEmpty()) {
+long long PathKind(const std::string& path) {
+    if (path.empty()) {
         return kPathMissing;
     }
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -23,36 +23,37 @@ long long PathKind(const QString& path) {
     return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-bool CopyOneFile(const QString& source, const QString& target) {
+bool CopyOneFile(const std::string& source, const std::string& target) {
     // CopyFileW writes to the target in place; a read-only or hidden target makes it fail.
-    return CopyFileW(Wide(source).c_str(), Wide(target).c_str(), FALSE) != 0;
+    return CopyFileW(WidePath(source).c_str(), WidePath(target).c_str(), FALSE) != 0;
 }
 
-bool DeleteOneFile(const QString& path, bool clearAttributes) {
-    const std::wstring wide = Wide(path);
+bool DeleteOneFile(const std::string& path, bool clearAttributes) {
+    const std::wstring wide = WidePath(path);
     if (clearAttributes) {
         SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
     return DeleteFileW(wide.c_str()) != 0;
 }
 
-bool MovePath(const QString& source, const QString& target) {
+bool MovePath(const std::string& source, const std::string& target) {
     // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail.
     return MoveFileExW(WideWithoutTrailingSeparator(source).c_str(),
                        WideWithoutTrailingSeparator(target).c_str(), MOVEFILE_COPY_ALLOWED) != 0;
 }
 
-bool MovePathReplacing(const QString& sourceFile, const QString& targetFile) {
-    return MoveFileExW(Wide(sourceFile).c_str(), Wide(targetFile).c_str(),
+bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile) {
+    return MoveFileExW(WidePath(sourceFile).c_str(), WidePath(targetFile).c_str(),
                        MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING) != 0;
 }
 
-bool CreateFolder(const QString& path) {
-    QString folder = path;
-    while (folder.endsWith(' ') || folder.endsWith('/') || folder.endsWith('\\')) {
-        folder.chop(1);
+bool CreateFolder(const std::string& path) {
+    std::string folder = path;
+    while (!folder.empty() &&
+           (folder.back() == ' ' || folder.back() == '/' || folder.back() == '\\')) {
+        folder.pop_back();
     }
-    return !folder.isEmpty() && CreateDirectoryW(Wide(folder).c_str(), nullptr) != 0;
+    return !folder.empty() && CreateDirectoryW(WidePath(folder).c_str(), nullptr) != 0;
 }
 
 }  // namespace platform

@@ -6,22 +6,23 @@
 
 #include "platform/files.h"
 #include "platform/files/known_folder_overrides.h"
+#include "platform/files/win32/win32_text.h"
 
 namespace platform {
 namespace {
 
-QString WithBackslash(QString path) {
-    if (!path.isEmpty() && !path.endsWith(QLatin1Char('\\'))) {
-        path += QLatin1Char('\\');
+std::string WithBackslash(std::string path) {
+    if (!path.empty() && path.back() != '\\') {
+        path += '\\';
     }
     return path;
 }
 
-QString ShellFolder(REFKNOWNFOLDERID id) {
+std::string ShellFolder(REFKNOWNFOLDERID id) {
     PWSTR raw = nullptr;
-    QString path;
+    std::string path;
     if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &raw))) {
-        path = QString::fromWCharArray(raw);
+        path = win32::Narrow(raw);
     }
     CoTaskMemFree(raw);
     return WithBackslash(path);
@@ -29,17 +30,17 @@ QString ShellFolder(REFKNOWNFOLDERID id) {
 
 }  // namespace
 
-QString WorkingDirectory() {
+std::string WorkingDirectory() {
     wchar_t buffer[MAX_PATH + 1] = {};
     const DWORD length = GetCurrentDirectoryW(MAX_PATH, buffer);
-    return WithBackslash(QString::fromWCharArray(buffer, static_cast<int>(length)));
+    return WithBackslash(win32::Narrow(std::wstring(buffer, length)));
 }
 
-QString PathSeparator() {
-    return QStringLiteral("\\");
+std::string PathSeparator() {
+    return "\\";
 }
 
-QString KnownFolderPath(KnownFolder folder) {
+std::string KnownFolderPath(KnownFolder folder) {
     if (const auto overridden = KnownFolderOverride(folder)) {
         return *overridden;
     }

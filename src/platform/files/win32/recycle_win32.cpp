@@ -9,7 +9,7 @@
 
 namespace platform {
 
-bool TrashPath(const QString& path) {
+bool TrashPath(const std::string& path) {
     const std::wstring wide = win32::WideWithoutTrailingSeparator(path);
     // The shell resolves a relative path against its own idea of the current folder.
     if (!win32::IsFullyQualified(wide)) {

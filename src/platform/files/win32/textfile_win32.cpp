@@ -1,18 +1,19 @@
 // Profile-style text files on Windows: opened without sharing, read line by line as UTF-8.
 #include <windows.h>
 
-#include <QByteArray>
+#include <string>
 
 #include "platform/files.h"
 #include "platform/files/handle_table.h"
 #include "platform/files/utf8_lines.h"
+#include "platform/files/win32/win32_paths.h"
 
 namespace platform {
 namespace {
 
 struct OpenTextFile {
     HANDLE handle = INVALID_HANDLE_VALUE;
-    QByteArray pending;
+    std::string pending;
 };
 
 HandleTable<OpenTextFile>& Files() {
@@ -26,18 +27,18 @@ bool FillPending(OpenTextFile& file) {
     if (!ReadFile(file.handle, buffer, sizeof buffer, &got, nullptr) || got == 0) {
         return false;
     }
-    file.pending.append(buffer, static_cast<qsizetype>(got));
+    file.pending.append(buffer, got);
     return true;
 }
 
 }  // namespace
 
-int OpenTextFileExclusive(const QString& path) {
-    if (path.isEmpty()) {
+int OpenTextFileExclusive(const std::string& path) {
+    if (path.empty()) {
         return 0;
     }
     // No sharing: the open fails while another program holds the file open, in any mode.
-    HANDLE handle = CreateFileW(reinterpret_cast<LPCWSTR>(path.utf16()), GENERIC_READ, 0, nullptr,
+    HANDLE handle = CreateFileW(win32::WidePath(path).c_str(), GENERIC_READ, 0, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         return 0;
@@ -47,12 +48,12 @@ int OpenTextFileExclusive(const QString& path) {
     return Files().Add(std::move(file));
 }
 
-QString ReadTextLine(int id) {
+std::string ReadTextLine(int id) {
     OpenTextFile* file = Files().Find(id);
     if (file == nullptr) {
         return {};
     }
-    return TakeLine(file->pending, [file](QByteArray&) { return FillPending(*file); });
+    return TakeLine(file->pending, [file](std::string&) { return FillPending(*file); });
 }
 
 void CloseTextFile(int id) {

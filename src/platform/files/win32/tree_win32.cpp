@@ -103,18 +103,18 @@ void DeleteContent(const std::wstring& folder, const std::wstring& pattern, unsi
 
 }  // namespace
 
-bool CopyTree(const QString& sourceFolder, const QString& targetFolder, const QString& pattern,
-              unsigned flags) {
+bool CopyTree(const std::string& sourceFolder, const std::string& targetFolder,
+              const std::string& pattern, unsigned flags) {
     const std::wstring from = win32::WideWithoutTrailingSeparator(sourceFolder) + L"\\";
     const std::wstring to = win32::WideWithoutTrailingSeparator(targetFolder) + L"\\";
     // A target inside the source would feed the copy with its own output.
     if (_wcsnicmp(to.c_str(), from.c_str(), from.size()) == 0) {
         return false;
     }
-    return CopyFolder(from, to, pattern.toStdWString(), flags);
+    return CopyFolder(from, to, win32::Wide(pattern), flags);
 }
 
-bool DeleteTree(const QString& folder, const QString& pattern, unsigned flags) {
+bool DeleteTree(const std::string& folder, const std::string& pattern, unsigned flags) {
     const std::wstring path = win32::WideWithoutTrailingSeparator(folder);
     // A drive root is never emptied.
     if (path.empty() || (path.size() <= 3 && path[1] == L':')) {
@@ -125,7 +125,7 @@ bool DeleteTree(const QString& folder, const QString& pattern, unsigned flags) {
         return false;
     }
     if (!IsLink(attributes)) {
-        DeleteContent(path + L"\\", pattern.toStdWString(), flags);
+        DeleteContent(path + L"\\", win32::Wide(pattern), flags);
     }
     if (flags & kTreeClearAttributes) {
         SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);

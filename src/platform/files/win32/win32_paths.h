@@ -1,20 +1,23 @@
 // Paths as the wide-character Windows calls take them.
 #pragma once
 
-#include <QDir>
-#include <QString>
+#include <algorithm>
 #include <string>
+
+#include "platform/files/win32/win32_text.h"
 
 namespace platform::win32 {
 
 // Backslashes only, trailing separators and (for folder names) trailing spaces kept as given.
-inline std::wstring Wide(const QString& path) {
-    return QDir::toNativeSeparators(path).toStdWString();
+inline std::wstring WidePath(const std::string& path) {
+    std::wstring wide = Wide(path);
+    std::replace(wide.begin(), wide.end(), L'/', L'\\');
+    return wide;
 }
 
 // Without trailing separators, except for a drive root such as "C:\".
-inline std::wstring WideWithoutTrailingSeparator(const QString& path) {
-    std::wstring wide = Wide(path);
+inline std::wstring WideWithoutTrailingSeparator(const std::string& path) {
+    std::wstring wide = WidePath(path);
     while (wide.size() > 1 && wide.back() == L'\\' && !(wide.size() == 3 && wide[1] == L':')) {
         wide.pop_back();
     }

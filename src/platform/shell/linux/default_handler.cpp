@@ -1,25 +1,24 @@
-// GIO first: its headers name struct members "signals", which Qt's keyword macro would rewrite.
 #include <gio/gio.h>
 
 #include "platform/shell/linux/default_handler.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QUrl>
-
 namespace platform::shell {
 
-QString FileUri(const QString& path) {
-    QString cleaned = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    return QUrl::fromLocalFile(cleaned).toString(QUrl::FullyEncoded);
+std::string FileUri(const std::string& path) {
+    // GIO takes the path as the file system's bytes and escapes each byte of the address.
+    GFile* file = g_file_new_for_path(path.c_str());
+    char* uri = g_file_get_uri(file);
+    std::string result = uri != nullptr ? uri : "";
+    g_free(uri);
+    g_object_unref(file);
+    return result;
 }
 
-bool LaunchDefaultHandler(const QString& uri) {
-    const QByteArray utf8 = uri.toUtf8();
+bool LaunchDefaultHandler(const std::string& uri) {
     GError* error = nullptr;
     // GIO reports a missing association or a failed start as an error, unlike xdg-open whose
     // outcome is only known after the handler has run; no launch context means no startup id.
-    const gboolean started = g_app_info_launch_default_for_uri(utf8.constData(), nullptr, &error);
+    const gboolean started = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
     if (error != nullptr) {
         g_error_free(error);
     }

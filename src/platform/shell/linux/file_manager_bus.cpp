@@ -31,14 +31,15 @@ bool HasFileManager(const QDBusConnection& bus) {
 
 }  // namespace
 
-bool AskFileManager(const QString& method, const QString& path) {
+bool AskFileManager(const QString& method, const std::string& path) {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected() || !HasFileManager(bus)) {
         return false;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(kService, kObjectPath, kService, method);
     // An empty startup id: the program has no startup notification of its own to hand on.
-    call << QStringList{FileUri(path)} << QString();
+    // The address is plain ASCII: every byte of the path outside it is percent-encoded.
+    call << QStringList{QString::fromStdString(FileUri(path))} << QString();
     QDBusMessage reply;
     RunWithUiAlive([&] { reply = bus.call(call, QDBus::Block, kReplyTimeoutMs); });
     return reply.type() == QDBusMessage::ReplyMessage;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QString>
+#include <string>
 
 namespace platform::shell {
 
@@ -9,6 +10,6 @@ namespace platform::shell {
 // "ShowItemProperties") on the item at `path`. True when a file manager on the session bus took
 // the request; false when there is no session bus, no file manager on it, or it answered with
 // an error or not in time.
-bool AskFileManager(const QString& method, const QString& path);
+bool AskFileManager(const QString& method, const std::string& path);
 
 }  // namespace platform::shell

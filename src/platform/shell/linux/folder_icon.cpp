@@ -10,6 +10,7 @@
 #include <array>
 
 #include "platform/qt/registry.h"
+#include "platform/qt/text.h"
 #include "platform/shell.h"
 
 namespace platform {
@@ -82,7 +83,9 @@ QImage InSmallCell(const QPixmap& pixmap) {
 
 }  // namespace
 
-ImageHandle FolderSmallIcon(const QString& path) {
+ImageHandle FolderSmallIcon(const std::string& folderPath) {
+    // Only the picture depends on the path: a name Qt shows approximately may miss its picture.
+    const QString path = detail::ToQt(folderPath);
     const QFileInfo info(path);
     QString folder = CanonicalFolder(path);
     if (!info.isDir()) {

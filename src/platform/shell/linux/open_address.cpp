@@ -4,6 +4,7 @@
 #include <QUrl>
 
 #include "platform/qt/address_opener.h"
+#include "platform/qt/text.h"
 #include "platform/shell.h"
 #include "platform/shell/linux/default_handler.h"
 
@@ -22,10 +23,11 @@ bool HasUriScheme(const QString& target) {
 
 }  // namespace
 
-bool OpenAddress(const QString& target) {
+bool OpenAddress(const std::string& address) {
     if (const auto& opener = detail::AddressOpenerForTests()) {
-        return opener(target);
+        return opener(address);
     }
+    const QString target = detail::ToQt(address);
     const QFileInfo info(target);
     // Only an existing executable file is started as a program, with no shell in between, so
     // that no text is ever run as a command line.
@@ -33,10 +35,10 @@ bool OpenAddress(const QString& target) {
         return true;
     }
     if (info.exists()) {
-        return shell::LaunchDefaultHandler(shell::FileUri(target));
+        return shell::LaunchDefaultHandler(shell::FileUri(address));
     }
     if (HasUriScheme(target)) {
-        return shell::LaunchDefaultHandler(target);
+        return shell::LaunchDefaultHandler(address);
     }
     return false;
 }

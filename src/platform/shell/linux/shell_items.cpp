@@ -1,23 +1,42 @@
 // Handing one item to the desktop: open a file, explore a folder, show properties.
-#include <QFileInfo>
+#include <sys/stat.h>
 
+#include "platform/qt/text.h"
 #include "platform/shell.h"
 #include "platform/shell/linux/default_handler.h"
 #include "platform/shell/linux/file_manager_bus.h"
 #include "platform/shell/linux/properties_window.h"
 
 namespace platform {
+namespace {
 
-bool ShellOpenFile(const QString& path) {
+// Links followed, as the desktop's handlers follow them; a zero byte would name another item.
+bool Stat(const std::string& path, struct stat& st) {
+    return !path.empty() && path.find('\0') == std::string::npos && stat(path.c_str(), &st) == 0;
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return Stat(path, st);
+}
+
+bool IsFolder(const std::string& path) {
+    struct stat st;
+    return Stat(path, st) && S_ISDIR(st.st_mode);
+}
+
+}  // namespace
+
+bool ShellOpenFile(const std::string& path) {
     // GIO would fail too, but only after guessing a type for a name that is gone.
-    if (!QFileInfo::exists(path)) {
+    if (!Exists(path)) {
         return false;
     }
     return shell::LaunchDefaultHandler(shell::FileUri(path));
 }
 
-bool ShellExploreFolder(const QString& path) {
-    if (!QFileInfo(path).isDir()) {
+bool ShellExploreFolder(const std::string& path) {
+    if (!IsFolder(path)) {
         return false;
     }
     // The file manager's own interface opens a window even where another program is the
@@ -28,14 +47,16 @@ bool ShellExploreFolder(const QString& path) {
     return shell::LaunchDefaultHandler(shell::FileUri(path));
 }
 
-void ShellShowProperties(const QString& path) {
-    if (!QFileInfo::exists(path)) {
+void ShellShowProperties(const std::string& path) {
+    if (!Exists(path)) {
         return;
     }
     if (shell::AskFileManager(QStringLiteral("ShowItemProperties"), path)) {
         return;
     }
-    shell::ShowPropertiesWindow(path);
+    // The own window reads the item through Qt, which knows names only as text: a name that
+    // is not UTF-8 cannot be shown there.
+    shell::ShowPropertiesWindow(detail::ToQt(path));
 }
 
 }  // namespace platform

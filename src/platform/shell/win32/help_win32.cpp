@@ -3,14 +3,14 @@
 
 #include <htmlhelp.h>
 
+#include "platform/files/win32/win32_paths.h"
 #include "platform/shell.h"
 
 namespace platform {
 
-bool ShowHelpViewer(const QString& path) {
+bool ShowHelpViewer(const std::string& path) {
     // The viewer runs as a window of its own; the program does not wait for it.
-    const HWND viewer =
-        HtmlHelpW(nullptr, reinterpret_cast<LPCWSTR>(path.utf16()), HH_DISPLAY_TOPIC, 0);
+    const HWND viewer = HtmlHelpW(nullptr, win32::WidePath(path).c_str(), HH_DISPLAY_TOPIC, 0);
     return viewer != nullptr;
 }
 

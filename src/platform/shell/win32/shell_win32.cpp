@@ -5,6 +5,7 @@
 
 #include <QImage>
 
+#include "platform/files/win32/win32_paths.h"
 #include "platform/qt/address_opener.h"
 #include "platform/qt/registry.h"
 #include "platform/shell.h"
@@ -12,39 +13,37 @@
 namespace platform {
 namespace {
 
-const wchar_t* Wide(const QString& text) {
-    return reinterpret_cast<const wchar_t*>(text.utf16());
-}
-
 // ShellExecuteW reports success with a value greater than 32.
-bool RunVerb(const wchar_t* verb, const QString& target) {
+bool RunVerb(const wchar_t* verb, const std::string& target) {
+    const std::wstring wide = win32::WidePath(target);
     const HINSTANCE result =
-        ShellExecuteW(nullptr, verb, Wide(target), nullptr, nullptr, SW_SHOWNORMAL);
+        ShellExecuteW(nullptr, verb, wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
 }  // namespace
 
-bool ShellOpenFile(const QString& path) {
+bool ShellOpenFile(const std::string& path) {
     return RunVerb(L"open", path);
 }
 
-bool ShellExploreFolder(const QString& path) {
+bool ShellExploreFolder(const std::string& path) {
     return RunVerb(L"explore", path);
 }
 
-void ShellShowProperties(const QString& path) {
+void ShellShowProperties(const std::string& path) {
     SHELLEXECUTEINFOW request{};
     request.cbSize = sizeof(request);
     // Through the item's context menu, and without the shell's own error messages.
     request.fMask = SEE_MASK_INVOKEIDLIST | SEE_MASK_FLAG_NO_UI;
     request.lpVerb = L"properties";
-    request.lpFile = Wide(path);
+    const std::wstring file = win32::WidePath(path);
+    request.lpFile = file.c_str();
     request.nShow = SW_SHOWNORMAL;
     ShellExecuteExW(&request);
 }
 
-bool OpenAddress(const QString& target) {
+bool OpenAddress(const std::string& target) {
     if (const auto& opener = detail::AddressOpenerForTests()) {
         return opener(target);
     }
@@ -53,14 +52,16 @@ bool OpenAddress(const QString& target) {
     SHELLEXECUTEINFOW request{};
     request.cbSize = sizeof(request);
     request.fMask = SEE_MASK_FLAG_NO_UI;
-    request.lpFile = Wide(target);
+    const std::wstring address = win32::Wide(target);
+    request.lpFile = address.c_str();
     request.nShow = SW_SHOWNORMAL;
     return ShellExecuteExW(&request) != FALSE;
 }
 
-ImageHandle FolderSmallIcon(const QString& path) {
+ImageHandle FolderSmallIcon(const std::string& path) {
     SHFILEINFOW info{};
-    if (SHGetFileInfoW(Wide(path), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON) == 0 ||
+    if (SHGetFileInfoW(win32::WidePath(path).c_str(), 0, &info, sizeof(info),
+                       SHGFI_ICON | SHGFI_SMALLICON) == 0 ||
         info.hIcon == nullptr) {
         return 0;
     }

@@ -1,0 +1,73 @@
+// What program-level tests need from the toolkit beyond the platform's own interface: acting as
+// the user would (a click, a close request, a drag of the splitter bar), running code inside a
+// loop that is waiting, counting timer ticks, and reading a window's frame. In the program's
+// own types, so that the tests run unchanged on each toolkit layer.
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "platform/types.h"
+
+namespace testing_support {
+
+// Runs `work` once the toolkit next delivers its events, from whichever loop is waiting.
+void RunSoon(std::function<void()> work);
+
+// Runs `work` once, `milliseconds` from now, unless destroyed first.
+class Timeout {
+public:
+    Timeout(int milliseconds, std::function<void()> work);
+    ~Timeout();
+    Timeout(const Timeout&) = delete;
+    Timeout& operator=(const Timeout&) = delete;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// Counts the ticks of a 1 ms timer of the user-interface thread while it lives; a tick needs
+// that thread to deliver timer events.
+class TickCounter {
+public:
+    TickCounter();
+    ~TickCounter();
+    TickCounter(const TickCounter&) = delete;
+    TickCounter& operator=(const TickCounter&) = delete;
+    int Ticks() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+// A left click on the control, pressed and released over it.
+void ClickAsUser(int control);
+// Asks the window to close as the window manager asks (close box, Alt+F4); false when the
+// window stayed.
+bool AskToCloseAsUser(int window);
+// Drags the splitter's bar to `firstWidth` pixels from its left edge, as the user would.
+void DragSplitterBar(int splitter, int firstWidth);
+
+// The window the control is shown in, -1 when none.
+int WindowOfControl(int control);
+// How many top-level windows are shown, the program's numbered ones and any other.
+int ShownWindowCount();
+
+struct WindowFrame {
+    bool toolWindow = false;
+    bool systemMenu = false;
+    bool closeBox = false;
+    bool minimizeBox = false;
+    bool maximizeBox = false;
+    bool fixedSize = false;
+    bool owned = false;  // belongs to another window
+    int x = 0;           // position on the screen
+    int y = 0;
+};
+WindowFrame FrameOf(int window);
+// The part of the primary screen that windows may take.
+platform::Geometry ScreenWorkArea();
+
+}  // namespace testing_support
