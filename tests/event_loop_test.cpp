@@ -4,9 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "about/about_window.h"
 #include "app/ids.h"
 #include "app/state.h"
+#include "commands/dispatch_table.h"
 #include "commands/event_loop.h"
+#include "commands/navigation.h"
+#include "commands/open_properties.h"
+#include "commands/panel_events.h"
+#include "commands/view_selection.h"
+#include "fileops/copy.h"
+#include "fileops/delete_recycle.h"
+#include "fileops/move.h"
+#include "fileops/rename_newfolder.h"
 #include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/filelist.h"
@@ -20,6 +30,112 @@ using platform::Event;
 using platform::EventKind;
 
 namespace {
+
+// ---- The table ---------------------------------------------------------------------------
+
+enum class Panel { None, Left, Right, Active };
+
+struct RouteCase {
+    EventKind kind;
+    int source;
+    ControlEventType type;
+    void (*onPanel)(vireo::PanelPair);
+    void (*withoutPanel)();
+    Panel panel;
+};
+
+constexpr auto kNoType = ControlEventType::None;
+
+// Every row of the loop's table, and events that lead nowhere.
+const RouteCase kRoutes[] = {
+    {EventKind::FilesDropped, ids::kLeftList, kNoType, vireo::DropMove, nullptr, Panel::Left},
+    {EventKind::FilesDropped, ids::kRightList, kNoType, vireo::DropMove, nullptr, Panel::Right},
+    {EventKind::FilesDropped, ids::kLeftPath, kNoType, nullptr, nullptr, Panel::None},
+    {EventKind::ControlEvent, ids::kLeftList, ControlEventType::DragStart, vireo::StartFileDrag,
+     nullptr, Panel::Left},
+    {EventKind::ControlEvent, ids::kLeftList, ControlEventType::Change, vireo::UpdatePanelLabels,
+     nullptr, Panel::Left},
+    {EventKind::ControlEvent, ids::kLeftList, ControlEventType::RightClick, vireo::ShowPanelPopup,
+     nullptr, Panel::Left},
+    {EventKind::ControlEvent, ids::kRightList, ControlEventType::DragStart, vireo::StartFileDrag,
+     nullptr, Panel::Right},
+    {EventKind::ControlEvent, ids::kRightList, ControlEventType::Change, vireo::UpdatePanelLabels,
+     nullptr, Panel::Right},
+    {EventKind::ControlEvent, ids::kRightList, ControlEventType::RightClick, vireo::ShowPanelPopup,
+     nullptr, Panel::Right},
+    {EventKind::ControlEvent, ids::kLeftList, ControlEventType::LeftDoubleClick, nullptr, nullptr,
+     Panel::None},
+    {EventKind::ControlEvent, ids::kRightList, ControlEventType::FolderRefreshed, nullptr, nullptr,
+     Panel::None},
+    {EventKind::ControlEvent, ids::kSplitter, ControlEventType::Change, nullptr, nullptr,
+     Panel::None},
+    {EventKind::MenuEvent, 1, kNoType, vireo::OpenItem, nullptr, Panel::Left},
+    {EventKind::MenuEvent, 2, kNoType, vireo::ShowItemProperties, nullptr, Panel::Left},
+    {EventKind::MenuEvent, 3, kNoType, vireo::CopySelection, nullptr, Panel::Left},
+    {EventKind::MenuEvent, 4, kNoType, vireo::AskThenDeleteAll, nullptr, Panel::Left},
+    {EventKind::MenuEvent, 5, kNoType, vireo::AskThenRecycleAll, nullptr, Panel::Left},
+    {EventKind::MenuEvent, 7, kNoType, vireo::OpenItem, nullptr, Panel::Right},
+    {EventKind::MenuEvent, 8, kNoType, vireo::ShowItemProperties, nullptr, Panel::Right},
+    {EventKind::MenuEvent, 9, kNoType, vireo::CopySelection, nullptr, Panel::Right},
+    {EventKind::MenuEvent, 10, kNoType, vireo::AskThenDeleteAll, nullptr, Panel::Right},
+    {EventKind::MenuEvent, 11, kNoType, vireo::AskThenRecycleAll, nullptr, Panel::Right},
+    {EventKind::MenuEvent, 13, kNoType, vireo::ShowLargeIcons, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 14, kNoType, vireo::ShowSmallIcons, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 15, kNoType, vireo::ShowList, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 16, kNoType, vireo::ShowDetails, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 18, kNoType, vireo::ShowProfileBackup, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 19, kNoType, nullptr, vireo::ToggleActivePanel, Panel::None},
+    {EventKind::MenuEvent, 20, kNoType, vireo::NewFolder, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 21, kNoType, vireo::ShowItemProperties, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 22, kNoType, vireo::SelectAllItems, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 23, kNoType, vireo::DeselectAllItems, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 24, kNoType, vireo::OpenItem, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 25, kNoType, vireo::RenameItem, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 26, kNoType, vireo::CopySelection, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 27, kNoType, vireo::MoveSelection, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 28, kNoType, nullptr, vireo::OpenHelpFile, Panel::None},
+    {EventKind::MenuEvent, 29, kNoType, vireo::AskThenDelete, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 30, kNoType, vireo::AskThenRecycle, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 31, kNoType, nullptr, vireo::ShowViewModeMenu, Panel::None},
+    {EventKind::MenuEvent, 32, kNoType, vireo::OpenOtherProfile, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 33, kNoType, vireo::ChooseAndOpenFolder, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 34, kNoType, vireo::OpenDocuments, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 35, kNoType, vireo::OpenPictures, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 36, kNoType, vireo::OpenVideos, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 37, kNoType, vireo::OpenMusic, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 38, kNoType, nullptr, vireo::ShowAboutWindow, Panel::None},
+    {EventKind::MenuEvent, 6, kNoType, nullptr, nullptr, Panel::None},
+    {EventKind::MenuEvent, 99, kNoType, nullptr, nullptr, Panel::None},
+    {EventKind::CloseRequest, -1, kNoType, nullptr, nullptr, Panel::None},
+};
+
+TEST(DispatchTable, EachEventReachesItsProcedureWithItsPanel) {
+    // Both ways round, so that neither a fixed panel nor the active one can stand in for the
+    // other.
+    for (const vireo::PanelPair active : {vireo::kLeftPanel, vireo::kRightPanel}) {
+        vireo::ActivePanel = active;
+        for (const RouteCase& c : kRoutes) {
+            SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.kind) << ", source "
+                                            << c.source << ", active list " << active.list);
+            Event event;
+            event.kind = c.kind;
+            event.source = c.source;
+            event.type = c.type;
+            const vireo::Route route = vireo::RouteOf(event);
+            EXPECT_EQ(route.onPanel, c.onPanel);
+            EXPECT_EQ(route.withoutPanel, c.withoutPanel);
+            if (c.onPanel != nullptr) {
+                const vireo::PanelPair expected = c.panel == Panel::Left    ? vireo::kLeftPanel
+                                                  : c.panel == Panel::Right ? vireo::kRightPanel
+                                                                            : active;
+                EXPECT_EQ(route.panel, expected);
+            }
+        }
+    }
+    vireo::ActivePanel = vireo::kLeftPanel;
+}
+
+// ---- The loop ------------------------------------------------------------------------------
 
 class EventLoopTest : public ::testing::Test {
 protected:

@@ -34,7 +34,7 @@ std::string FolderNotCopied(const std::string& name) {
 }
 
 void CopyLeft() {
-    vireo::CopySelection(ids::kLeftList, ids::kLeftPath);
+    vireo::CopySelection(vireo::kLeftPanel);
 }
 
 TEST(CopySelection, ReplacesFilesMergesFoldersAndSaysItIsDone) {
@@ -96,15 +96,15 @@ TEST(CopySelection, ChooserStartsInTheSourceFolderThenInTheLastConfirmedOne) {
     // From the other panel, and for a move, the chooser opens on the last confirmed folder.
     s.dialogs.Clear();
     ASSERT_TRUE(s.Select(vireo::kRightPanel, {"a.txt"}));
-    vireo::CopySelection(ids::kRightList, ids::kRightPath);
-    vireo::MoveSelection(ids::kRightList, ids::kRightPath);
+    vireo::CopySelection(vireo::kRightPanel);
+    vireo::MoveSelection(vireo::kRightPanel);
     ASSERT_EQ(s.dialogs.Requests().size(), 2u);
     EXPECT_EQ(s.dialogs.Requests()[0].startFolder, s.target);
     EXPECT_EQ(s.dialogs.Requests()[1].startFolder, s.target);
     EXPECT_EQ(vireo::LastDestinationFolder, s.target) << "a cancel changes nothing";
 
     s.dialogs.AnswerText(other);
-    vireo::CopySelection(ids::kRightList, ids::kRightPath);
+    vireo::CopySelection(vireo::kRightPanel);
     EXPECT_EQ(vireo::LastDestinationFolder, other);
     EXPECT_EQ(s.tree.Read("ailleurs/a.txt"), "a");
 }

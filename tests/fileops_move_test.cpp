@@ -49,7 +49,7 @@ std::string FileExists(const std::string& name) {
 }
 
 void MoveLeft() {
-    vireo::MoveSelection(ids::kLeftList, ids::kLeftPath);
+    vireo::MoveSelection(vireo::kLeftPanel);
 }
 
 ino_t Inode(const std::string& path) {
@@ -70,7 +70,7 @@ void Drop(int list, const std::vector<std::string>& paths) {
     for (int tries = 0; tries < 100; ++tries) {
         if (platform::WaitForEventFor(1000) == platform::EventKind::FilesDropped) {
             ASSERT_EQ(platform::DroppedFiles(), drop.droppedFiles);
-            vireo::DropMove(list);
+            vireo::DropMove(list == ids::kLeftList ? vireo::kLeftPanel : vireo::kRightPanel);
             return;
         }
     }

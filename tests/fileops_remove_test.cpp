@@ -69,20 +69,22 @@ bool Exists(const std::string& path) {
     return platform::PathKind(path) != platform::kPathMissing;
 }
 
+// Each command with the procedure and the panel the dispatch table gives it.
 struct RemovalCase {
     int command;
+    void (*procedure)(vireo::PanelPair);
     vireo::PanelPair panel;  // the panel it acts on, with the right panel active
     std::string question;
     bool recycles;
 };
 
 const RemovalCase kRemovalCases[] = {
-    {ids::kCmdLeftDelete, vireo::kLeftPanel, kAskDeleteAll, false},
-    {ids::kCmdLeftRecycle, vireo::kLeftPanel, kAskRecycleAll, true},
-    {ids::kCmdRightDelete, vireo::kRightPanel, kAskDeleteAll, false},
-    {ids::kCmdRightRecycle, vireo::kRightPanel, kAskRecycleAll, true},
-    {ids::kCmdDelete, vireo::kRightPanel, kAskDelete, false},
-    {ids::kCmdRecycle, vireo::kRightPanel, kAskRecycle, true},
+    {ids::kCmdLeftDelete, vireo::AskThenDeleteAll, vireo::kLeftPanel, kAskDeleteAll, false},
+    {ids::kCmdLeftRecycle, vireo::AskThenRecycleAll, vireo::kLeftPanel, kAskRecycleAll, true},
+    {ids::kCmdRightDelete, vireo::AskThenDeleteAll, vireo::kRightPanel, kAskDeleteAll, false},
+    {ids::kCmdRightRecycle, vireo::AskThenRecycleAll, vireo::kRightPanel, kAskRecycleAll, true},
+    {ids::kCmdDelete, vireo::AskThenDelete, vireo::kRightPanel, kAskDelete, false},
+    {ids::kCmdRecycle, vireo::AskThenRecycle, vireo::kRightPanel, kAskRecycle, true},
 };
 
 TEST(RemovalCommands, EachAsksItsOwnQuestionAndNoChangesNothing) {
@@ -97,7 +99,7 @@ TEST(RemovalCommands, EachAsksItsOwnQuestionAndNoChangesNothing) {
         const Snapshot before = s.All();
         s.dialogs.AnswerNo();
 
-        vireo::RunRemovalCommand(c.command, c.panel);
+        c.procedure(c.panel);
 
         EXPECT_EQ(s.Messages(), std::vector<std::string>{Msg("Confirmez", c.question)});
         EXPECT_EQ(s.dialogs.Requests()[0].icon, platform::MessageIcon::Question);
@@ -121,7 +123,7 @@ TEST(RemovalCommands, YesRemovesTheSelectionOfTheirPanelOnly) {
         vireo::ActivePanel = vireo::kRightPanel;
         s.dialogs.AnswerYes();
 
-        vireo::RunRemovalCommand(c.command, c.panel);
+        c.procedure(c.panel);
 
         const bool onLeft = c.panel == vireo::kLeftPanel;
         EXPECT_EQ(Exists(left), !onLeft);
@@ -140,10 +142,10 @@ TEST(DeleteSelection, RemovesReadOnlyFilesAndWholeTreesButNeverDotDot) {
     s.tree.CreateDir("source/dossier/vide");
     s.tree.CreateFile("voisin.txt", "à côté de la source");
     s.Show(vireo::kLeftPanel, s.source);
-    vireo::SelectAllItems();
+    vireo::SelectAllItems(vireo::ActivePanel);
     s.dialogs.AnswerYes();
 
-    vireo::RunRemovalCommand(ids::kCmdLeftDelete, vireo::kLeftPanel);
+    vireo::AskThenDeleteAll(vireo::kLeftPanel);
 
     EXPECT_EQ(s.Messages(), std::vector<std::string>{Msg("Confirmez", kAskDeleteAll)});
     EXPECT_TRUE(std::filesystem::is_empty(s.source));
@@ -167,7 +169,7 @@ TEST(DeleteSelection, WhatResistsStaysWithTheFoldersLeadingToItAndIsNamed) {
     RemoveBranch(expected, "source/libre.txt");
     s.dialogs.AnswerYes();
 
-    vireo::RunRemovalCommand(ids::kCmdDelete, vireo::kLeftPanel);
+    vireo::AskThenDelete(vireo::kLeftPanel);
 
     EXPECT_EQ(s.Messages(),
               (std::vector<std::string>{Msg("Confirmez", kAskDelete), FolderNotDeleted("dossier"),
@@ -195,7 +197,7 @@ TEST(RecycleSelection, SendsItemsToTheTrashAndNamesAFailureByItsNameAlone) {
     ASSERT_TRUE(std::filesystem::remove(gone));
     s.dialogs.AnswerYes();
 
-    vireo::RunRemovalCommand(ids::kCmdLeftRecycle, vireo::kLeftPanel);
+    vireo::AskThenRecycleAll(vireo::kLeftPanel);
 
     EXPECT_EQ(s.Messages(), (std::vector<std::string>{Msg("Confirmez", kAskRecycleAll),
                                                       NotRecycled("photo.jpg")}));
@@ -253,11 +255,11 @@ TEST(RemoveDeathTest, DrivesAreNeverDeletedNorRecycled) {
         s.dialogs.AnswerButton(platform::kAnswerOk);
     }
     EXPECT_EXIT(fileops_test::RunSealed([&] {
-                    vireo::RunRemovalCommand(ids::kCmdLeftDelete, vireo::kLeftPanel);
-                    vireo::RunRemovalCommand(ids::kCmdLeftRecycle, vireo::kLeftPanel);
+                    vireo::AskThenDeleteAll(vireo::kLeftPanel);
+                    vireo::AskThenRecycleAll(vireo::kLeftPanel);
                     if (!mountName.empty()) {
-                        vireo::RunRemovalCommand(ids::kCmdRightDelete, vireo::kRightPanel);
-                        vireo::RunRemovalCommand(ids::kCmdRightRecycle, vireo::kRightPanel);
+                        vireo::AskThenDeleteAll(vireo::kRightPanel);
+                        vireo::AskThenRecycleAll(vireo::kRightPanel);
                     }
                     return fileops_test::SameMessages(s.Messages(), expected);
                 }),

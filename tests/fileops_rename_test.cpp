@@ -53,7 +53,7 @@ std::string CannotRename(const std::string& name) {
 }
 
 void RenameLeft() {
-    vireo::RenameItem(ids::kLeftList, ids::kLeftPath);
+    vireo::RenameItem(vireo::kLeftPanel);
 }
 
 struct RenameCase {
@@ -160,7 +160,7 @@ TEST(RenameItem, TakenNamesAndNamesLeavingTheFolderAreRefused) {
 TEST(NewFolder, CreatesTheFolderWithoutTrailingSpaces) {
     Scene s;
     s.dialogs.AnswerText("Nouveau dossier   ");
-    vireo::NewFolder(ids::kLeftList);
+    vireo::NewFolder(vireo::kLeftPanel);
     ASSERT_EQ(s.dialogs.Requests().size(), 1u);
     const platform::DialogRequest& asked = s.dialogs.Requests()[0];
     EXPECT_EQ(asked.kind, platform::DialogKind::TextRequester);
@@ -172,7 +172,7 @@ TEST(NewFolder, CreatesTheFolderWithoutTrailingSpaces) {
 
     // Cancelled: nothing.
     s.dialogs.Clear();
-    vireo::NewFolder(ids::kLeftList);
+    vireo::NewFolder(vireo::kLeftPanel);
     EXPECT_TRUE(s.Messages().empty());
 }
 
@@ -184,7 +184,7 @@ TEST(NewFolder, TakenInvalidOrOutsideNamesAndTheDriveListShowTheWarning) {
         s.tree.CreateDir("source/existe");
         const Snapshot before = s.All();
         s.dialogs.AnswerText(typed);
-        vireo::NewFolder(ids::kLeftList);
+        vireo::NewFolder(vireo::kLeftPanel);
         EXPECT_EQ(s.Messages(), std::vector<std::string>{kCannotCreate});
         EXPECT_EQ(s.dialogs.Requests()[1].icon, platform::MessageIcon::Warning);
         EXPECT_EQ(s.All(), before);
@@ -194,10 +194,10 @@ TEST(NewFolder, TakenInvalidOrOutsideNamesAndTheDriveListShowTheWarning) {
     s.Show(vireo::kLeftPanel, s.tree.Path("source/absent/"));
     std::filesystem::remove_all(s.tree.Path("source/absent"));
     s.dialogs.AnswerText("orphelin");
-    vireo::NewFolder(ids::kLeftList);
+    vireo::NewFolder(vireo::kLeftPanel);
     s.Show(vireo::kLeftPanel, "");
     s.dialogs.AnswerText("disque");
-    vireo::NewFolder(ids::kLeftList);
+    vireo::NewFolder(vireo::kLeftPanel);
     EXPECT_EQ(s.Messages(), (std::vector<std::string>{kCannotCreate, kCannotCreate}));
     EXPECT_FALSE(std::filesystem::exists("disque"));
     EXPECT_FALSE(std::filesystem::exists("/disque"));

@@ -75,7 +75,7 @@ public:
     // Shows `folder` ("" for the drive list) in the panel, read afresh from disk.
     void Show(vireo::PanelPair panel, const std::string& folder) {
         platform::SetFileListFolder(panel.list, folder);
-        vireo::UpdatePanelLabels(panel.list, panel.pathField);
+        vireo::UpdatePanelLabels(panel);
     }
 
     // Re-reads the panel's folder and selects exactly the rows named; false when one is missing.

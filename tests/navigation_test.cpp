@@ -63,7 +63,7 @@ TEST_F(NavigationTest, AnotherProfileGoesToTheActivePanelAndRenamesTheWindow) {
         tree_.CreateFile("Korvel Data/Quenlid/second.ini", "Second\n" + second_ + "\n");
     ActivateRightPanel();
     dialogs_.AnswerText(profile);
-    vireo::OpenOtherProfile();
+    vireo::OpenOtherProfile(vireo::ActivePanel);
     const auto& chooser = dialogs_.Requests().at(0);
     EXPECT_EQ(chooser.title, "Sélectionnez le profil de sauvegarde");
     EXPECT_EQ(chooser.startFolder, vireo::ProfileFolder);
@@ -78,7 +78,7 @@ TEST_F(NavigationTest, AnotherProfileGoesToTheActivePanelAndRenamesTheWindow) {
 TEST_F(NavigationTest, ACancelledChooserChangesNothing) {
     platform::SetFileListFolder(ids::kLeftList, second_);
     dialogs_.AnswerText("");
-    vireo::OpenOtherProfile();
+    vireo::OpenOtherProfile(vireo::ActivePanel);
     EXPECT_EQ(dialogs_.Messages().size(), 0u);
     EXPECT_EQ(platform::FileListFolder(ids::kLeftList), second_);
     EXPECT_EQ(platform::WindowTitle(ids::kMainWindow), "Korvel Vireo - Profil chargé : Premier");
@@ -91,7 +91,7 @@ TEST_F(NavigationTest, AProfileHeldOpenIsReportedAndTheBackupShownAgain) {
     ASSERT_TRUE(holder.is_open());
     platform::SetFileListFolder(ids::kLeftList, second_);
     dialogs_.AnswerText(profile);
-    vireo::OpenOtherProfile();
+    vireo::OpenOtherProfile(vireo::ActivePanel);
     ASSERT_EQ(dialogs_.Messages().size(), 1u);
     EXPECT_EQ(dialogs_.Messages()[0], "Tessaro Explorer|Le profil n'a pu être chargé !");
     EXPECT_EQ(dialogs_.Requests().back().icon, platform::MessageIcon::Warning);
@@ -102,7 +102,7 @@ TEST_F(NavigationTest, AProfileHeldOpenIsReportedAndTheBackupShownAgain) {
 TEST_F(NavigationTest, TheFolderChooserStartsInDocuments) {
     platform::OverrideKnownFolder(platform::KnownFolder::Documents, second_);
     dialogs_.AnswerText("");
-    vireo::ChooseAndOpenFolder();
+    vireo::ChooseAndOpenFolder(vireo::ActivePanel);
     ASSERT_EQ(dialogs_.Requests().size(), 1u);
     EXPECT_EQ(dialogs_.Requests()[0].kind, platform::DialogKind::FolderChooser);
     EXPECT_EQ(dialogs_.Requests()[0].title, "Coisissez un répertoire");
@@ -110,18 +110,18 @@ TEST_F(NavigationTest, TheFolderChooserStartsInDocuments) {
     EXPECT_EQ(platform::FileListFolder(ids::kLeftList), first_);
 
     dialogs_.AnswerText(second_);
-    vireo::ChooseAndOpenFolder();
+    vireo::ChooseAndOpenFolder(vireo::ActivePanel);
     EXPECT_EQ(platform::FileListFolder(ids::kLeftList), second_);
     EXPECT_EQ(platform::ControlText(ids::kLeftCount), "1 fichier");
 }
 
 TEST_F(NavigationTest, SpecialFoldersAndAnUnknownOneShowingTheDrives) {
     platform::OverrideKnownFolder(platform::KnownFolder::Documents, second_);
-    vireo::OpenSpecialFolder(platform::KnownFolder::Documents);
+    vireo::OpenSpecialFolder(vireo::ActivePanel, platform::KnownFolder::Documents);
     EXPECT_EQ(platform::ControlText(ids::kLeftPath), second_);
     EXPECT_EQ(platform::ControlText(ids::kLeftFolderName), "second");
     platform::OverrideKnownFolder(platform::KnownFolder::Music, "");
-    vireo::OpenSpecialFolder(platform::KnownFolder::Music);
+    vireo::OpenSpecialFolder(vireo::ActivePanel, platform::KnownFolder::Music);
     EXPECT_EQ(platform::FileListFolder(ids::kLeftList), "");
     EXPECT_EQ(platform::FileListRowName(ids::kLeftList, 0), "/");
 }
@@ -150,16 +150,16 @@ TEST_F(NavigationTest, OpeningAVanishedItemNamesIt) {
     ASSERT_EQ(platform::FileListRowName(ids::kLeftList, 1), "parti.txt");
     platform::SetFileListRowSelected(ids::kLeftList, 1, true);
     std::filesystem::remove(tree_.Path("premier/parti.txt"));
-    vireo::OpenItem(ids::kLeftList, ids::kLeftPath);
+    vireo::OpenItem(vireo::kLeftPanel);
     ASSERT_EQ(dialogs_.Messages().size(), 1u);
     EXPECT_EQ(dialogs_.Messages()[0], "Erreur!|Impossible d'ouvrir parti.txt");
     EXPECT_EQ(dialogs_.Requests()[0].icon, platform::MessageIcon::Error);
 }
 
 TEST_F(NavigationTest, OpenDoesNothingOnDotDotOrWithoutSelection) {
-    vireo::OpenItem(ids::kLeftList, ids::kLeftPath);
+    vireo::OpenItem(vireo::kLeftPanel);
     platform::SetFileListRowSelected(ids::kLeftList, 0, true);
-    vireo::OpenItem(ids::kLeftList, ids::kLeftPath);
+    vireo::OpenItem(vireo::kLeftPanel);
     EXPECT_TRUE(dialogs_.Requests().empty());
 }
 

@@ -79,18 +79,18 @@ protected:
 };
 
 TEST_F(PanelTest, FieldsShowTheFolderItsNameAndCount) {
-    vireo::UpdatePanelLabels(ids::kLeftList, ids::kLeftPath);
+    vireo::UpdatePanelLabels(vireo::kLeftPanel);
     EXPECT_EQ(platform::ControlText(ids::kLeftPath), folder_);
     EXPECT_EQ(platform::ControlText(ids::kLeftFolderName), "dossier");
     EXPECT_EQ(platform::ControlText(ids::kLeftCount), "5 fichiers");
     // A pair that is not a panel changes nothing.
-    vireo::UpdatePanelLabels(ids::kLeftList, ids::kRightPath);
+    vireo::UpdatePanelLabels(vireo::PanelPair{ids::kLeftList, ids::kRightPath});
     EXPECT_TRUE(platform::ControlText(ids::kRightPath).empty());
 }
 
 TEST_F(PanelTest, DriveListFieldsAreEmptyAndTheCountIsTheDrives) {
     platform::SetFileListFolder(ids::kLeftList, "");
-    vireo::UpdatePanelLabels(ids::kLeftList, ids::kLeftPath);
+    vireo::UpdatePanelLabels(vireo::kLeftPanel);
     EXPECT_TRUE(platform::ControlText(ids::kLeftPath).empty());
     EXPECT_TRUE(platform::ControlText(ids::kLeftFolderName).empty());
     EXPECT_EQ(platform::ControlText(ids::kLeftCount),
@@ -103,7 +103,7 @@ TEST_F(PanelTest, RowsComeDotDotFirstThenFoldersThenFilesIgnoringCase) {
 }
 
 TEST_F(PanelTest, SelectAllSelectsDotDotButTheWalkSkipsIt) {
-    vireo::SelectAllItems();
+    vireo::SelectAllItems(vireo::ActivePanel);
     for (int row = 0; row < platform::FileListRowCount(ids::kLeftList); ++row) {
         EXPECT_NE(platform::FileListRowState(ids::kLeftList, row) & platform::kItemSelected, 0);
     }
@@ -113,7 +113,7 @@ TEST_F(PanelTest, SelectAllSelectsDotDotButTheWalkSkipsIt) {
     EXPECT_EQ(walked, (std::vector<std::string>{"alpha", "Beta", "Gamma", "A.txt", "b.txt"}));
     EXPECT_EQ(vireo::FirstSelectedItem(ids::kLeftList), 0);
 
-    vireo::DeselectAllItems();
+    vireo::DeselectAllItems(vireo::ActivePanel);
     EXPECT_EQ(vireo::FirstSelectedItem(ids::kLeftList), -1);
 }
 
@@ -136,7 +136,7 @@ TEST_F(PanelTest, DragListIsEachPathAsItsOwnEntry) {
     platform::SetFileListRowSelected(ids::kLeftList, 5, true);
     EXPECT_EQ(vireo::DragList(vireo::kLeftPanel),
               (std::vector<std::string>{folder_ + "A.txt", folder_ + "b.txt"}));
-    vireo::DeselectAllItems();
+    vireo::DeselectAllItems(vireo::ActivePanel);
     platform::SetFileListRowSelected(ids::kLeftList, 0, true);
     EXPECT_TRUE(vireo::DragList(vireo::kLeftPanel).empty()) << "'..' alone drags nothing";
 }
@@ -144,10 +144,10 @@ TEST_F(PanelTest, DragListIsEachPathAsItsOwnEntry) {
 TEST_F(PanelTest, PopupOnlyForARealFirstSelectedItem) {
     vireo::ShowPanelPopup(vireo::kLeftPanel);
     EXPECT_FALSE(platform::IsMenuShown(ids::kLeftPopupMenu)) << "nothing selected";
-    vireo::SelectAllItems();
+    vireo::SelectAllItems(vireo::ActivePanel);
     vireo::ShowPanelPopup(vireo::kLeftPanel);
     EXPECT_FALSE(platform::IsMenuShown(ids::kLeftPopupMenu)) << "'..' is the first selected row";
-    vireo::DeselectAllItems();
+    vireo::DeselectAllItems(vireo::ActivePanel);
     platform::SetFileListRowSelected(ids::kLeftList, 3, true);
     vireo::ShowPanelPopup(vireo::kLeftPanel);
     EXPECT_TRUE(platform::IsMenuShown(ids::kLeftPopupMenu));
@@ -175,7 +175,7 @@ TEST_F(PanelTest, ToggleTwiceReturnsToTheStartState) {
 TEST_F(PanelTest, ViewModeChangesTheActiveListAndTheMarkStaysWithTheMenu) {
     platform::ClickToolbarButton(ids::kCmdToggleActivePanel);
     vireo::ToggleActivePanel();
-    vireo::SetViewMode(platform::kViewList);
+    vireo::SetViewMode(vireo::ActivePanel, platform::kViewList);
     EXPECT_EQ(platform::FileListViewMode(ids::kRightList), platform::kViewList);
     EXPECT_EQ(platform::FileListViewMode(ids::kLeftList), platform::kViewDetails);
 
@@ -192,7 +192,7 @@ TEST_F(PanelTest, NavigationShowsTheFolderInTheActivePanelOnly) {
     tree_.CreateFile("autre/x.txt");
     platform::ClickToolbarButton(ids::kCmdToggleActivePanel);
     vireo::ToggleActivePanel();
-    vireo::ShowInActivePanel(other);
+    vireo::ShowInPanel(vireo::ActivePanel, other);
     EXPECT_EQ(platform::FileListFolder(ids::kRightList), other);
     EXPECT_EQ(platform::ControlText(ids::kRightPath), other);
     EXPECT_EQ(platform::ControlText(ids::kRightFolderName), "autre");

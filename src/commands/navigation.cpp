@@ -26,40 +26,56 @@ constexpr char kHelpMissing[] =
 
 }  // namespace
 
-void ShowInActivePanel(const std::string& folder) {
-    platform::SetFileListFolder(ActivePanel.list, folder);
-    UpdatePanelLabels(ActivePanel.list, ActivePanel.pathField);
+void ShowInPanel(PanelPair panel, const std::string& folder) {
+    platform::SetFileListFolder(panel.list, folder);
+    UpdatePanelLabels(panel);
 }
 
-void ShowProfileBackup() {
-    ShowInActivePanel(Profile.BackupFolder);
+void ShowProfileBackup(PanelPair panel) {
+    ShowInPanel(panel, Profile.BackupFolder);
 }
 
-void OpenOtherProfile() {
+void OpenOtherProfile(PanelPair panel) {
     const std::string chosen = ProfileChooser();
     if (!chosen.empty()) {
         if (!ReadBackupProfile(chosen, Profile)) {
             platform::ShowMessageBox(kProfileTitle, kProfileNotLoaded,
                                      platform::MessageIcon::Warning);
         }
-        ShowInActivePanel(Profile.BackupFolder);
+        ShowInPanel(panel, Profile.BackupFolder);
     }
     platform::SetWindowTitle(ids::kMainWindow, MainWindowTitle(Profile.ProfileName));
     platform::SetToolbarButtonToolTip(ids::kCmdShowProfileBackup,
                                       ProfileBackupToolTip(Profile.ProfileName));
 }
 
-void ChooseAndOpenFolder() {
+void ChooseAndOpenFolder(PanelPair panel) {
     const std::string folder = platform::ChooseFolder(
         kFolderChooserTitle, platform::KnownFolderPath(platform::KnownFolder::Documents));
     if (folder.empty()) {
         return;
     }
-    ShowInActivePanel(folder);
+    ShowInPanel(panel, folder);
 }
 
-void OpenSpecialFolder(platform::KnownFolder folder) {
-    ShowInActivePanel(platform::KnownFolderPath(folder));
+void OpenSpecialFolder(PanelPair panel, platform::KnownFolder folder) {
+    ShowInPanel(panel, platform::KnownFolderPath(folder));
+}
+
+void OpenDocuments(PanelPair panel) {
+    OpenSpecialFolder(panel, platform::KnownFolder::Documents);
+}
+
+void OpenPictures(PanelPair panel) {
+    OpenSpecialFolder(panel, platform::KnownFolder::Pictures);
+}
+
+void OpenVideos(PanelPair panel) {
+    OpenSpecialFolder(panel, platform::KnownFolder::Videos);
+}
+
+void OpenMusic(PanelPair panel) {
+    OpenSpecialFolder(panel, platform::KnownFolder::Music);
 }
 
 void OpenHelpFile() {

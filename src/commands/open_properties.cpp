@@ -23,13 +23,14 @@ int ActedOnRow(int list) {
 
 }  // namespace
 
-void OpenItem(int list, int pathField) {
+void OpenItem(PanelPair panel) {
+    const int list = panel.list;
     const int row = ActedOnRow(list);
     if (row < 0) {
         return;
     }
     const std::string name = platform::FileListRowName(list, row);
-    const std::string path = ItemPath(platform::ControlText(pathField), name);
+    const std::string path = ItemPath(platform::ControlText(panel.pathField), name);
     const int state = platform::FileListRowState(list, row);
     bool opened = true;
     if ((state & platform::kItemDirectory) != 0) {
@@ -45,13 +46,14 @@ void OpenItem(int list, int pathField) {
     }
 }
 
-void ShowItemProperties(int list, int pathField) {
+void ShowItemProperties(PanelPair panel) {
+    const int list = panel.list;
     const int row = ActedOnRow(list);
     if (row < 0) {
         return;
     }
     ShowPropertiesSheet(
-        ItemPath(platform::ControlText(pathField), platform::FileListRowName(list, row)));
+        ItemPath(platform::ControlText(panel.pathField), platform::FileListRowName(list, row)));
 }
 
 void ShowPropertiesSheet(const std::string& path) {

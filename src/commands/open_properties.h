@@ -3,10 +3,12 @@
 
 #include <string>
 
+#include "app/state.h"
+
 namespace vireo {
 
-void OpenItem(int list, int pathField);
-void ShowItemProperties(int list, int pathField);
+void OpenItem(PanelPair panel);
+void ShowItemProperties(PanelPair panel);
 void ShowPropertiesSheet(const std::string& path);
 
 }  // namespace vireo

@@ -38,15 +38,15 @@ bool IsSeparator(char c) {
 
 }  // namespace
 
-void UpdatePanelLabels(int list, int pathField) {
-    const PanelFields* panel = FieldsOf(PanelPair{list, pathField});
+void UpdatePanelLabels(PanelPair pair) {
+    const PanelFields* panel = FieldsOf(pair);
     if (panel == nullptr) {
         return;
     }
-    const std::string folder = platform::FileListFolder(list);
-    platform::SetControlText(pathField, folder);
+    const std::string folder = platform::FileListFolder(pair.list);
+    platform::SetControlText(pair.pathField, folder);
     platform::SetControlText(panel->folderName, FolderDisplayName(folder));
-    const int rows = platform::FileListRowCount(list);
+    const int rows = platform::FileListRowCount(pair.list);
     // The ".." row that heads every folder listing is not counted; the drive list has none,
     // so there every row is a drive.
     const int n = folder.empty() ? rows : rows - 1;

@@ -9,8 +9,9 @@
 
 namespace vireo {
 
-// Refreshes the path, folder-name and count fields of the panel that owns (list, field).
-void UpdatePanelLabels(int list, int pathField);
+// Refreshes the panel's path, folder-name and count fields; a pair that is no panel changes
+// nothing.
+void UpdatePanelLabels(PanelPair panel);
 // The last component of the folder part of a path ("C:\Users\Anne\Documents\" -> "Documents").
 std::string FolderDisplayName(const std::string& path);
 // "0 fichier", "1 fichier", "2 fichiers"...

@@ -21,29 +21,45 @@ void ToggleActivePanel() {
                                    colours::kInactiveCaption);
 }
 
-void SetViewMode(int mode) {
-    platform::SetFileListViewMode(ActivePanel.list, mode);
+void SetViewMode(PanelPair panel, int mode) {
+    platform::SetFileListViewMode(panel.list, mode);
     for (int item = ids::kCmdLargeIcons; item <= ids::kCmdDetailsMode; ++item) {
         platform::SetMenuItemChecked(ids::kViewModeMenu, item, item == ids::kCmdLargeIcons + mode);
     }
+}
+
+void ShowLargeIcons(PanelPair panel) {
+    SetViewMode(panel, platform::kViewLargeIcons);
+}
+
+void ShowSmallIcons(PanelPair panel) {
+    SetViewMode(panel, platform::kViewSmallIcons);
+}
+
+void ShowList(PanelPair panel) {
+    SetViewMode(panel, platform::kViewList);
+}
+
+void ShowDetails(PanelPair panel) {
+    SetViewMode(panel, platform::kViewDetails);
 }
 
 void ShowViewModeMenu() {
     platform::ShowPopupMenuAtMouse(ids::kViewModeMenu, ids::kMainWindow);
 }
 
-void SelectAllItems() {
-    const int rows = platform::FileListRowCount(ActivePanel.list);
+void SelectAllItems(PanelPair panel) {
+    const int rows = platform::FileListRowCount(panel.list);
     for (int row = 0; row < rows; ++row) {
-        platform::SetFileListRowSelected(ActivePanel.list, row, true);
+        platform::SetFileListRowSelected(panel.list, row, true);
     }
 }
 
-void DeselectAllItems() {
-    const int rows = platform::FileListRowCount(ActivePanel.list);
+void DeselectAllItems(PanelPair panel) {
+    const int rows = platform::FileListRowCount(panel.list);
     for (int row = 0; row < rows; ++row) {
-        if ((platform::FileListRowState(ActivePanel.list, row) & platform::kItemSelected) != 0) {
-            platform::SetFileListRowSelected(ActivePanel.list, row, false);
+        if ((platform::FileListRowState(panel.list, row) & platform::kItemSelected) != 0) {
+            platform::SetFileListRowSelected(panel.list, row, false);
         }
     }
 }

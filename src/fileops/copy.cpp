@@ -60,8 +60,8 @@ void CopyItem(const std::string& sourceFolder, const WalkItem& item,
 
 }  // namespace
 
-void CopySelection(int list, int pathField) {
-    WalkToChosenDestination(list, pathField, kProgressText, kDoneTitle, kDone, CopyItem);
+void CopySelection(PanelPair panel) {
+    WalkToChosenDestination(panel, kProgressText, kDoneTitle, kDone, CopyItem);
 }
 
 }  // namespace vireo

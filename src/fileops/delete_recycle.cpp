@@ -32,31 +32,6 @@ constexpr char kNotRemoved[] = "\rn'a pu être supprimé. Il est peut-être en c
 constexpr char kAllFiles[] = "*.*";
 constexpr int kStatusField = 2;
 
-struct RemovalCommand {
-    int command;
-    const char* question;
-    const char* status;
-    void (*operation)(int pathField, int list);
-};
-
-constexpr RemovalCommand kRemovalCommands[] = {
-    {ids::kCmdLeftDelete, kAskDeleteAll, kDeleteStatus, DeleteSelection},
-    {ids::kCmdLeftRecycle, kAskRecycleAll, kRecycleStatus, RecycleSelection},
-    {ids::kCmdRightDelete, kAskDeleteAll, kDeleteStatus, DeleteSelection},
-    {ids::kCmdRightRecycle, kAskRecycleAll, kRecycleStatus, RecycleSelection},
-    {ids::kCmdDelete, kAskDelete, kDeleteStatus, DeleteSelection},
-    {ids::kCmdRecycle, kAskRecycle, kRecycleStatus, RecycleSelection},
-};
-
-const RemovalCommand* RemovalCommandOf(int command) {
-    for (const RemovalCommand& entry : kRemovalCommands) {
-        if (entry.command == command) {
-            return &entry;
-        }
-    }
-    return nullptr;
-}
-
 void ShowNotRemoved(const std::string& text) {
     platform::ShowMessageBox(kErrorTitle, text + kNotRemoved, platform::MessageIcon::Error);
 }
@@ -86,38 +61,50 @@ void DeleteItem(const std::string& folder, const WalkItem& item) {
     }
 }
 
-}  // namespace
-
-void RunRemovalCommand(int command, PanelPair panel) {
-    const RemovalCommand* entry = RemovalCommandOf(command);
-    if (entry == nullptr) {
-        return;
-    }
-    const int answer =
-        platform::ShowMessageBox(kConfirmTitle, entry->question, platform::MessageIcon::Question,
-                                 platform::MessageButtons::YesNo);
+void AskThenRemove(PanelPair panel, const char* question, const char* status,
+                   void (*removal)(PanelPair)) {
+    const int answer = platform::ShowMessageBox(
+        kConfirmTitle, question, platform::MessageIcon::Question, platform::MessageButtons::YesNo);
     if (answer == platform::kAnswerYes) {
-        platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, entry->status,
+        platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, status,
                                      platform::kFieldRaised);
-        entry->operation(panel.pathField, panel.list);
+        removal(panel);
     }
     platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, std::string(),
                                  platform::kFieldRaised);
 }
 
-void DeleteSelection(int pathField, int list) {
-    const std::string folder = platform::ControlText(pathField);
+}  // namespace
+
+void AskThenDeleteAll(PanelPair panel) {
+    AskThenRemove(panel, kAskDeleteAll, kDeleteStatus, DeleteSelection);
+}
+
+void AskThenDelete(PanelPair panel) {
+    AskThenRemove(panel, kAskDelete, kDeleteStatus, DeleteSelection);
+}
+
+void AskThenRecycleAll(PanelPair panel) {
+    AskThenRemove(panel, kAskRecycleAll, kRecycleStatus, RecycleSelection);
+}
+
+void AskThenRecycle(PanelPair panel) {
+    AskThenRemove(panel, kAskRecycle, kRecycleStatus, RecycleSelection);
+}
+
+void DeleteSelection(PanelPair panel) {
+    const std::string folder = platform::ControlText(panel.pathField);
     CurrentProgressWindow = ShowProgressWindow(kDeleteProgress);
-    for (const WalkItem& item : SelectedItems(list, folder)) {
+    for (const WalkItem& item : SelectedItems(panel.list, folder)) {
         DeleteItem(folder, item);
     }
     CloseProgressWindow(CurrentProgressWindow);
 }
 
-void RecycleSelection(int pathField, int list) {
-    const std::string folder = platform::ControlText(pathField);
+void RecycleSelection(PanelPair panel) {
+    const std::string folder = platform::ControlText(panel.pathField);
     CurrentProgressWindow = ShowProgressWindow(kRecycleProgress);
-    for (const WalkItem& item : SelectedItems(list, folder)) {
+    for (const WalkItem& item : SelectedItems(panel.list, folder)) {
         if (!IsRemovable(folder, item) || !RecyclePath(item.path)) {
             ShowNotRemoved(item.name);
         }

@@ -6,10 +6,16 @@
 
 namespace vireo {
 
-// Commands 4, 5, 10, 11, 29 and 30: the confirmation, the status text, then the operation.
-void RunRemovalCommand(int command, PanelPair panel);
-void DeleteSelection(int pathField, int list);
-void RecycleSelection(int pathField, int list);
+// The removal commands: the confirmation, the status text, then the operation. The popup menus
+// ask about "tous les fichiers sélectionnés" (commands 4 and 10, 5 and 11), the toolbar about
+// "les fichiers sélectionnés" (29, 30).
+void AskThenDeleteAll(PanelPair panel);
+void AskThenDelete(PanelPair panel);
+void AskThenRecycleAll(PanelPair panel);
+void AskThenRecycle(PanelPair panel);
+
+void DeleteSelection(PanelPair panel);
+void RecycleSelection(PanelPair panel);
 // Sends one item to the recycle bin; true when it got there.
 bool RecyclePath(const std::string& path);
 

@@ -20,10 +20,10 @@ std::string ChooseDestination(const std::string& sourceFolder) {
     return platform::ChooseFolder(kChooserTitle, start);
 }
 
-void WalkToChosenDestination(int list, int pathField, const std::string& progressText,
+void WalkToChosenDestination(PanelPair panel, const std::string& progressText,
                              const std::string& doneTitle, const std::string& doneText,
                              const DestinationVisit& visit) {
-    const std::string sourceFolder = platform::ControlText(pathField);
+    const std::string sourceFolder = platform::ControlText(panel.pathField);
     const std::string destination = ChooseDestination(sourceFolder);
     if (destination.empty()) {
         return;
@@ -31,7 +31,7 @@ void WalkToChosenDestination(int list, int pathField, const std::string& progres
     CurrentProgressWindow = ShowProgressWindow(progressText);
     LastDestinationFolder = destination;
     platform::SetWindowEnabled(ids::kMainWindow, false);
-    for (const WalkItem& item : SelectedItems(list, sourceFolder)) {
+    for (const WalkItem& item : SelectedItems(panel.list, sourceFolder)) {
         visit(sourceFolder, item, destination);
     }
     CloseProgressWindow(CurrentProgressWindow);

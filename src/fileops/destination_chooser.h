@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/selection.h"
+#include "app/state.h"
 
 namespace vireo {
 
@@ -19,7 +20,7 @@ std::string ChooseDestination(const std::string& sourceFolder);
 // `doneText`.
 using DestinationVisit = std::function<void(const std::string& sourceFolder, const WalkItem& item,
                                             const std::string& destination)>;
-void WalkToChosenDestination(int list, int pathField, const std::string& progressText,
+void WalkToChosenDestination(PanelPair panel, const std::string& progressText,
                              const std::string& doneTitle, const std::string& doneText,
                              const DestinationVisit& visit);
 

@@ -92,8 +92,8 @@ void DropFolder(const std::string& dropped, const std::string& folder) {
 
 }  // namespace
 
-void DropMove(int list) {
-    const std::string folder = platform::FileListFolder(list);
+void DropMove(PanelPair panel) {
+    const std::string folder = platform::FileListFolder(panel.list);
     const std::vector<std::string> dropped = platform::DroppedFiles();
     const std::string progressText = kProgressText;
     CurrentProgressWindow = ShowProgressWindow(progressText);

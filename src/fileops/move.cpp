@@ -48,9 +48,9 @@ void MoveFileItem(const std::string& sourceFolder, const WalkItem& item,
 
 }  // namespace
 
-void MoveSelection(int list, int pathField) {
+void MoveSelection(PanelPair panel) {
     WalkToChosenDestination(
-        list, pathField, kProgressText, kDoneTitle, kDone,
+        panel, kProgressText, kDoneTitle, kDone,
         [](const std::string& sourceFolder, const WalkItem& item, const std::string& destination) {
             if (IsFolderItem(item)) {
                 MoveFolderItem(sourceFolder, item, destination);

@@ -44,7 +44,8 @@ std::string WithoutTrailingSpaces(std::string name) {
 
 }  // namespace
 
-void RenameItem(int list, int pathField) {
+void RenameItem(PanelPair panel) {
+    const int list = panel.list;
     const int row = FirstSelectedItem(list);
     if (row < 0) {
         return;
@@ -61,7 +62,7 @@ void RenameItem(int list, int pathField) {
     if (!isFile && (state & platform::kItemDirectory) == 0) {
         return;
     }
-    const std::string folder = platform::ControlText(pathField);
+    const std::string folder = platform::ControlText(panel.pathField);
     // A drive-list row is a drive, which has no folder to be renamed in.
     if (folder.empty()) {
         ShowCannotRename(name);
@@ -82,8 +83,8 @@ void RenameItem(int list, int pathField) {
     }
 }
 
-void NewFolder(int list) {
-    const std::string folder = platform::FileListFolder(list);
+void NewFolder(PanelPair panel) {
+    const std::string folder = platform::FileListFolder(panel.list);
     const std::string answer =
         platform::AskForText(kNewFolderTitle, kNewFolderPrompt, std::string());
     if (answer.empty()) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "app/state.h"
+
 namespace vireo {
 
-void RenameItem(int list, int pathField);
-void NewFolder(int list);
+void RenameItem(PanelPair panel);
+void NewFolder(PanelPair panel);
 
 }  // namespace vireo

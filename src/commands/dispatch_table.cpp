@@ -1,0 +1,151 @@
+#include "commands/dispatch_table.h"
+
+#include <optional>
+
+#include "about/about_window.h"
+#include "app/ids.h"
+#include "commands/navigation.h"
+#include "commands/open_properties.h"
+#include "commands/panel_events.h"
+#include "commands/view_selection.h"
+#include "fileops/copy.h"
+#include "fileops/delete_recycle.h"
+#include "fileops/move.h"
+#include "fileops/rename_newfolder.h"
+
+namespace vireo {
+namespace {
+
+using platform::ControlEventType;
+using platform::EventKind;
+
+enum class Side { Left, Right, Active };
+
+struct PanelCommand {
+    int command;
+    void (*procedure)(PanelPair panel);
+    Side side;
+};
+
+// Commands 1 to 5 come only from the left panel's popup menu and 7 to 11 only from the
+// right one's: they act on that panel whichever is active.
+constexpr PanelCommand kPanelCommands[] = {
+    {ids::kCmdLeftOpen, OpenItem, Side::Left},
+    {ids::kCmdLeftProperties, ShowItemProperties, Side::Left},
+    {ids::kCmdLeftCopy, CopySelection, Side::Left},
+    {ids::kCmdLeftDelete, AskThenDeleteAll, Side::Left},
+    {ids::kCmdLeftRecycle, AskThenRecycleAll, Side::Left},
+    {ids::kCmdRightOpen, OpenItem, Side::Right},
+    {ids::kCmdRightProperties, ShowItemProperties, Side::Right},
+    {ids::kCmdRightCopy, CopySelection, Side::Right},
+    {ids::kCmdRightDelete, AskThenDeleteAll, Side::Right},
+    {ids::kCmdRightRecycle, AskThenRecycleAll, Side::Right},
+    {ids::kCmdLargeIcons, ShowLargeIcons, Side::Active},
+    {ids::kCmdSmallIcons, ShowSmallIcons, Side::Active},
+    {ids::kCmdListMode, ShowList, Side::Active},
+    {ids::kCmdDetailsMode, ShowDetails, Side::Active},
+    {ids::kCmdShowProfileBackup, ShowProfileBackup, Side::Active},
+    {ids::kCmdNewFolder, NewFolder, Side::Active},
+    {ids::kCmdProperties, ShowItemProperties, Side::Active},
+    {ids::kCmdSelectAll, SelectAllItems, Side::Active},
+    {ids::kCmdDeselectAll, DeselectAllItems, Side::Active},
+    {ids::kCmdOpen, OpenItem, Side::Active},
+    {ids::kCmdRename, RenameItem, Side::Active},
+    {ids::kCmdCopy, CopySelection, Side::Active},
+    {ids::kCmdMove, MoveSelection, Side::Active},
+    {ids::kCmdDelete, AskThenDelete, Side::Active},
+    {ids::kCmdRecycle, AskThenRecycle, Side::Active},
+    {ids::kCmdOpenProfile, OpenOtherProfile, Side::Active},
+    {ids::kCmdChooseFolder, ChooseAndOpenFolder, Side::Active},
+    {ids::kCmdDocuments, OpenDocuments, Side::Active},
+    {ids::kCmdPictures, OpenPictures, Side::Active},
+    {ids::kCmdVideos, OpenVideos, Side::Active},
+    {ids::kCmdMusic, OpenMusic, Side::Active},
+};
+
+struct CommandWithoutPanel {
+    int command;
+    void (*procedure)();
+};
+
+constexpr CommandWithoutPanel kCommandsWithoutPanel[] = {
+    {ids::kCmdToggleActivePanel, ToggleActivePanel},
+    {ids::kCmdHelp, OpenHelpFile},
+    {ids::kCmdViewModeMenu, ShowViewModeMenu},
+    {ids::kCmdAbout, ShowAboutWindow},
+};
+
+struct ListReport {
+    ControlEventType type;
+    void (*procedure)(PanelPair panel);
+};
+
+// Every other report of a list (clicks, double clicks on files, re-listings) does nothing.
+constexpr ListReport kListReports[] = {
+    {ControlEventType::DragStart, StartFileDrag},
+    {ControlEventType::Change, UpdatePanelLabels},
+    {ControlEventType::RightClick, ShowPanelPopup},
+};
+
+PanelPair PanelOn(Side side) {
+    switch (side) {
+        case Side::Left:
+            return kLeftPanel;
+        case Side::Right:
+            return kRightPanel;
+        case Side::Active:
+            break;
+    }
+    return ActivePanel;
+}
+
+// Only the two file lists report drops and list events; other controls lead nowhere.
+std::optional<PanelPair> PanelOfList(int control) {
+    for (const PanelPair panel : {kLeftPanel, kRightPanel}) {
+        if (panel.list == control) {
+            return panel;
+        }
+    }
+    return std::nullopt;
+}
+
+Route RouteOfCommand(int command) {
+    for (const PanelCommand& row : kPanelCommands) {
+        if (row.command == command) {
+            return Route{row.procedure, nullptr, PanelOn(row.side)};
+        }
+    }
+    for (const CommandWithoutPanel& row : kCommandsWithoutPanel) {
+        if (row.command == command) {
+            return Route{nullptr, row.procedure, {}};
+        }
+    }
+    return {};
+}
+
+Route RouteOfListReport(PanelPair panel, ControlEventType type) {
+    for (const ListReport& row : kListReports) {
+        if (row.type == type) {
+            return Route{row.procedure, nullptr, panel};
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+Route RouteOf(const platform::Event& event) {
+    const std::optional<PanelPair> list = PanelOfList(event.source);
+    switch (event.kind) {
+        case EventKind::FilesDropped:
+            return list ? Route{DropMove, nullptr, *list} : Route{};
+        case EventKind::ControlEvent:
+            return list ? RouteOfListReport(*list, event.type) : Route{};
+        case EventKind::MenuEvent:
+            return RouteOfCommand(event.source);
+        default:
+            return {};
+    }
+}
+
+}  // namespace vireo
