@@ -1,6 +1,6 @@
 #include "fileops/rename_newfolder.h"
 
-#include "commands/panel_events.h"
+#include "app/selection.h"
 #include "fileops/file_name_rules.h"
 #include "fileops/long_call.h"
 #include "platform/controls.h"
