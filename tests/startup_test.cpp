@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/ids.h"
-#include "app/startup.h"
+#include "main/startup.h"
 #include "app/state.h"
 #include "platform/events.h"
 #include "platform/files.h"
