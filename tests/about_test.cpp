@@ -177,11 +177,11 @@ protected:
         return onlyReports;
     }
 
-    void BuildMainWindow() {
+    void OpenMainWindow() {
         left_ = tree_.CreateDir("gauche");
         right_ = tree_.CreateDir("droite");
         dropped_ = tree_.CreateFile("gauche/a.txt");
-        ASSERT_TRUE(vireo::BuildMainWindow(left_, "P"));
+        ASSERT_TRUE(vireo::CreateMainWindow(left_, "P"));
         platform::SetFileListFolder(ids::kRightList, right_);
         platform::DiscardPendingEvents();
     }
@@ -269,7 +269,7 @@ TEST_F(AboutWindowTest, ControlsHaveTheirPlacesTextsAndColours) {
 }
 
 TEST_F(AboutWindowTest, MainWindowEventsAreSwallowedWhileAboutIsOpen) {
-    BuildMainWindow();
+    OpenMainWindow();
     const Geometry splitterBefore = platform::ControlGeometry(ids::kSplitter);
     Post(EventKind::MenuEvent, ids::kMainWindow, ids::kCmdSelectAll);
     Post(EventKind::MenuEvent, ids::kMainWindow, ids::kCmdAbout);
@@ -301,7 +301,7 @@ TEST_F(AboutWindowTest, MainWindowEventsAreSwallowedWhileAboutIsOpen) {
 
 TEST_F(AboutWindowTest, ACloseRequestOfEitherWindowClosesOnlyAbout) {
     for (int window : {ids::kMainWindow, ids::kAboutWindow}) {
-        BuildMainWindow();
+        OpenMainWindow();
         // Asked the way the window manager asks, through the window itself.
         ShowAbout([window] { testing_support::AskToCloseAsUser(window); });
         EXPECT_TRUE(platform::IsWindowOpen(ids::kMainWindow)) << window;

@@ -144,7 +144,7 @@ protected:
         folder_ = tree_.CreateDir("f");
         tree_.CreateFile("f/a.txt");
         vireo::Profile = {"P", folder_};
-        ASSERT_TRUE(vireo::BuildMainWindow(folder_, "P"));
+        ASSERT_TRUE(vireo::CreateMainWindow(folder_, "P"));
         platform::DiscardPendingEvents();
     }
     void TearDown() override {

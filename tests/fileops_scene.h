@@ -52,7 +52,7 @@ public:
         vireo::ResetProgramState();
         source = tree.CreateDir("source");
         target = tree.CreateDir("cible");
-        built = vireo::BuildMainWindow(source, "Test");
+        built = vireo::CreateMainWindow(source, "Test");
         Show(vireo::kRightPanel, target);
         dialogs.WatchEachRequest([this](const platform::DialogRequest& request) {
             Moment moment;

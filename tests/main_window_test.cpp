@@ -30,7 +30,7 @@ protected:
     void SetUp() override {
         backup_ = tree_.CreateDir("backup");
         platform::DiscardPendingEvents();
-        ASSERT_TRUE(vireo::BuildMainWindow(backup_, "Famille"));
+        ASSERT_TRUE(vireo::CreateMainWindow(backup_, "Famille"));
     }
     void TearDown() override { platform::CloseWindowById(ids::kMainWindow); }
 

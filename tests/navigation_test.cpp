@@ -36,7 +36,7 @@ protected:
         tree_.CreateFile("second/s.txt");
         vireo::ProfileFolder = tree_.CreateDir("Korvel Data/Quenlid");
         vireo::Profile = {"Premier", first_};
-        ASSERT_TRUE(vireo::BuildMainWindow(first_, "Premier"));
+        ASSERT_TRUE(vireo::CreateMainWindow(first_, "Premier"));
     }
     void TearDown() override {
         platform::CloseWindowById(ids::kMainWindow);

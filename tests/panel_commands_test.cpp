@@ -59,7 +59,7 @@ protected:
         }
         tree_.CreateFile("dossier/b.txt");
         tree_.CreateFile("dossier/A.txt");
-        ASSERT_TRUE(vireo::BuildMainWindow(folder_, "Test"));
+        ASSERT_TRUE(vireo::CreateMainWindow(folder_, "Test"));
     }
     void TearDown() override {
         platform::HideMenu(ids::kLeftPopupMenu);

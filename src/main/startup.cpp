@@ -2,6 +2,7 @@
 
 #include "app/profile.h"
 #include "app/state.h"
+#include "commands/event_loop.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
@@ -45,7 +46,10 @@ void StartUp() {
         return;
     }
     LoadBackupProfile(chosen);
-    CreateMainWindow(Profile.BackupFolder, Profile.ProfileName);
+    // Without its window the program has nothing to show and ends at once.
+    if (CreateMainWindow(Profile.BackupFolder, Profile.ProfileName)) {
+        MainEventLoop();
+    }
 }
 
 int RunProgram(int argc, char** argv) {

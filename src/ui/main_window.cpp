@@ -4,7 +4,6 @@
 #include "app/ids.h"
 #include "app/settings.h"
 #include "app/state.h"
-#include "commands/event_loop.h"
 #include "platform/controls.h"
 #include "platform/filelist.h"
 #include "platform/files.h"
@@ -104,7 +103,7 @@ std::string MainWindowTitle(const std::string& profileName) {
     return kTitlePrefix + profileName;
 }
 
-bool BuildMainWindow(const std::string& backupFolder, const std::string& profileName) {
+bool CreateMainWindow(const std::string& backupFolder, const std::string& profileName) {
     const unsigned frame = platform::kWindowSystemMenu | platform::kWindowMinimizeBox |
                            platform::kWindowMaximizeBox | platform::kWindowSizeable |
                            platform::kWindowCentered;
@@ -135,13 +134,6 @@ bool BuildMainWindow(const std::string& backupFolder, const std::string& profile
     // Bound last: the size changes made while building do not run the layout.
     platform::BindSizeEvent(ids::kMainWindow, LayoutMainWindow);
     return true;
-}
-
-void CreateMainWindow(const std::string& backupFolder, const std::string& profileName) {
-    if (!BuildMainWindow(backupFolder, profileName)) {
-        return;
-    }
-    MainEventLoop();
 }
 
 }  // namespace vireo

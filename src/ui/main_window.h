@@ -8,13 +8,9 @@ namespace vireo {
 inline constexpr int kMainClientWidth = 1014;
 inline constexpr int kMainClientHeight = 620;
 
-// Builds the window and runs the main event loop until a close request; returns at once when
-// the window cannot be opened.
-void CreateMainWindow(const std::string& backupFolder, const std::string& profileName);
-
-// Builds the window and its controls without entering the loop (used by CreateMainWindow and by
-// tests). Returns false when the window could not be opened.
-bool BuildMainWindow(const std::string& backupFolder, const std::string& profileName);
+// Builds the window with its menus, toolbar, panels and status bar and binds its size event;
+// false when the window could not be opened. Start-up then runs the main event loop.
+bool CreateMainWindow(const std::string& backupFolder, const std::string& profileName);
 
 // "Korvel Vireo - Profil chargé : " + name.
 std::string MainWindowTitle(const std::string& profileName);
