@@ -11,6 +11,7 @@
 #include "filelist_fixture.h"
 #include "platform/filelist/display_text.h"
 #include "platform/filelist/drive_roots.h"
+#include "platform/filelist/file_drag.h"
 
 namespace {
 
@@ -344,6 +345,39 @@ TEST_F(FileListTest, DoubleClickOnFolderOpensItAndReportsChange) {
     EXPECT_EQ(TakeEvents().back().type, ControlEventType::Change);
 }
 
+// A Latin-1 name beside one that really holds U+FFFD: both show as "caf\uFFFD.txt".
+const std::string kLatin1 = "caf\xE9.txt";
+const std::string kReplacement = "caf\xEF\xBF\xBD.txt";
+
+TEST_F(FileListTest, RowsKeepTheirBytesAndOnlyTheShownTextIsReplaced) {
+    tree_.CreateFile(kReplacement);
+    tree_.CreateFile(kLatin1);
+    Create(tree_.Root());
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", kLatin1, kReplacement}));
+    auto* model = List()->Details()->model();
+    for (int row : {1, 2}) {
+        EXPECT_EQ(model->index(row, platform::kColumnName).data().toString(),
+                  QString::fromUtf8("caf\uFFFD.txt"));
+    }
+    // Each keeps its own selection through a sort, which follows rows by name.
+    platform::SetFileListRowSelected(kList, RowOf(kReplacement), true);
+    platform::SortFileListByColumn(kList, platform::kColumnName);
+    ASSERT_EQ(Names(), (std::vector<std::string>{"..", kReplacement, kLatin1}));
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf(kReplacement));
+    EXPECT_EQ(platform::FileListRowState(kList, RowOf(kLatin1)) & platform::kItemSelected, 0);
+}
+
+TEST_F(FileListTest, AFolderThatIsNotUtf8OpensWithItsContent) {
+    const std::string folder = "dossier \xE9t\xE9";
+    tree_.CreateFile(folder + "/dedans.txt");
+    Create(tree_.Root());
+    QAbstractItemView* view = List()->CurrentView();
+    const QRect row = view->visualRect(view->model()->index(RowOf(folder), 0));
+    QTest::mouseDClick(Viewport(), Qt::LeftButton, {}, row.center());
+    EXPECT_EQ(platform::FileListFolder(kList), tree_.Path(folder + "/"));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "dedans.txt"}));
+}
+
 TEST_F(FileListTest, DoubleClickOnFileOnlyReportsIt) {
     MixedFolder(tree_);
     Create(tree_.Root());
@@ -453,6 +487,54 @@ TEST_F(FileListTest, DropOfLocalFilesReportsTheirPaths) {
         EXPECT_EQ(events[0].source, kList);
         EXPECT_EQ(events[0].droppedFiles,
                   (std::vector<std::string>{"/tmp/a b.txt", "/tmp/dossier é"}));
+    }
+}
+
+QList<QUrl> UrlsOf(const std::vector<std::string>& paths) {
+    QList<QUrl> urls;
+    for (const std::string& path : paths) {
+        urls.append(platform::filelist::FileUrlOfPath(path));
+    }
+    return urls;
+}
+
+TEST_F(FileListTest, EachDroppedNameArrivesWholeWhateverBytesItHolds) {
+    Create(tree_.Root());
+    platform::EnableFileDrop(kList);
+    // As the panels' own drags name them, one URL per item, every byte percent-encoded.
+    const std::vector<std::string> paths = {"/tmp/photo\nKorvel Data", "/tmp/" + kLatin1,
+                                            "/tmp/" + kReplacement, "/tmp/100%\r\t .txt"};
+    EXPECT_EQ(DragAndDrop(Viewport(), UrlsOf(paths)), Qt::CopyAction);
+    const auto events = TakeEvents();
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].droppedFiles, paths);
+}
+
+TEST(FileDrag, UrlsDecodeToTheirBytesAndOnlyFileUrlsOfThisMachineAreTaken) {
+    struct Case {
+        const char* what;
+        std::vector<const char*> uriList;  // as another program writes text/uri-list
+        std::vector<std::string> paths;
+    };
+    const Case cases[] = {
+        {"line feed", {"file:///tmp/photo%0AKorvel%20Data"}, {"/tmp/photo\nKorvel Data"}},
+        {"latin-1", {"file:///tmp/caf%E9.txt"}, {"/tmp/" + kLatin1}},
+        {"localhost", {"file://localhost/tmp/a"}, {"/tmp/a"}},
+        // Handed on as named, so that the drop can refuse it with its message.
+        {"zero byte", {"file:///tmp/a%00b"}, {std::string("/tmp/a\0b", 8)}},
+        {"relative", {"file:photo"}, {"photo"}},
+        {"another machine", {"file://serveur/tmp/a"}, {}},
+        {"no scheme", {"Korvel%20Data"}, {}},
+        {"web", {"file:///tmp/a", "https://example.org/b"}, {}},
+    };
+    for (const Case& c : cases) {
+        QMimeData data;
+        QByteArray list;
+        for (const char* uri : c.uriList) {
+            list += QByteArray(uri) + "\r\n";
+        }
+        data.setData(QStringLiteral("text/uri-list"), list);
+        EXPECT_EQ(platform::filelist::LocalFilePaths(&data), c.paths) << c.what;
     }
 }
 

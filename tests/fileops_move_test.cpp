@@ -275,6 +275,57 @@ TEST(MoveSelection, FaultCasesLoseNothing) {
     }
 }
 
+// Moves the working directory to `folder` while it lives.
+class WorkingDirectoryIn {
+public:
+    explicit WorkingDirectoryIn(const std::string& folder)
+        : previous_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingDirectoryIn() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+TEST(DropMove, ADroppedNameIsOneNameWhateverBytesItHolds) {
+    Scene s;
+    const WorkingDirectoryIn cwd(s.tree.Root());
+    // What the name would split into, both there to be taken by mistake.
+    s.tree.CreateFile("Korvel Data/Quenlid/profil.ini", "profil");
+    s.tree.CreateFile("source/photo", "une autre photo");
+    const std::string dropped = s.tree.CreateFile("source/photo\nKorvel Data", "la bonne");
+    const std::string latin1 = s.tree.CreateFile("source/caf\xE9.txt", "latin-1");
+    Snapshot expected = s.All();
+    expected["cible/photo\nKorvel Data"] = expected["source/photo\nKorvel Data"];
+    expected.erase("source/photo\nKorvel Data");
+    expected["cible/caf\xE9.txt"] = expected["source/caf\xE9.txt"];
+    expected.erase("source/caf\xE9.txt");
+
+    Drop(ids::kRightList, {dropped, latin1});
+
+    EXPECT_TRUE(s.Messages().empty());
+    EXPECT_EQ(s.All(), expected);
+}
+
+TEST(DropMove, AnEntryThatCannotNameAnItemIsRefusedWithItsMessage) {
+    Scene s;
+    const WorkingDirectoryIn cwd(s.tree.Root());
+    // Cut at the zero byte, the first entry would name source/a; resolved against the working
+    // directory, the second would name the file photo there.
+    s.tree.CreateFile("source/a", "a");
+    s.tree.CreateFile("photo", "photo");
+    const Snapshot before = s.All();
+    const std::string withZero = s.source + std::string("a\0b", 3);
+
+    Drop(ids::kRightList, {withZero, "photo", ""});
+
+    EXPECT_EQ(s.Messages(), (std::vector<std::string>{DroppedFileNotMoved(std::string("a\0b", 3)),
+                                                      DroppedFileNotMoved("photo")}));
+    EXPECT_EQ(s.All(), before);
+    EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
+}
+
 TEST(DropMove, MovesWhatWasDroppedSkipsMissingEntriesAndClearsTheStatus) {
     Scene s;
     const std::string file = s.tree.CreateFile("source/a.txt", "a");

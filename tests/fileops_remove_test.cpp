@@ -15,6 +15,7 @@
 #include "fileops_scene.h"
 #include "platform/files.h"
 #include "platform/files/posix/fault_injection.h"
+#include "support/private_home.h"
 
 namespace {
 
@@ -26,24 +27,7 @@ using files_test::RemoveBranch;
 using platform::fault_injection::FailNext;
 using platform::fault_injection::Fault;
 
-// Set while static objects are built: GLib reads the home and data folders once, at its first
-// call, and keeps them.
-const struct TemporaryHome {
-    TemporaryHome() {
-        char pattern[] = "/tmp/kv-fileops-home-XXXXXX";
-        path = mkdtemp(pattern);
-        setenv("HOME", path.c_str(), 1);
-        setenv("XDG_DATA_HOME", (path + "/.local/share").c_str(), 1);
-    }
-    ~TemporaryHome() {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-    std::string TrashFile(const std::string& name) const {
-        return path + "/.local/share/Trash/files/" + name;
-    }
-    std::string path;
-} kHome;
+const testing_support::PrivateHome kHome("fileops");
 
 const std::string kAskDeleteAll =
     "Voulez-vous réellement supprimer tous les fichiers sélectionnés ?";

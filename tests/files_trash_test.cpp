@@ -16,27 +16,14 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "support/private_home.h"
 #include "support/temp_tree.h"
 
 namespace {
 
 using testing_support::TempTree;
 
-// Set while static objects are built: GLib reads the home and data folders once, at its
-// first call, and keeps them.
-const struct TemporaryHome {
-    TemporaryHome() {
-        char pattern[] = "/tmp/kv-trash-home-XXXXXX";
-        path = mkdtemp(pattern);
-        setenv("HOME", path.c_str(), 1);
-        setenv("XDG_DATA_HOME", (path + "/.local/share").c_str(), 1);
-    }
-    ~TemporaryHome() {
-        std::error_code error;
-        std::filesystem::remove_all(path, error);
-    }
-    std::string path;
-} kHome;
+const testing_support::PrivateHome kHome("trash");
 
 // Runs a program with its arguments, no shell in between; its exit code, -1 when it did not run.
 int Execute(const std::vector<std::string>& command) {

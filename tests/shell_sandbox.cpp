@@ -175,8 +175,8 @@ QString IconThemeRoot() {
     return RootPath() + "/data/icons";
 }
 
-std::vector<Launch> Launches() {
-    std::vector<Launch> launches;
+std::vector<RawLaunch> RawLaunches() {
+    std::vector<RawLaunch> launches;
     QFile log(LaunchLog());
     if (!log.open(QIODevice::ReadOnly)) {
         return launches;
@@ -184,8 +184,7 @@ std::vector<Launch> Launches() {
     for (const QByteArray& line : log.readAll().split('\n')) {
         const int space = line.indexOf(' ');
         if (space > 0) {
-            launches.push_back(
-                {QString::fromUtf8(line.left(space)), QString::fromUtf8(line.mid(space + 1))});
+            launches.push_back({line.left(space), line.mid(space + 1)});
         }
     }
     return launches;
@@ -196,9 +195,13 @@ void ForgetLaunches() {
 }
 
 bool WaitForLaunch(const Launch& launch) {
+    return WaitForRawLaunch({launch.handler.toUtf8(), launch.argument.toUtf8()});
+}
+
+bool WaitForRawLaunch(const RawLaunch& launch) {
     return QTest::qWaitFor(
         [&] {
-            const std::vector<Launch> launches = Launches();
+            const std::vector<RawLaunch> launches = RawLaunches();
             return std::find(launches.begin(), launches.end(), launch) != launches.end();
         },
         kLaunchWaitMs);

@@ -2,6 +2,7 @@
 // only record how they were started, and its own session bus. Nothing reaches the real desktop.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <vector>
 
@@ -27,9 +28,15 @@ struct Launch {
     QString argument;
     friend bool operator==(const Launch&, const Launch&) = default;
 };
-std::vector<Launch> Launches();
 void ForgetLaunches();
 // Waits, for a bounded time, until the launch has been recorded.
 bool WaitForLaunch(const Launch& launch);
+// The same, with the argument's bytes exactly as the application received them.
+struct RawLaunch {
+    QByteArray handler;
+    QByteArray argument;
+    friend bool operator==(const RawLaunch&, const RawLaunch&) = default;
+};
+bool WaitForRawLaunch(const RawLaunch& launch);
 
 }  // namespace shell_sandbox

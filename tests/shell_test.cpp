@@ -159,6 +159,26 @@ TEST_F(ShellTest, ExploreFolderFailsForWhatIsNotAnExistingFolder) {
     EXPECT_TRUE(fileManager.Requests().empty());
 }
 
+TEST_F(ShellTest, ItemsReachTheDesktopByTheirBytes) {
+    // Both show as "caf\uFFFD"; only the bytes tell which one was asked for.
+    const std::string latin1 = tree_.CreateDir("caf\xE9");
+    tree_.CreateDir("caf\xEF\xBF\xBD");
+    const std::string file = tree_.CreateFile("lettre \xE9t\xE9.txt", "lettre\n");
+    tree_.CreateFile("lettre \xEF\xBF\xBDt\xEF\xBF\xBD.txt", "autre\n");
+    {
+        FakeFileManager fileManager;
+        ASSERT_TRUE(fileManager.IsOnBus());
+        ASSERT_TRUE(platform::ShellExploreFolder(latin1));
+        const QString uri =
+            QStringLiteral("file://") +
+            QByteArray::fromStdString(latin1.substr(0, latin1.size() - 1)).toPercentEncoding("/");
+        const std::vector<FileManagerRequest> expected{{"ShowFolders", {uri}, QString()}};
+        EXPECT_EQ(fileManager.Requests(), expected);
+    }
+    ASSERT_TRUE(platform::ShellOpenFile(file));
+    EXPECT_TRUE(shell_sandbox::WaitForRawLaunch({"text", QByteArray::fromStdString(file)}));
+}
+
 // ---- Properties -----------------------------------------------------------------------------
 
 TEST_F(ShellTest, PropertiesGoToTheFileManagerWhenItAnswers) {

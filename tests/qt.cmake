@@ -1,0 +1,2 @@
+# Tests of the Qt side's own conversions between the program's bytes and Qt's text.
+kv_add_test(qt_text_test kv_platform_core Qt6::Test)
