@@ -45,21 +45,30 @@ TEST(KnownFolders, ComeFromUserDirsByteForByteWithTheHomeForTheRest) {
                     "# written by xdg-user-dirs-update\n"
                     "XDG_DOCUMENTS_DIR=\"$HOME/Mes documents \xE9t\xE9\"\n"
                     "XDG_PICTURES_DIR=\"/srv/images \\\"partag\xE9\\\"es\"\n"
-                    "XDG_VIDEOS_DIR=\"relatif\"\n");
+                    "XDG_VIDEOS_DIR=\"relatif\"\n"
+                    "XDG_MUSIC_DIR=$HOME/Musique\n");
     const struct {
         KnownFolder folder;
         std::string path;
     } cases[] = {
         {KnownFolder::Documents, home + "Mes documents \xE9t\xE9/"},
         {KnownFolder::Pictures, "/srv/images \"partag\xE9\"es/"},
-        // Not an absolute folder, or not named at all: the usual folder in the home.
+        // Not an absolute folder: the usual folder in the home.
         {KnownFolder::Videos, home + "Videos/"},
-        {KnownFolder::Music, home + "Music/"},
+        {KnownFolder::Music, home + "Musique/"},
         {KnownFolder::ProgramFiles, "/usr/"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::KnownFolderPath(c.folder), c.path) << static_cast<int>(c.folder);
     }
+}
+
+TEST(KnownFolders, WithoutUserDirsTheyAreTheUsualFoldersOfTheHome) {
+    testing_support::TempTree tree;
+    const ScopedVariable homeVariable("HOME", tree.Root());
+    const ScopedVariable config("XDG_CONFIG_HOME", tree.Path("nulle-part"));
+    EXPECT_EQ(platform::KnownFolderPath(KnownFolder::Documents), tree.Path("Documents/"));
+    EXPECT_EQ(platform::KnownFolderPath(KnownFolder::Music), tree.Path("Music/"));
 }
 
 TEST(KnownFolders, AnOverrideAnswersUntilItIsLifted) {

@@ -42,7 +42,9 @@ std::vector<std::string> LocalFilePaths(const QMimeData* data) {
 
 QUrl FileUrlOfPath(const std::string& path) {
     const QByteArray encoded = QByteArray::fromStdString(path).toPercentEncoding("/");
-    return QUrl::fromEncoded("file://" + encoded, QUrl::StrictMode);
+    // A relative path must not lend its first component to the URL as a host name.
+    const QByteArray scheme = path.starts_with('/') ? "file://" : "file:";
+    return QUrl::fromEncoded(scheme + encoded, QUrl::StrictMode);
 }
 
 }  // namespace platform::filelist

@@ -46,23 +46,32 @@ std::string ConfigFolder() {
                                                             : HomeFolder() + "/.config";
 }
 
+// A value of user-dirs.dirs: quoted, with backslash escapes, or as it stands.
+std::string UnquotedValue(const std::string& text) {
+    if (text.empty() || text.front() != '"') {
+        return text;
+    }
+    std::string value;
+    for (std::size_t i = 1; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) {
+            ++i;
+        }
+        value += text[i];
+    }
+    return value;
+}
+
 // The folder that the freedesktop.org user-dirs.dirs file gives for `key` ("DOCUMENTS"):
 // a line XDG_DOCUMENTS_DIR="$HOME/Mes documents", its value taken byte for byte.
 std::string UserDirsEntry(const std::string& key) {
     std::ifstream file(ConfigFolder() + "/user-dirs.dirs", std::ios::binary);
-    const std::string prefix = "XDG_" + key + "_DIR=\"";
+    const std::string prefix = "XDG_" + key + "_DIR=";
     std::string line;
     while (std::getline(file, line)) {
         if (line.compare(0, prefix.size(), prefix) != 0) {
             continue;
         }
-        std::string value;
-        for (std::size_t i = prefix.size(); i < line.size() && line[i] != '"'; ++i) {
-            if (line[i] == '\\' && i + 1 < line.size()) {
-                ++i;
-            }
-            value += line[i];
-        }
+        std::string value = UnquotedValue(line.substr(prefix.size()));
         if (value.compare(0, 5, "$HOME") == 0) {
             value = HomeFolder() + value.substr(5);
         }
