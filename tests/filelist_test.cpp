@@ -11,7 +11,7 @@
 #include "filelist_fixture.h"
 #include "platform/filelist/display_text.h"
 #include "platform/filelist/drive_roots.h"
-#include "platform/filelist/file_drag.h"
+#include "platform/filelist/file_urls.h"
 
 namespace {
 
@@ -136,7 +136,10 @@ TEST(DriveRootsTest, KeepsRealFileSystemsThatAreFolders) {
         " vfat rw 0 0\n"
         "cgroup2 /sys/fs/cgroup cgroup2 rw 0 0\n"
         // A share is listed without asking its server, which may be gone.
-        "nas:/export /mnt/nas-absent nfs4 rw 0 0\n";
+        "nas:/export /mnt/nas-absent nfs4 rw 0 0\n"
+        // Damaged lines name no place: a relative mount point, one cut by a zero byte.
+        "nas:/export mnt/relative nfs4 rw 0 0\n"
+        "nas:/export /mnt/cut\\000here nfs4 rw 0 0\n";
     EXPECT_EQ(platform::filelist::DriveRootsFromMountTable(table),
               (std::vector<std::string>{"/", "/mnt/nas-absent/", usb}));
 }

@@ -87,8 +87,9 @@ std::vector<std::string> DriveRootsFromMountTable(const QByteArray& table) {
             continue;
         }
         const QByteArray mountPoint = Unescape(fields[1]);
-        if (mountPoint == "/" || !IsDriveLike(fields[0], fields[2]) ||
-            UnderSystemFolder(mountPoint) ||
+        // Only an absolute path names a place to show; a damaged line names none.
+        if (!mountPoint.startsWith('/') || mountPoint.contains('\0') || mountPoint == "/" ||
+            !IsDriveLike(fields[0], fields[2]) || UnderSystemFolder(mountPoint) ||
             (!IsNetworkShare(fields[2]) && !IsFolder(mountPoint))) {
             continue;
         }

@@ -6,7 +6,7 @@
 
 #include "platform/controls.h"
 #include "platform/filelist.h"
-#include "platform/filelist/file_drag.h"
+#include "platform/filelist/file_urls.h"
 #include "platform/filelist/folder_reader.h"
 #include "platform/filelist/view_modes.h"
 #include "platform/qt/registry.h"

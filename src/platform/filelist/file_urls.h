@@ -1,4 +1,4 @@
-// File lists carried by drag and drop: what a list accepts and what it hands on.
+// File lists carried by drag and drop as file: URLs: what a list accepts and what it hands on.
 #pragma once
 
 #include <string>
