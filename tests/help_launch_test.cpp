@@ -113,7 +113,7 @@ TEST_F(HelpLaunchTest, AskingAgainForTheSameFileAsksTheSameViewer) {
 TEST_F(HelpLaunchTest, AViewerThatCrashesLaterTouchesNothingAndIsReplaced) {
     ASSERT_TRUE(platform::ShowHelpViewer(BuiltHelpFile()));
     const pid_t first = platform::help::RunningViewersForTests().front();
-    ASSERT_EQ(kill(first, SIGSEGV), 0);
+    ASSERT_EQ(kill(first, SIGKILL), 0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !IsRunning(first); }, 10000));
 
     EXPECT_TRUE(platform::ShowHelpViewer(BuiltHelpFile()));
