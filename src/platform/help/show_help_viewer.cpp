@@ -5,11 +5,13 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QWidget>
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 
@@ -51,12 +53,23 @@ Launcher& TheLauncher() {
     return launcher;
 }
 
+// The folder of the running executable, as the system's bytes (a folder name that is not
+// UTF-8 survives, which a decoded text would not).
+std::string ExecutableFolder() {
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
+        return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    }
+    path.resize(static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/'));
+}
+
 std::string ViewerProgram() {
     if (!TheLauncher().program.empty()) {
         return TheLauncher().program;
     }
-    const QByteArray folder = QFile::encodeName(QCoreApplication::applicationDirPath());
-    return folder.toStdString() + '/' + help::kViewerProgram;
+    return ExecutableFolder() + '/' + help::kViewerProgram;
 }
 
 // The path that names the file whichever way it was reached; nothing when it is no readable
