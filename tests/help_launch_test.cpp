@@ -11,6 +11,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <chrono>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,10 @@ QString ViewerProgram() {
     return qEnvironmentVariable("KV_BINARY_DIR") + QStringLiteral("/korvel-vireo-help");
 }
 
+std::string ContentOf(const QByteArray& bytes) {
+    return bytes.toStdString();
+}
+
 // 'R' running, 'S' sleeping, 'Z' ended but not yet collected; 0 when there is no such process.
 char ProcessState(pid_t id) {
     QFile stat(QStringLiteral("/proc/%1/stat").arg(id));
@@ -46,10 +52,10 @@ char ProcessState(pid_t id) {
 }
 
 // Arguments as `printf '%s\0' "$@"` writes them.
-QByteArray NulEnded(const std::vector<std::string>& arguments) {
-    QByteArray written;
+std::string NulEnded(const std::vector<std::string>& arguments) {
+    std::string written;
     for (const std::string& argument : arguments) {
-        written += QByteArray::fromStdString(argument) + '\0';
+        written += argument + '\0';
     }
     return written;
 }
@@ -62,7 +68,7 @@ bool IsRunning(pid_t id) {
 class HelpLaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QFile::exists(BuiltHelpFile())) << BuiltHelpFile().toStdString();
+        ASSERT_TRUE(std::filesystem::is_regular_file(BuiltHelpFile())) << BuiltHelpFile();
         platform::DiscardPendingEvents();
     }
     void TearDown() override {
@@ -74,12 +80,11 @@ protected:
     }
 
     // A stand-in viewer: a shell script that the explorer runs as it would run the viewer.
-    void UseFakeViewer(const QByteArray& script, std::chrono::milliseconds bound = 10s) {
-        const QString path =
-            tree_.CreateFile(QStringLiteral("faux-viewer"),
-                             "#!/bin/sh\ncd " + tree_.Root().toUtf8() + "\n" + script);
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        platform::help::SetViewerProgramForTests(QFile::encodeName(path).toStdString(), bound);
+    void UseFakeViewer(const std::string& script, std::chrono::milliseconds bound = 10s) {
+        const std::string path =
+            tree_.CreateFile("faux-viewer", "#!/bin/sh\ncd '" + tree_.Root() + "'\n" + script);
+        std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+        platform::help::SetViewerProgramForTests(path, bound);
     }
 
     testing_support::TempTree tree_;
@@ -97,15 +102,15 @@ TEST_F(HelpLaunchTest, AGoodFileOpensAndItsViewerLivesOn) {
 TEST_F(HelpLaunchTest, AskingAgainForTheSameFileAsksTheSameViewer) {
     ASSERT_TRUE(platform::ShowHelpViewer(BuiltHelpFile()));
     const std::vector<pid_t> first = platform::help::RunningViewersForTests();
-    const QString link = tree_.Path(QStringLiteral("lien.chm"));
-    ASSERT_TRUE(QFile::link(BuiltHelpFile(), link));
+    const std::string link = tree_.Path("lien.chm");
+    std::filesystem::create_symlink(BuiltHelpFile(), link);
 
     EXPECT_TRUE(platform::ShowHelpViewer(BuiltHelpFile()));
     EXPECT_TRUE(platform::ShowHelpViewer(link));
     EXPECT_EQ(platform::help::RunningViewersForTests(), first);
 
     // Another file is another viewer.
-    const QString copy = tree_.CreateFile(QStringLiteral("copie.chm"), BuiltHelpBytes());
+    const std::string copy = tree_.CreateFile("copie.chm", ContentOf(BuiltHelpBytes()));
     EXPECT_TRUE(platform::ShowHelpViewer(copy));
     EXPECT_EQ(platform::help::RunningViewersForTests().size(), 2u);
 }
@@ -127,8 +132,8 @@ class HelpLaunchRefusal : public HelpLaunchTest,
 
 TEST_P(HelpLaunchRefusal, ReturnsFalseAndLeavesNoViewer) {
     ASSERT_FALSE(GetParam().content.isEmpty() && std::string(GetParam().name) != "Empty");
-    const QString path =
-        tree_.CreateFile(QStringLiteral("Aide Korvel Tessaro.chm"), GetParam().content);
+    const std::string path =
+        tree_.CreateFile("Aide Korvel Tessaro.chm", ContentOf(GetParam().content));
     EXPECT_FALSE(platform::ShowHelpViewer(path));
     EXPECT_TRUE(platform::help::RunningViewersForTests().empty());
     // The explorer goes on: a good file still opens.
@@ -146,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(Files, HelpLaunchRefusal, ::testing::ValuesIn(RefusedFi
 
 // The refusal above comes from the reader's crash, not from a check that spares it.
 TEST_F(HelpLaunchTest, TheDamagedFileReallyCrashesTheViewer) {
-    const QString path =
-        tree_.CreateFile(QStringLiteral("abime.chm"), help_testing::HelpFileThatCrashesTheReader());
+    const std::string path =
+        tree_.CreateFile("abime.chm", ContentOf(help_testing::HelpFileThatCrashesTheReader()));
     QProcess viewer;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // The address sanitizer would report the signal and exit instead of dying of it.
@@ -155,29 +160,27 @@ TEST_F(HelpLaunchTest, TheDamagedFileReallyCrashesTheViewer) {
         QStringLiteral("ASAN_OPTIONS"),
         environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":handle_sigfpe=0"));
     viewer.setProcessEnvironment(environment);
-    viewer.start(ViewerProgram(), {QStringLiteral("--"), path});
+    viewer.start(ViewerProgram(), {QStringLiteral("--"), QFile::decodeName(path.c_str())});
     ASSERT_TRUE(viewer.waitForFinished(30000));
     EXPECT_EQ(viewer.exitStatus(), QProcess::CrashExit);
 }
 
 TEST_F(HelpLaunchTest, ReturnsFalseForAMissingFileOrAFolder) {
-    EXPECT_FALSE(platform::ShowHelpViewer(tree_.Path(QStringLiteral("Aide Korvel Tessaro.chm"))));
-    EXPECT_FALSE(platform::ShowHelpViewer(tree_.CreateDir(QStringLiteral("Aide.chm"))));
-    EXPECT_FALSE(platform::ShowHelpViewer(QString()));
+    EXPECT_FALSE(platform::ShowHelpViewer(tree_.Path("Aide Korvel Tessaro.chm")));
+    EXPECT_FALSE(platform::ShowHelpViewer(tree_.CreateDir("Aide.chm")));
+    EXPECT_FALSE(platform::ShowHelpViewer(""));
     EXPECT_TRUE(platform::help::RunningViewersForTests().empty());
 }
 
 TEST_F(HelpLaunchTest, ReturnsFalseWhenTheViewerCannotBeStarted) {
-    platform::help::SetViewerProgramForTests(
-        QFile::encodeName(tree_.Path(QStringLiteral("absent/korvel-vireo-help"))).toStdString(),
-        10s);
+    platform::help::SetViewerProgramForTests(tree_.Path("absent/korvel-vireo-help"), 10s);
     EXPECT_FALSE(platform::ShowHelpViewer(BuiltHelpFile()));
     EXPECT_TRUE(platform::help::RunningViewersForTests().empty());
 }
 
 struct SilentViewer {
     const char* name;
-    QByteArray script;
+    std::string script;
 };
 
 class HelpLaunchSilence : public HelpLaunchTest,
@@ -193,7 +196,7 @@ TEST_P(HelpLaunchSilence, ReturnsFalseAndEndsTheViewer) {
     EXPECT_FALSE(platform::ShowHelpViewer(BuiltHelpFile()));
     EXPECT_TRUE(timerRan);
     EXPECT_TRUE(platform::help::RunningViewersForTests().empty());
-    const pid_t id = tree_.Read(QStringLiteral("pid")).trimmed().toInt();
+    const pid_t id = std::atoi(tree_.Read("pid").c_str());
     ASSERT_GT(id, 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !IsRunning(id); }, 10000));
 }
@@ -210,16 +213,15 @@ INSTANTIATE_TEST_SUITE_P(
 // viewer gets the main window's frame to open over.
 TEST_F(HelpLaunchTest, TheViewerGetsTheFileAsOneArgumentAndTheMainWindowFrame) {
     UseFakeViewer("printf '%s\\0' \"$@\" >arguments\necho shown >&3\n");
-    const QString path = tree_.CreateFile(
-        QStringLiteral("Aide $(touch piege) `touch piege` 'x' \"y\"; -- --over.chm"), "x");
-    const std::string bytes = QFile::encodeName(path).toStdString();
+    const std::string path =
+        tree_.CreateFile("Aide caf\xe9 $(touch piege) `touch piege` 'x' \"y\"; -- --over.chm");
 
     ASSERT_TRUE(platform::ShowHelpViewer(path));
-    EXPECT_EQ(tree_.Read(QStringLiteral("arguments")), NulEnded({"--channel", "3", "--", bytes}));
+    EXPECT_EQ(tree_.Read("arguments"), NulEnded({"--channel", "3", "--", path}));
 
-    ASSERT_EQ(platform::OpenWindow(kMainWindow, 400, 300, QStringLiteral("Principale"),
-                                   platform::kWindowSystemMenu),
-              kMainWindow);
+    ASSERT_EQ(
+        platform::OpenWindow(kMainWindow, 400, 300, "Principale", platform::kWindowSystemMenu),
+        kMainWindow);
     const QRect frame = platform::detail::WindowWidget(kMainWindow)->frameGeometry();
     ASSERT_TRUE(platform::ShowHelpViewer(path));
     const QByteArray over = QStringLiteral("%1,%2,%3,%4")
@@ -228,9 +230,9 @@ TEST_F(HelpLaunchTest, TheViewerGetsTheFileAsOneArgumentAndTheMainWindowFrame) {
                                 .arg(frame.width())
                                 .arg(frame.height())
                                 .toUtf8();
-    EXPECT_EQ(tree_.Read(QStringLiteral("arguments")),
-              NulEnded({"--channel", "3", "--over", over.toStdString(), "--", bytes}));
-    EXPECT_FALSE(tree_.Exists(QStringLiteral("piege")));
+    EXPECT_EQ(tree_.Read("arguments"),
+              NulEnded({"--channel", "3", "--over", over.toStdString(), "--", path}));
+    EXPECT_FALSE(tree_.Exists("piege"));
 }
 
 }  // namespace

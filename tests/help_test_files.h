@@ -5,16 +5,17 @@
 #include <QFile>
 #include <QString>
 #include <QtEndian>
+#include <string>
 #include <vector>
 
 namespace help_testing {
 
-inline QString BuiltHelpFile() {
-    return qEnvironmentVariable("KV_BINARY_DIR") + QStringLiteral("/help/Aide Korvel Tessaro.chm");
+inline std::string BuiltHelpFile() {
+    return qEnvironmentVariable("KV_BINARY_DIR").toStdString() + "/help/Aide Korvel Tessaro.chm";
 }
 
 inline QByteArray BuiltHelpBytes() {
-    QFile file(BuiltHelpFile());
+    QFile file(QFile::decodeName(BuiltHelpFile().c_str()));
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 

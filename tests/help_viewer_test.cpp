@@ -40,7 +40,7 @@ using platform::help::HelpContentsView;
 using platform::help::HelpWindow;
 
 // The build settings, whichever text type they are kept in.
-QString SettingText(const char16_t* text) {
+[[maybe_unused]] QString SettingText(const char16_t* text) {
     return QString::fromUtf16(text);
 }
 [[maybe_unused]] QString SettingText(const char* text) {
@@ -59,8 +59,8 @@ std::vector<HelpWindow*> OpenViewers() {
 }
 
 // What the viewer program does with the file it is given, short of its event loop.
-HelpWindow* OpenViewerWindow(const QString& path) {
-    std::unique_ptr<ChmArchive> archive = ChmArchive::Open(QFile::encodeName(path).toStdString());
+HelpWindow* OpenViewerWindow(const std::string& path) {
+    std::unique_ptr<ChmArchive> archive = ChmArchive::Open(path);
     if (!archive) {
         return nullptr;
     }
@@ -102,7 +102,7 @@ public slots:
 class HelpViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QFile::exists(BuiltHelpFile())) << BuiltHelpFile().toStdString();
+        ASSERT_TRUE(std::filesystem::is_regular_file(BuiltHelpFile())) << BuiltHelpFile();
     }
     void TearDown() override {
         for (HelpWindow* viewer : OpenViewers()) {
@@ -325,9 +325,9 @@ class HelpFileRefusal : public ::testing::TestWithParam<help_testing::Unreadable
 
 TEST_P(HelpFileRefusal, NeitherTheFileNorItsBytesOpen) {
     testing_support::TempTree tree;
-    const QString path =
-        tree.CreateFile(QStringLiteral("Aide Korvel Tessaro.chm"), GetParam().content);
-    EXPECT_EQ(ChmArchive::Open(QFile::encodeName(path).toStdString()), nullptr);
+    const std::string path =
+        tree.CreateFile("Aide Korvel Tessaro.chm", GetParam().content.toStdString());
+    EXPECT_EQ(ChmArchive::Open(path), nullptr);
     EXPECT_EQ(ChmArchive::FromBytes(GetParam().content), nullptr);
 }
 
@@ -338,9 +338,8 @@ INSTANTIATE_TEST_SUITE_P(Files, HelpFileRefusal,
 TEST(HelpFileReader, RefusesAMissingFileAndAFolder) {
     testing_support::TempTree tree;
     EXPECT_EQ(ChmArchive::Open(""), nullptr);
-    EXPECT_EQ(ChmArchive::Open(QFile::encodeName(tree.Path("absent.chm")).toStdString()), nullptr);
-    EXPECT_EQ(ChmArchive::Open(QFile::encodeName(tree.CreateDir("Aide.chm")).toStdString()),
-              nullptr);
+    EXPECT_EQ(ChmArchive::Open(tree.Path("absent.chm")), nullptr);
+    EXPECT_EQ(ChmArchive::Open(tree.CreateDir("Aide.chm")), nullptr);
 }
 
 TEST(ViewerArguments, WhatTheExplorerWritesTheViewerReadsBack) {
@@ -408,8 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
 
 TEST_F(HelpViewerTest, TheWindowOpensOverTheMainWindow) {
-    std::unique_ptr<ChmArchive> archive =
-        ChmArchive::Open(QFile::encodeName(BuiltHelpFile()).toStdString());
+    std::unique_ptr<ChmArchive> archive = ChmArchive::Open(BuiltHelpFile());
     ASSERT_NE(archive, nullptr);
     HelpWindow window(std::move(archive));
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();

@@ -150,10 +150,9 @@ bool StartViewer(const std::string& file) {
 
 }  // namespace
 
-bool ShowHelpViewer(const QString& path) {
+bool ShowHelpViewer(const std::string& path) {
     ForgetEndedViewers();
-    const std::optional<std::string> file =
-        CanonicalHelpFile(QFile::encodeName(path).toStdString());
+    const std::optional<std::string> file = CanonicalHelpFile(path);
     if (!file) {
         return false;
     }
