@@ -115,6 +115,13 @@ TEST_F(HelpLaunchTest, AskingAgainForTheSameFileAsksTheSameViewer) {
     EXPECT_EQ(platform::help::RunningViewersForTests().size(), 2u);
 }
 
+TEST_F(HelpLaunchTest, AFileNamedByBytesThatAreNotUtf8Opens) {
+    const std::string path =
+        tree_.CreateFile("Aide Korvel Tessaro \xe9t\xe9.chm", ContentOf(BuiltHelpBytes()));
+    EXPECT_TRUE(platform::ShowHelpViewer(path));
+    EXPECT_EQ(platform::help::RunningViewersForTests().size(), 1u);
+}
+
 TEST_F(HelpLaunchTest, AViewerThatCrashesLaterTouchesNothingAndIsReplaced) {
     ASSERT_TRUE(platform::ShowHelpViewer(BuiltHelpFile()));
     const pid_t first = platform::help::RunningViewersForTests().front();
