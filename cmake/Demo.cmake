@@ -37,10 +37,29 @@ foreach(album "Vacances en Bretagne 2023" "Anniversaire de Léa" "Noël 2023")
 endforeach()
 kv_demo_file("Photos de famille/Index des albums.txt" "Vacances, anniversaires, fêtes.\n")
 
-set(KV_HELP_FILE "${CMAKE_SOURCE_DIR}/resources/Aide Korvel Tessaro.chm")
-add_custom_target(demo_help ALL
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different "${KV_HELP_FILE}" "${KV_DEMO_DIR}/Aide Korvel Tessaro.chm"
-    COMMENT "Copying the help file into the demo working directory")
-if(NOT EXISTS "${KV_HELP_FILE}")
-    set_target_properties(demo_help PROPERTIES EXCLUDE_FROM_ALL TRUE)
+# The help file, compiled from docs/help with the web and mail addresses of the build settings
+# in its pages, as the About window shows them.
+find_program(KV_CHMCMD chmcmd)
+if(NOT KV_CHMCMD)
+    message(FATAL_ERROR "chmcmd compiles the help file: install fp-utils (tools/setup.sh does)")
 endif()
+set(KV_HELP_FILE "${CMAKE_BINARY_DIR}/help/Aide Korvel Tessaro.chm")
+file(GLOB_RECURSE kv_help_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/docs/help/*)
+# Rewritten only when an address changes, which then compiles the help file again.
+set(kv_help_addresses ${CMAKE_BINARY_DIR}/help/addresses.txt)
+file(CONFIGURE OUTPUT ${kv_help_addresses}
+     CONTENT "${KV_WEBSITE_ADDRESS}\n${KV_WEBSITE_LINK_TEXT}\n${KV_SUPPORT_MAIL_ADDRESS}\n")
+add_custom_command(OUTPUT "${KV_HELP_FILE}"
+    COMMAND sh ${CMAKE_SOURCE_DIR}/tools/build_help.sh "${KV_HELP_FILE}" "${KV_WEBSITE_ADDRESS}"
+            "${KV_WEBSITE_LINK_TEXT}" "${KV_SUPPORT_MAIL_ADDRESS}"
+    DEPENDS ${kv_help_sources} ${CMAKE_SOURCE_DIR}/tools/build_help.sh ${kv_help_addresses}
+    COMMENT "Compiling the help file"
+    VERBATIM)
+add_custom_target(help_file ALL DEPENDS "${KV_HELP_FILE}")
+
+add_custom_command(OUTPUT "${KV_DEMO_DIR}/Aide Korvel Tessaro.chm"
+    COMMAND ${CMAKE_COMMAND} -E copy "${KV_HELP_FILE}" "${KV_DEMO_DIR}/Aide Korvel Tessaro.chm"
+    DEPENDS "${KV_HELP_FILE}"
+    COMMENT "Copying the help file into the demo working directory"
+    VERBATIM)
+add_custom_target(demo_help ALL DEPENDS "${KV_DEMO_DIR}/Aide Korvel Tessaro.chm")

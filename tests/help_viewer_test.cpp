@@ -1,43 +1,50 @@
-// The help viewer on the real compiled help file, and its refusal of files it cannot show.
+// The help viewer's window and readers on the help file the build compiles, in the test's own
+// process; help_launch_test starts the viewer as the explorer does.
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QUrl>
 #include <vector>
 
-#include "platform/events.h"
-#include "platform/help/chm_system_file.h"
-#include "platform/help/help_browser.h"
-#include "platform/help/help_contents_view.h"
-#include "platform/help/help_window.h"
-#include "platform/help/hhc_contents.h"
-#include "platform/qt/registry.h"
-#include "platform/shell.h"
-#include "platform/windows.h"
+#include "app/settings.h"
+#include "help_test_files.h"
+#include "platform/help/viewer/chm_archive.h"
+#include "platform/help/viewer/chm_system_file.h"
+#include "platform/help/viewer/explorer_channel.h"
+#include "platform/help/viewer/help_browser.h"
+#include "platform/help/viewer/help_contents_view.h"
+#include "platform/help/viewer/help_window.h"
+#include "platform/help/viewer/viewer_arguments.h"
+#include "platform/help/viewer/viewer_protocol.h"
+#include "platform/help/viewer/window_placement.h"
 #include "support/temp_tree.h"
 
 namespace {
 
-using platform::help::ContentsEntry;
+using help_testing::BuiltHelpBytes;
+using help_testing::BuiltHelpFile;
+using platform::help::ChmArchive;
 using platform::help::HelpBrowser;
 using platform::help::HelpContentsView;
 using platform::help::HelpWindow;
 
-QString CommittedHelpFile() {
-    return qEnvironmentVariable("KV_SOURCE_DIR") +
-           QStringLiteral("/resources/Aide Korvel Tessaro.chm");
+// The build settings, whichever text type they are kept in.
+[[maybe_unused]] QString SettingText(const char16_t* text) {
+    return QString::fromUtf16(text);
 }
-
-QByteArray CommittedHelpBytes() {
-    QFile file(CommittedHelpFile());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+[[maybe_unused]] QString SettingText(const char* text) {
+    return QString::fromUtf8(text);
 }
 
 std::vector<HelpWindow*> OpenViewers() {
@@ -49,6 +56,17 @@ std::vector<HelpWindow*> OpenViewers() {
         }
     }
     return viewers;
+}
+
+// What the viewer program does with the file it is given, short of its event loop.
+HelpWindow* OpenViewerWindow(const std::string& path) {
+    std::unique_ptr<ChmArchive> archive = ChmArchive::Open(path);
+    if (!archive) {
+        return nullptr;
+    }
+    auto* window = new HelpWindow(std::move(archive));
+    window->show();
+    return window;
 }
 
 void DestroyClosedWindows() {
@@ -84,8 +102,7 @@ public slots:
 class HelpViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(QFile::exists(CommittedHelpFile())) << CommittedHelpFile().toStdString();
-        platform::DiscardPendingEvents();
+        ASSERT_TRUE(std::filesystem::is_regular_file(BuiltHelpFile())) << BuiltHelpFile();
     }
     void TearDown() override {
         for (HelpWindow* viewer : OpenViewers()) {
@@ -94,16 +111,15 @@ protected:
         DestroyClosedWindows();
     }
 
-    HelpBrowser* OpenCommittedHelp() {
-        EXPECT_TRUE(platform::ShowHelpViewer(CommittedHelpFile().toStdString()));
-        const std::vector<HelpWindow*> viewers = OpenViewers();
-        EXPECT_EQ(viewers.size(), 1u);
-        return viewers.empty() ? nullptr : viewers.front()->Browser();
+    HelpBrowser* OpenBuiltHelp() {
+        HelpWindow* window = OpenViewerWindow(BuiltHelpFile());
+        EXPECT_NE(window, nullptr);
+        return window == nullptr ? nullptr : window->Browser();
     }
 };
 
 TEST_F(HelpViewerTest, ShowsTheDefaultTopicInAWindowOfItsOwn) {
-    HelpBrowser* browser = OpenCommittedHelp();
+    HelpBrowser* browser = OpenBuiltHelp();
     ASSERT_NE(browser, nullptr);
     QWidget* window = browser->window();
 
@@ -114,14 +130,10 @@ TEST_F(HelpViewerTest, ShowsTheDefaultTopicInAWindowOfItsOwn) {
     EXPECT_GE(window->width(), 640);
     EXPECT_GE(window->height(), 480);
     EXPECT_TRUE(window->testAttribute(Qt::WA_DeleteOnClose));
-
-    // It is the shell's window, not one of the program's: no number, no reports.
-    EXPECT_EQ(platform::detail::WindowNumberOf(window), -1);
-    EXPECT_FALSE(platform::HasPendingEvents());
 }
 
 TEST_F(HelpViewerTest, LoadsPicturesAndStyleSheetFromTheFile) {
-    HelpBrowser* browser = OpenCommittedHelp();
+    HelpBrowser* browser = OpenBuiltHelp();
     ASSERT_NE(browser, nullptr);
 
     const QVariant picture =
@@ -139,7 +151,7 @@ TEST_F(HelpViewerTest, LoadsPicturesAndStyleSheetFromTheFile) {
 }
 
 TEST_F(HelpViewerTest, FollowsLinksInsideTheFileAndGoesBack) {
-    HelpBrowser* browser = OpenCommittedHelp();
+    HelpBrowser* browser = OpenBuiltHelp();
     ASSERT_NE(browser, nullptr);
 
     ClickLink(browser, QStringLiteral("Fichiers et dossiers"));
@@ -163,57 +175,113 @@ TEST_F(HelpViewerTest, FollowsLinksInsideTheFileAndGoesBack) {
     EXPECT_EQ(browser->source(), QUrl(QStringLiteral("chm:/index.html")));
 }
 
+// The pages name the maker's site and support mail as the About window does, from the build
+// settings the help file was compiled with.
 TEST_F(HelpViewerTest, HandsOutsideLinksToTheDesktopWithoutLeavingThePage) {
     OutsideHandler handler;
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &handler, "Open");
+    const QUrl website(SettingText(settings::kWebSiteAddress));
+    const QString mail = SettingText(settings::kSupportMailAddress);
+    ASSERT_TRUE(website.isValid());
+    QDesktopServices::setUrlHandler(website.scheme(), &handler, "Open");
     QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &handler, "Open");
-    HelpBrowser* browser = OpenCommittedHelp();
+    HelpBrowser* browser = OpenBuiltHelp();
     ASSERT_NE(browser, nullptr);
     browser->setSource(QUrl(QStringLiteral("chm:/apropos.html")));
 
-    ClickLink(browser, QStringLiteral("www.korvel.example.com"));
-    ClickLink(browser, QStringLiteral("support@korvel.example.com"));
+    ClickLink(browser, SettingText(settings::kWebSiteLinkText));
+    ClickLink(browser, mail);
 
-    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QDesktopServices::unsetUrlHandler(website.scheme());
     QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
-    EXPECT_EQ(handler.opened,
-              (std::vector<QUrl>{QUrl(QStringLiteral("https://www.korvel.example.com/")),
-                                 QUrl(QStringLiteral("mailto:support@korvel.example.com"))}));
+    EXPECT_EQ(handler.opened, (std::vector<QUrl>{website, QUrl(QStringLiteral("mailto:") + mail)}));
     EXPECT_EQ(browser->source(), QUrl(QStringLiteral("chm:/apropos.html")));
+    EXPECT_FALSE(browser->toPlainText().contains(QStringLiteral("@KV_")));
 }
 
-TEST_F(HelpViewerTest, AskingAgainBringsTheSameWindowBackToTheDefaultTopic) {
-    HelpBrowser* browser = OpenCommittedHelp();
+// The explorer's request to come forward, on the socket it hands the viewer.
+class ExplorerChannelTest : public HelpViewerTest {
+protected:
+    void SetUp() override {
+        HelpViewerTest::SetUp();
+        int ends[2];
+        ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends), 0);
+        explorer_ = ends[0];
+        viewerEnd_ = ends[1];
+    }
+    void TearDown() override {
+        if (explorer_ >= 0) {
+            close(explorer_);
+        }
+        HelpViewerTest::TearDown();
+    }
+
+    // Lets the viewer's loop run until the explorer's end can read `wanted`.
+    QByteArray AnswerOf(qsizetype wanted) {
+        QByteArray answer;
+        [[maybe_unused]] const bool complete = QTest::qWaitFor(
+            [&] {
+                char buffer[64];
+                const ssize_t got = recv(explorer_, buffer, sizeof buffer, MSG_DONTWAIT);
+                if (got > 0) {
+                    answer.append(buffer, got);
+                }
+                return answer.size() >= wanted;
+            },
+            10000);
+        return answer;
+    }
+
+    int explorer_ = -1;
+    int viewerEnd_ = -1;
+};
+
+TEST_F(ExplorerChannelTest, AskingAgainBringsTheWindowBackToTheDefaultTopic) {
+    HelpBrowser* browser = OpenBuiltHelp();
     ASSERT_NE(browser, nullptr);
-    browser->setSource(QUrl(QStringLiteral("chm:/navigation.html")));
+    auto* window = static_cast<HelpWindow*>(browser->window());
+    platform::help::ExplorerChannel channel(viewerEnd_, window);
+    channel.ReportShown();
+    const QByteArray shown(platform::help::kShownAnswer);
+    EXPECT_EQ(AnswerOf(shown.size()), shown);
 
-    EXPECT_TRUE(platform::ShowHelpViewer(CommittedHelpFile().toStdString()));
-    ASSERT_EQ(OpenViewers().size(), 1u);
-    EXPECT_EQ(OpenViewers().front()->Browser(), browser);
+    browser->setSource(QUrl(QStringLiteral("chm:/navigation.html")));
+    window->showMinimized();
+    const QByteArray request(platform::help::kShowRequest);
+    ASSERT_EQ(send(explorer_, request.data(), request.size(), MSG_NOSIGNAL), request.size());
+    EXPECT_EQ(AnswerOf(shown.size()), shown);
     EXPECT_EQ(browser->source(), QUrl(QStringLiteral("chm:/index.html")));
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(HelpViewerTest, ClosingTheViewerDestroysOnlyItAndReportsNothing) {
-    const int mainWindow = platform::OpenWindow(platform::kAnyWindow, 300, 200, "Principale",
-                                                platform::kWindowSystemMenu);
-    ASSERT_GE(mainWindow, 0);
-    HelpBrowser* browser = OpenCommittedHelp();
+TEST_F(ExplorerChannelTest, TheViewerHearsWhenTheExplorerHasGone) {
+    HelpBrowser* browser = OpenBuiltHelp();
+    ASSERT_NE(browser, nullptr);
+    platform::help::ExplorerChannel channel(viewerEnd_,
+                                            static_cast<HelpWindow*>(browser->window()));
+    bool gone = false;
+    QObject::connect(&channel, &platform::help::ExplorerChannel::ExplorerGone,
+                     [&] { gone = true; });
+
+    close(explorer_);
+    explorer_ = -1;
+    EXPECT_TRUE(QTest::qWaitFor([&] { return gone; }, 10000));
+    // Nobody to tell any more: nothing happens.
+    channel.ReportShown();
+}
+
+TEST_F(HelpViewerTest, ClosingTheViewerDestroysIt) {
+    HelpBrowser* browser = OpenBuiltHelp();
     ASSERT_NE(browser, nullptr);
     QPointer<QWidget> viewer = browser->window();
 
     viewer->close();
     DestroyClosedWindows();
     EXPECT_TRUE(viewer.isNull());
-    EXPECT_TRUE(platform::IsWindowOpen(mainWindow));
-    EXPECT_FALSE(platform::HasPendingEvents());
-    platform::CloseWindowById(mainWindow);
-
-    // A closed viewer is not reused: the next request opens a fresh one.
-    EXPECT_NE(OpenCommittedHelp(), nullptr);
 }
 
 TEST_F(HelpViewerTest, ContentsPaneListsTheFileTopicsAndFollowsThePage) {
-    HelpBrowser* browser = OpenCommittedHelp();
+    HelpBrowser* browser = OpenBuiltHelp();
     ASSERT_NE(browser, nullptr);
     HelpContentsView* contents = static_cast<HelpWindow*>(browser->window())->Contents();
     ASSERT_NE(contents, nullptr);
@@ -227,6 +295,8 @@ TEST_F(HelpViewerTest, ContentsPaneListsTheFileTopicsAndFollowsThePage) {
                            "La fenêtre principale", "Barre d'outils et menus",
                            "Fichiers et dossiers", "Navigation", "À propos et support"}));
     EXPECT_EQ(contents->currentItem()->text(0), QStringLiteral("Bienvenue dans Korvel Vireo"));
+    EXPECT_TRUE(contents->topLevelItem(2)->isExpanded());
+    EXPECT_TRUE(contents->topLevelItem(4)->isExpanded());
 
     QTreeWidgetItem* drag = contents->topLevelItem(4)->child(2);
     ASSERT_NE(drag, nullptr);
@@ -242,42 +312,111 @@ TEST_F(HelpViewerTest, ContentsPaneListsTheFileTopicsAndFollowsThePage) {
     EXPECT_EQ(contents->currentItem()->text(0), QStringLiteral("Navigation"));
 }
 
-struct UnreadableFile {
-    const char* name;
-    QByteArray content;
-};
+TEST(HelpFileReader, ReadsTheFileFromMemoryAsFromDisk) {
+    const std::unique_ptr<ChmArchive> archive = ChmArchive::FromBytes(BuiltHelpBytes());
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(archive->SystemInfo().defaultTopic, QStringLiteral("index.html"));
+    const std::optional<QByteArray> page = archive->Read(QStringLiteral("/fichiers.html"));
+    ASSERT_TRUE(page.has_value());
+    EXPECT_TRUE(page->contains("Glisser-d"));
+}
 
-class HelpViewerRefusal : public HelpViewerTest,
-                          public ::testing::WithParamInterface<UnreadableFile> {};
+class HelpFileRefusal : public ::testing::TestWithParam<help_testing::UnreadableFile> {};
 
-TEST_P(HelpViewerRefusal, ReturnsFalseAndShowsNoWindow) {
+TEST_P(HelpFileRefusal, NeitherTheFileNorItsBytesOpen) {
     testing_support::TempTree tree;
     const std::string path =
         tree.CreateFile("Aide Korvel Tessaro.chm", GetParam().content.toStdString());
-    const qsizetype windowsBefore = QApplication::topLevelWidgets().size();
-
-    EXPECT_FALSE(platform::ShowHelpViewer(path));
-    EXPECT_TRUE(OpenViewers().empty());
-    EXPECT_EQ(QApplication::topLevelWidgets().size(), windowsBefore);
+    EXPECT_EQ(ChmArchive::Open(path), nullptr);
+    EXPECT_EQ(ChmArchive::FromBytes(GetParam().content), nullptr);
 }
 
-TEST_F(HelpViewerTest, ReturnsFalseForAMissingFileOrAFolder) {
+INSTANTIATE_TEST_SUITE_P(Files, HelpFileRefusal,
+                         ::testing::ValuesIn(help_testing::UnreadableHelpFiles()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(HelpFileReader, RefusesAMissingFileAndAFolder) {
     testing_support::TempTree tree;
-    EXPECT_FALSE(platform::ShowHelpViewer(tree.Path("Aide Korvel Tessaro.chm")));
-    EXPECT_FALSE(platform::ShowHelpViewer(tree.CreateDir("Aide.chm")));
-    EXPECT_FALSE(platform::ShowHelpViewer(std::string()));
-    EXPECT_TRUE(OpenViewers().empty());
+    EXPECT_EQ(ChmArchive::Open(""), nullptr);
+    EXPECT_EQ(ChmArchive::Open(tree.Path("absent.chm")), nullptr);
+    EXPECT_EQ(ChmArchive::Open(tree.CreateDir("Aide.chm")), nullptr);
+}
+
+TEST(ViewerArguments, WhatTheExplorerWritesTheViewerReadsBack) {
+    const std::vector<platform::help::ViewerArguments> cases{
+        {"/travail/Aide Korvel Tessaro.chm", 3, QRect(-20, 40, 1024, 700)},
+        // Names a shell or an option reader would take apart, and bytes that are not UTF-8.
+        {"--over", -1, std::nullopt},
+        {"/tmp/$(rm -rf ~) `x` ; \"'*.chm", 3, std::nullopt},
+        {"/tmp/caf\xe9.chm", 7, QRect(0, 0, 1, 1)},
+    };
+    for (const platform::help::ViewerArguments& arguments : cases) {
+        EXPECT_EQ(
+            platform::help::ParseViewerArguments(platform::help::ViewerCommandLine(arguments)),
+            arguments)
+            << arguments.helpFile;
+    }
+}
+
+TEST(ViewerArguments, RefusesWhatTheExplorerNeverWrites) {
+    const std::vector<std::vector<std::string>> cases{
+        {},
+        {"/a.chm"},
+        {"--", "/a.chm", "/b.chm"},
+        {"--channel", "-1", "--", "/a.chm"},
+        {"--channel", "3x", "--", "/a.chm"},
+        {"--over", "1,2,3", "--", "/a.chm"},
+        {"--over", "1,2,0,4", "--", "/a.chm"},
+        {"--style", "fusion", "--", "/a.chm"},
+        {"--channel", "3"},
+    };
+    for (const std::vector<std::string>& arguments : cases) {
+        EXPECT_EQ(platform::help::ParseViewerArguments(arguments), std::nullopt)
+            << ::testing::PrintToString(arguments);
+    }
+}
+
+struct PlacementCase {
+    const char* name;
+    QRect owner;
+    QSize size;
+    QPoint expected;
+};
+
+class WindowPlacementTest : public ::testing::TestWithParam<PlacementCase> {};
+
+const QRect kScreen(0, 0, 1920, 1050);
+
+TEST_P(WindowPlacementTest, OverTheOwnerInsideTheScreen) {
+    EXPECT_EQ(platform::help::PlacementOver(GetParam().owner, GetParam().size, kScreen),
+              GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Files, HelpViewerRefusal,
-    ::testing::Values(UnreadableFile{"Empty", QByteArray()},
-                      UnreadableFile{"Text", "Ceci n'est pas un fichier d'aide.\n"},
-                      UnreadableFile{"HeaderOnly", CommittedHelpBytes().left(96)},
-                      UnreadableFile{"FirstHalf",
-                                     CommittedHelpBytes().left(CommittedHelpBytes().size() / 2)},
-                      UnreadableFile{"AllButTheTail", CommittedHelpBytes().chopped(512)}),
-    [](const ::testing::TestParamInfo<UnreadableFile>& info) { return info.param.name; });
+    Owners, WindowPlacementTest,
+    ::testing::Values(PlacementCase{"CentredOverALargerOwner", QRect(100, 100, 1000, 800),
+                                    QSize(800, 600), QPoint(200, 200)},
+                      PlacementCase{"CentredOverASmallerOwner", QRect(600, 400, 200, 100),
+                                    QSize(800, 600), QPoint(300, 150)},
+                      PlacementCase{"OwnerAtTheRightEdge", QRect(1700, 500, 400, 300),
+                                    QSize(800, 600), QPoint(1120, 350)},
+                      PlacementCase{"OwnerPartlyAboveTheScreen", QRect(10, -300, 400, 300),
+                                    QSize(800, 600), QPoint(0, 0)},
+                      PlacementCase{"WindowLargerThanTheScreen", QRect(100, 100, 400, 300),
+                                    QSize(3000, 2000), QPoint(0, 0)}),
+    [](const ::testing::TestParamInfo<PlacementCase>& info) { return info.param.name; });
+
+TEST_F(HelpViewerTest, TheWindowOpensOverTheMainWindow) {
+    std::unique_ptr<ChmArchive> archive = ChmArchive::Open(BuiltHelpFile());
+    ASSERT_NE(archive, nullptr);
+    HelpWindow window(std::move(archive));
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect owner(screen.center() - QPoint(150, 100), QSize(300, 200));
+
+    platform::help::PlaceWindow(window, owner);
+    EXPECT_EQ(window.pos(), platform::help::PlacementOver(owner, window.size(), screen));
+    EXPECT_NE(window.pos(), screen.topLeft());
+}
 
 // The records of /#SYSTEM, as help compilers write them: a 4-byte version, then code, length
 // and data, all little-endian.
@@ -323,57 +462,6 @@ INSTANTIATE_TEST_SUITE_P(
         SystemCase{"Empty", QByteArray(), "", ""}),
     [](const ::testing::TestParamInfo<SystemCase>& info) { return info.param.name; });
 
-struct SitemapCase {
-    const char* name;
-    QString sitemap;
-    std::vector<ContentsEntry> entries;
-};
-
-class HhcContentsTest : public ::testing::TestWithParam<SitemapCase> {};
-
-TEST_P(HhcContentsTest, ReadsEntriesWithTheirDepth) {
-    EXPECT_EQ(platform::help::ParseHhcContents(GetParam().sitemap), GetParam().entries);
-}
-
-QString Entry(const QString& name, const QString& local) {
-    return QStringLiteral(R"(<LI><OBJECT type="text/sitemap"><param name="Name" value="%1">)"
-                          R"(<param name="Local" value="%2"></OBJECT>)")
-        .arg(name, local);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Sitemaps, HhcContentsTest,
-    ::testing::Values(
-        SitemapCase{"Nested",
-                    "<UL>" + Entry("A", "a.html") + "<UL>" + Entry("A1", "a.html#1") + "</UL>" +
-                        Entry("B", "b.html") + "</UL>",
-                    {{"A", "a.html", 0}, {"A1", "a.html#1", 1}, {"B", "b.html", 0}}},
-        SitemapCase{"HeadingWithoutPageAndLowerCaseTags",
-                    R"(<ul><li><object type="text/sitemap"><param name="Name" value="Titre">)"
-                    R"(</object><ul>)" +
-                        Entry("Page", "p.htm") + "</ul></ul>",
-                    {{"Titre", "", 0}, {"Page", "p.htm", 1}}},
-        SitemapCase{"EntitiesAndSingleQuotes",
-                    R"(<UL><LI><OBJECT type='text/sitemap'><param name='Name' )"
-                    R"(value='Copier &amp; d&#233;placer'><param name='Local' value='c.html'>)"
-                    R"(</OBJECT></UL>)",
-                    {{QStringLiteral("Copier & déplacer"), "c.html", 0}}},
-        SitemapCase{"SitePropertiesAndUnbalancedLists",
-                    R"(<OBJECT type="text/site properties"><param name="Name" value="x">)"
-                    R"(</OBJECT></UL></UL>)" +
-                        Entry("Seule", "s.html"),
-                    {{"Seule", "s.html", 0}}},
-        SitemapCase{"Empty", "", {}}),
-    [](const ::testing::TestParamInfo<SitemapCase>& info) { return info.param.name; });
-
 }  // namespace
-
-namespace platform::help {
-
-void PrintTo(const ContentsEntry& entry, std::ostream* out) {
-    *out << entry.depth << ":" << entry.name.toStdString() << "->" << entry.local.toStdString();
-}
-
-}  // namespace platform::help
 
 #include "help_viewer_test.moc"

@@ -13,6 +13,7 @@
 #include "commands/view_selection.h"
 #include "platform/controls.h"
 #include "platform/filelist.h"
+#include "platform/help/viewer_launch_for_tests.h"
 #include "platform/toolbar.h"
 #include "platform/windows.h"
 #include "support/scripted_dialogs.h"
@@ -134,13 +135,13 @@ TEST_F(NavigationTest, HelpIsLookedUpInTheWorkingDirectoryOnly) {
               "Assurez-vous qu'il se trouve bien dans le répertoire de l'application.");
 
     const std::string built =
-        std::string(std::getenv("KV_SOURCE_DIR")) + "/resources/Aide Korvel Tessaro.chm";
+        std::string(std::getenv("KV_BINARY_DIR")) + "/help/Aide Korvel Tessaro.chm";
     ASSERT_TRUE(std::filesystem::copy_file(built, tree_.Path("Aide Korvel Tessaro.chm")));
     dialogs_.Clear();
-    const int before = testing_support::ShownWindowCount();
     vireo::OpenHelpFile();
     EXPECT_TRUE(dialogs_.Messages().empty());
-    EXPECT_GT(testing_support::ShownWindowCount(), before) << "the viewer opened";
+    EXPECT_EQ(platform::help::RunningViewersForTests().size(), 1u) << "the viewer opened";
+    platform::help::EndViewersForTests();
 }
 
 TEST_F(NavigationTest, OpeningAVanishedItemNamesIt) {

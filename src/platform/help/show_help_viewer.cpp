@@ -1,56 +1,192 @@
-// The help viewer on desktops without the Windows help viewer.
-#include <QApplication>
-#include <QFileInfo>
+// The help viewer on desktops without the Windows help viewer: a program of its own beside the
+// explorer's executable, started for each help file and asked to come forward when that file
+// is asked for again.
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "platform/help/help_browser.h"
-#include "platform/help/help_window.h"
-#include "platform/qt/text.h"
+#include <QCoreApplication>
+#include <QFile>
+#include <QWidget>
+#include <algorithm>
+#include <climits>
+#include <memory>
+#include <optional>
+
+#include "platform/help/viewer/viewer_arguments.h"
+#include "platform/help/viewer/viewer_protocol.h"
+#include "platform/help/viewer_launch_for_tests.h"
+#include "platform/help/viewer_process.h"
+#include "platform/qt/registry.h"
 #include "platform/shell.h"
+#include "platform/toolkit.h"
 
 namespace platform {
 
 namespace {
 
-// Like the Windows viewer, asking again for a file that is already shown brings its window
+using help::ViewerProcess;
+
+// Long enough for a cold start of the toolkit and a large table of contents; the explorer's
+// windows keep repainting meanwhile, and a viewer that has not answered by then is ended, so
+// that it does not appear after the explorer has said the help could not be opened.
+constexpr std::chrono::milliseconds kAnswerBound{5000};
+// The program's main window, whose frame the viewer opens over.
+constexpr int kMainWindow = 0;
+
+struct RunningViewer {
+    std::unique_ptr<ViewerProcess> process;
+    std::string file;  // the help file's canonical path
+    bool ending = false;
+};
+
+struct Launcher {
+    std::string program;  // empty: the viewer beside the executable
+    std::chrono::milliseconds bound = kAnswerBound;
+    std::vector<RunningViewer> viewers;
+};
+
+Launcher& TheLauncher() {
+    static Launcher launcher;
+    return launcher;
+}
+
+// The folder of the running executable, as the system's bytes (a folder name that is not
+// UTF-8 survives, which a decoded text would not).
+std::string ExecutableFolder() {
+    std::string path(PATH_MAX, '\0');
+    const ssize_t length = readlink("/proc/self/exe", path.data(), path.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= path.size()) {
+        return QFile::encodeName(QCoreApplication::applicationDirPath()).toStdString();
+    }
+    path.resize(static_cast<std::size_t>(length));
+    return path.substr(0, path.rfind('/'));
+}
+
+std::string ViewerProgram() {
+    if (!TheLauncher().program.empty()) {
+        return TheLauncher().program;
+    }
+    return ExecutableFolder() + '/' + help::kViewerProgram;
+}
+
+// The path that names the file whichever way it was reached; nothing when it is no readable
+// regular file.
+std::optional<std::string> CanonicalHelpFile(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    std::unique_ptr<char, decltype(&free)> resolved(realpath(path.c_str(), nullptr), &free);
+    if (!resolved) {
+        return std::nullopt;
+    }
+    return std::string(resolved.get());
+}
+
+std::optional<QRect> MainWindowFrame() {
+    const QWidget* window = detail::WindowWidget(kMainWindow);
+    if (window == nullptr || !window->isVisible()) {
+        return std::nullopt;
+    }
+    return window->frameGeometry();
+}
+
+// Waits for the answer on a worker, so the explorer's windows repaint but take no input.
+bool AwaitShown(ViewerProcess& process) {
+    bool shown = false;
+    const std::chrono::milliseconds bound = TheLauncher().bound;
+    RunWithUiAlive([&] { shown = process.AwaitShown(bound); });
+    return shown;
+}
+
+void ForgetEndedViewers() {
+    std::vector<RunningViewer>& viewers = TheLauncher().viewers;
+    viewers.erase(std::remove_if(viewers.begin(), viewers.end(),
+                                 [](RunningViewer& viewer) { return viewer.process->HasEnded(); }),
+                  viewers.end());
+}
+
+void EndViewer(RunningViewer& viewer) {
+    viewer.process->Kill();
+    viewer.ending = true;
+}
+
+// Like the Windows viewer, asking again for a file that is shown already brings its window
 // forward on the default topic instead of opening a second one.
-help::HelpWindow* OpenViewerOf(const QString& path) {
-    const QString wanted = QFileInfo(path).canonicalFilePath();
-    if (wanted.isEmpty()) {
-        return nullptr;
-    }
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        auto* viewer = qobject_cast<help::HelpWindow*>(widget);
-        // A closed viewer lingers hidden until its deferred deletion.
-        if (viewer != nullptr && viewer->isVisible() &&
-            QFileInfo(viewer->HelpFilePath()).canonicalFilePath() == wanted) {
-            return viewer;
+bool BringShownViewerForward(const std::string& file) {
+    for (RunningViewer& viewer : TheLauncher().viewers) {
+        if (viewer.ending || viewer.file != file) {
+            continue;
         }
+        if (viewer.process->Send(help::kShowRequest) && AwaitShown(*viewer.process)) {
+            return true;
+        }
+        EndViewer(viewer);
     }
-    return nullptr;
+    return false;
+}
+
+bool StartViewer(const std::string& file) {
+    help::ViewerArguments arguments;
+    arguments.helpFile = file;
+    arguments.channel = help::kChannelDescriptor;
+    arguments.over = MainWindowFrame();
+    std::unique_ptr<ViewerProcess> process =
+        ViewerProcess::Start(ViewerProgram(), help::ViewerCommandLine(arguments));
+    if (!process) {
+        return false;
+    }
+    RunningViewer viewer{std::move(process), file};
+    const bool shown = AwaitShown(*viewer.process);
+    if (!shown) {
+        EndViewer(viewer);
+    }
+    TheLauncher().viewers.push_back(std::move(viewer));
+    return shown;
 }
 
 }  // namespace
 
-bool ShowHelpViewer(const std::string& file) {
-    // The help file is found by its text: chmlib and Qt know no other names.
-    const QString path = detail::ToQt(file);
-    if (help::HelpWindow* viewer = OpenViewerOf(path)) {
-        viewer->Browser()->ShowDefaultTopic();
-        // Out of the task bar if minimised, but left maximised if the user made it so.
-        viewer->setWindowState(viewer->windowState() & ~Qt::WindowMinimized);
-        viewer->raise();
-        viewer->activateWindow();
-        return true;
-    }
-    std::unique_ptr<help::ChmArchive> archive = help::ChmArchive::Open(path);
-    if (!archive) {
+bool ShowHelpViewer(const std::string& path) {
+    ForgetEndedViewers();
+    const std::optional<std::string> file = CanonicalHelpFile(path);
+    if (!file) {
         return false;
     }
-    auto* viewer = new help::HelpWindow(std::move(archive));
-    viewer->show();
-    viewer->raise();
-    viewer->activateWindow();
-    return true;
+    return BringShownViewerForward(*file) || StartViewer(*file);
 }
+
+namespace help {
+
+void SetViewerProgramForTests(const std::string& program, std::chrono::milliseconds bound) {
+    TheLauncher().program = program;
+    TheLauncher().bound = program.empty() ? kAnswerBound : bound;
+}
+
+std::vector<pid_t> RunningViewersForTests() {
+    ForgetEndedViewers();
+    std::vector<pid_t> running;
+    for (const RunningViewer& viewer : TheLauncher().viewers) {
+        if (!viewer.ending) {
+            running.push_back(viewer.process->Id());
+        }
+    }
+    return running;
+}
+
+void EndViewersForTests() {
+    for (RunningViewer& viewer : TheLauncher().viewers) {
+        viewer.process->Kill();
+        while (!viewer.process->HasEnded()) {
+            waitpid(viewer.process->Id(), nullptr, 0);
+        }
+    }
+    TheLauncher().viewers.clear();
+}
+
+}  // namespace help
 
 }  // namespace platform

@@ -2,11 +2,12 @@
 // the page shown.
 #pragma once
 
+#include <QHash>
 #include <QTreeWidget>
 #include <QUrl>
 #include <vector>
 
-#include "platform/help/hhc_contents.h"
+#include "platform/help/viewer/hhc_contents.h"
 
 namespace platform::help {
 
@@ -23,8 +24,11 @@ signals:
     void TopicChosen(const QUrl& topic);
 
 private:
+    void ExpandEveryLevel();
     void Choose(QTreeWidgetItem* item);
-    QTreeWidgetItem* FindEntry(const QUrl& topic) const;
+
+    // The first entry of each page, in reading order.
+    QHash<QUrl, QTreeWidgetItem*> entryOfTopic_;
 };
 
 }  // namespace platform::help

@@ -1,9 +1,11 @@
-#include "platform/help/chm_archive.h"
+#include "platform/help/viewer/chm_archive.h"
 
 #include <chm_lib.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-#include <QFile>
-#include <QFileInfo>
+#include <cerrno>
 
 namespace platform::help {
 
@@ -17,15 +19,42 @@ constexpr char kCompressedContent[] = "::DataSpace/Storage/MSCompressed/Content"
 
 }  // namespace
 
-std::unique_ptr<ChmArchive> ChmArchive::Open(const QString& path) {
-    if (!QFileInfo(path).isFile()) {
+std::unique_ptr<ChmArchive> ChmArchive::Open(const std::string& path) {
+    struct stat info {};
+    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
         return nullptr;
     }
-    chmFile* file = chm_open(QFile::encodeName(path).constData());
-    if (file == nullptr) {
+    chmFile* file = chm_open(path.c_str());
+    return file == nullptr ? nullptr : Check(std::unique_ptr<ChmArchive>(new ChmArchive(file)));
+}
+
+std::unique_ptr<ChmArchive> ChmArchive::FromBytes(QByteArrayView bytes) {
+    // The library reads files by name only; an anonymous file in memory has one under /proc.
+    const int memory = memfd_create("help", MFD_CLOEXEC);
+    if (memory < 0) {
         return nullptr;
     }
-    std::unique_ptr<ChmArchive> archive(new ChmArchive(file, path));
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t step =
+            write(memory, bytes.data() + written, static_cast<std::size_t>(bytes.size() - written));
+        if (step < 0 && errno == EINTR) {
+            continue;
+        }
+        if (step <= 0) {
+            close(memory);
+            return nullptr;
+        }
+        written += step;
+    }
+    const std::string name = "/proc/self/fd/" + std::to_string(memory);
+    chmFile* file = chm_open(name.c_str());
+    // The library holds a descriptor of its own, which keeps the anonymous file alive.
+    close(memory);
+    return file == nullptr ? nullptr : Check(std::unique_ptr<ChmArchive>(new ChmArchive(file)));
+}
+
+std::unique_ptr<ChmArchive> ChmArchive::Check(std::unique_ptr<ChmArchive> archive) {
     const std::optional<QByteArray> system = archive->Read(QStringLiteral("/#SYSTEM"));
     if (!system) {
         return nullptr;
@@ -40,7 +69,7 @@ std::unique_ptr<ChmArchive> ChmArchive::Open(const QString& path) {
     return archive;
 }
 
-ChmArchive::ChmArchive(chmFile* file, const QString& path) : file_(file), path_(path) {}
+ChmArchive::ChmArchive(chmFile* file) : file_(file) {}
 
 ChmArchive::~ChmArchive() {
     chm_close(file_);

@@ -1,12 +1,11 @@
 // The help viewer's window: the table of contents beside the page view, under a small
-// navigation bar. It belongs to no numbered window of the program and reports nothing to the
-// program's event queue; closing it destroys it.
+// navigation bar. Closing it destroys it.
 #pragma once
 
 #include <QMainWindow>
 #include <memory>
 
-#include "platform/help/chm_archive.h"
+#include "platform/help/viewer/chm_archive.h"
 
 namespace platform::help {
 
@@ -24,8 +23,6 @@ public:
     HelpBrowser* Browser() const { return browser_; }
     // nullptr when the file has no table of contents.
     HelpContentsView* Contents() const { return contents_; }
-    // The help file shown, as given when the window was opened.
-    QString HelpFilePath() const;
 
 private:
     void AddContentsPane();

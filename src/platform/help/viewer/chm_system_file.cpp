@@ -1,7 +1,8 @@
-#include "platform/help/chm_system_file.h"
+#include "platform/help/viewer/chm_system_file.h"
 
-#include <QStringDecoder>
 #include <cstdint>
+
+#include "platform/help/viewer/help_text.h"
 
 namespace platform::help {
 
@@ -28,15 +29,6 @@ QString RecordText(const QByteArray& record) {
 }
 
 }  // namespace
-
-QString DecodeChmText(const QByteArray& bytes) {
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = utf8.decode(bytes);
-    if (!utf8.hasError()) {
-        return text;
-    }
-    return QString::fromLatin1(bytes);
-}
 
 ChmSystemInfo ParseChmSystemFile(const QByteArray& data) {
     ChmSystemInfo info;

@@ -7,7 +7,7 @@
 #include <QUrl>
 #include <memory>
 
-#include "platform/help/chm_archive.h"
+#include "platform/help/viewer/chm_archive.h"
 
 namespace platform::help {
 

@@ -16,8 +16,4 @@ struct ChmSystemInfo {
 // found before it.
 ChmSystemInfo ParseChmSystemFile(const QByteArray& data);
 
-// Texts of a compiled help file: UTF-8 when they are valid UTF-8, else the Windows code page
-// of Western languages, which Latin-1 stands for closely enough for titles and topic names.
-QString DecodeChmText(const QByteArray& bytes);
-
 }  // namespace platform::help

@@ -1,4 +1,4 @@
-#include "platform/help/help_browser.h"
+#include "platform/help/viewer/help_browser.h"
 
 #include <QDesktopServices>
 #include <QImage>

@@ -1,4 +1,4 @@
-#include "platform/help/help_window.h"
+#include "platform/help/viewer/help_window.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -6,8 +6,9 @@
 #include <QStyle>
 #include <QToolBar>
 
-#include "platform/help/help_browser.h"
-#include "platform/help/help_contents_view.h"
+#include "platform/help/viewer/help_browser.h"
+#include "platform/help/viewer/help_contents_view.h"
+#include "platform/help/viewer/hhc_contents.h"
 
 namespace platform::help {
 
@@ -23,7 +24,7 @@ std::vector<ContentsEntry> ReadContents(const ChmArchive& archive) {
         return {};
     }
     const std::optional<QByteArray> sitemap = archive.Read(u'/' + file);
-    return sitemap ? ParseHhcContents(DecodeChmText(*sitemap)) : std::vector<ContentsEntry>();
+    return sitemap ? ParseHhcContents(*sitemap) : std::vector<ContentsEntry>();
 }
 
 }  // namespace
@@ -37,10 +38,6 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmArchive> archive)
     AddNavigationBar();
     resize(kInitialWidth, kInitialHeight);
     browser_->ShowDefaultTopic();
-}
-
-QString HelpWindow::HelpFilePath() const {
-    return browser_->Archive().Path();
 }
 
 void HelpWindow::AddContentsPane() {
