@@ -100,6 +100,18 @@ INSTANTIATE_TEST_SUITE_P(
                       PatternCase{"sub", "", {"..", "sub"}}, PatternCase{"sub/", "sub/", {".."}},
                       PatternCase{"sub/*.txt", "sub/", {".."}}));
 
+TEST_F(FileListTest, WildcardsInFileNamesAreOrdinaryCharacters) {
+    for (const char* name : {"*ancien.zip", "ancien.zip", "a*b", "a?c", "note.txt"}) {
+        tree_.CreateFile(name);
+    }
+    Create(tree_.Root() + "*.zip");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "*ancien.zip", "ancien.zip"}));
+    Create(tree_.Root() + "a*");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "a?c", "a*b", "ancien.zip"}));
+    Create(tree_.Root() + "a??");
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "a?c", "a*b"}));
+}
+
 TEST_F(FileListTest, EmptyTextShowsTheDrives) {
     Create("");
     EXPECT_EQ(platform::FileListFolder(kList), "");

@@ -82,7 +82,7 @@ std::vector<Row> FileListWidget::ReadRows() const {
     if (folder_.empty()) {
         return DriveRows();
     }
-    return ReadFolderRows(folder_, NamePattern(detail::ToQt(pattern_)));
+    return ReadFolderRows(folder_, NamePattern(pattern_));
 }
 
 int FileListWidget::RowState(int row) const {

@@ -108,20 +108,21 @@ void ReadEntries(DIR* listing, const NamePattern& pattern, std::vector<Row>& row
         if (!status.ok) {
             continue;
         }
+        const char* name = names.bytes.data() + names.starts[i];
+        // The pattern is matched against the name's own bytes, before any decoding.
+        if (!status.folder && !pattern.Matches(name)) {
+            continue;
+        }
         Row row;
-        row.name = names.bytes.data() + names.starts[i];
+        row.name = name;
         row.modified = status.modified;
         if (status.folder) {
             row.kind = RowKind::Folder;
             row.type = TypeCache::kFolder;
         } else {
-            // Patterns and types go by the name as the user reads it.
-            const QString shown = detail::ToQt(row.name);
-            if (!pattern.Matches(shown)) {
-                continue;
-            }
             row.size = status.size;
-            row.type = types.IndexForFileName(shown);
+            // Types go by the name as the user reads it.
+            row.type = types.IndexForFileName(detail::ToQt(row.name));
         }
         rows.push_back(std::move(row));
     }

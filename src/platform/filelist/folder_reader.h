@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/filelist/folder_text.h"
 #include "platform/filelist/row.h"
+#include "platform/files/posix/name_pattern.h"
 
 namespace platform::filelist {
 

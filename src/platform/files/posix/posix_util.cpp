@@ -1,7 +1,6 @@
 #include "platform/files/posix/posix_util.h"
 
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <stdlib.h>
 
 #include <cstdio>
@@ -30,20 +29,6 @@ std::string ParentOf(const std::string& path) {
 std::string NameOf(const std::string& path) {
     const auto slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-bool MatchesPattern(const char* name, const std::string& pattern) {
-    if (pattern.empty() || pattern == "*" || pattern == "*.*") {
-        return true;
-    }
-    if (fnmatch(pattern.c_str(), name, 0) == 0) {
-        return true;
-    }
-    // As on Windows, "name.*" also takes "name" without any extension.
-    if (pattern.size() > 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0) {
-        return fnmatch(pattern.substr(0, pattern.size() - 2).c_str(), name, 0) == 0;
-    }
-    return false;
 }
 
 std::string TemporaryName(const char* purpose) {

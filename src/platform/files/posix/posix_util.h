@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+// The tree walks match names with platform::MatchesPattern.
+#include "platform/files/posix/name_pattern.h"
+
 namespace platform::posix {
 
 // The path as the system calls take it: without trailing separators ("/" stays "/"), and ""
@@ -61,9 +64,6 @@ inline bool IsReadOnly(const struct stat& st) {
 inline bool SameFile(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
-
-// Windows wildcard matching of file names: "*.*" and "*" take every name, dotted or not.
-bool MatchesPattern(const char* name, const std::string& pattern);
 
 // A fresh, unpredictable name for temporary entries next to their final place.
 std::string TemporaryName(const char* purpose);

@@ -1,0 +1,172 @@
+#include "platform/files/posix/name_pattern.h"
+
+#include <glib.h>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// A byte that is not part of a valid UTF-8 sequence stands for itself, apart from every
+// character.
+constexpr char32_t kLoneByteBase = 0x110000;
+constexpr char32_t kDot = U'.';
+
+bool IsContinuation(unsigned char byte) {
+    return (byte & 0xC0) == 0x80;
+}
+
+// The character that starts at `at`, which then moves past it.
+char32_t NextCharacter(std::string_view text, std::size_t& at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    int length = 0;
+    char32_t code = 0;
+    char32_t minimum = 0;
+    if (lead < 0x80) {
+        ++at;
+        return lead;
+    }
+    if (lead >= 0xC2 && lead < 0xE0) {
+        length = 2;
+        code = lead & 0x1F;
+        minimum = 0x80;
+    } else if (lead >= 0xE0 && lead < 0xF0) {
+        length = 3;
+        code = lead & 0x0F;
+        minimum = 0x800;
+    } else if (lead >= 0xF0 && lead < 0xF5) {
+        length = 4;
+        code = lead & 0x07;
+        minimum = 0x10000;
+    }
+    if (length == 0 || at + length > text.size()) {
+        ++at;
+        return kLoneByteBase + lead;
+    }
+    for (int k = 1; k < length; ++k) {
+        const auto byte = static_cast<unsigned char>(text[at + k]);
+        if (!IsContinuation(byte)) {
+            ++at;
+            return kLoneByteBase + lead;
+        }
+        code = (code << 6) | (byte & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
+        ++at;
+        return kLoneByteBase + lead;
+    }
+    at += length;
+    return code;
+}
+
+// Windows keeps one upper-case form per UTF-16 unit, so characters beyond the first plane keep
+// their case.
+char32_t Folded(char32_t character) {
+    if (character < 0x80) {
+        return character >= U'a' && character <= U'z' ? character - (U'a' - U'A') : character;
+    }
+    return character <= 0xFFFF ? g_unichar_toupper(character) : character;
+}
+
+}  // namespace
+
+NamePattern::NamePattern(std::string_view pattern) {
+    matchesAll_ = pattern.empty() || pattern == "*" || pattern == "*.*";
+    if (matchesAll_) {
+        return;
+    }
+    // The same rewriting the system applies before it lists a folder.
+    for (std::size_t at = 0; at < pattern.size();) {
+        const char32_t character = NextCharacter(pattern, at);
+        const bool last = at == pattern.size();
+        const char next = last ? '\0' : pattern[at];
+        if (character == U'*') {
+            steps_.push_back({Kind::AnyRun, 0});
+        } else if (character == U'?') {
+            steps_.push_back({Kind::OneOrNone, 0});
+        } else if (character == kDot && last && !steps_.empty() &&
+                   steps_.back().kind == Kind::AnyRun) {
+            steps_.back().kind = Kind::BeforeLastDot;
+        } else if (character == kDot && (next == '*' || next == '?')) {
+            steps_.push_back({Kind::DotOrEnd, 0});
+        } else {
+            steps_.push_back({Kind::Character, Folded(character)});
+        }
+    }
+}
+
+bool NamePattern::Matches(std::string_view name) const {
+    if (matchesAll_) {
+        return true;
+    }
+    // reached[p]: the name read so far can bring the pattern to step p; steps_.size() is the
+    // pattern's end.
+    const std::size_t end = steps_.size();
+    std::vector<char> reached(end + 1, 0);
+    std::vector<char> next(end + 1, 0);
+    reached[0] = 1;
+    const std::size_t lastDot = name.rfind('.');
+    std::size_t at = 0;
+    for (;;) {
+        const bool atEnd = at == name.size();
+        const std::size_t start = at;
+        const char32_t character = atEnd ? 0 : NextCharacter(name, at);
+        const bool isDot = !atEnd && character == kDot;
+        // Steps that may match nothing before this character hand their place on.
+        for (std::size_t p = 0; p < end; ++p) {
+            if (!reached[p]) {
+                continue;
+            }
+            const Kind kind = steps_[p].kind;
+            if (kind == Kind::AnyRun || kind == Kind::BeforeLastDot ||
+                (kind == Kind::OneOrNone && (atEnd || isDot)) ||
+                (kind == Kind::DotOrEnd && atEnd)) {
+                reached[p + 1] = 1;
+            }
+        }
+        if (atEnd) {
+            return reached[end] != 0;
+        }
+        const char32_t folded = Folded(character);
+        bool any = false;
+        std::fill(next.begin(), next.end(), 0);
+        for (std::size_t p = 0; p < end; ++p) {
+            if (!reached[p]) {
+                continue;
+            }
+            const Step& step = steps_[p];
+            std::size_t to = end + 1;  // no move
+            switch (step.kind) {
+                case Kind::AnyRun:
+                    to = p;
+                    break;
+                case Kind::BeforeLastDot:
+                    to = isDot && start == lastDot ? end + 1 : p;
+                    break;
+                case Kind::OneOrNone:
+                    to = isDot ? end + 1 : p + 1;
+                    break;
+                case Kind::DotOrEnd:
+                    to = isDot ? p + 1 : end + 1;
+                    break;
+                case Kind::Character:
+                    to = step.character == folded ? p + 1 : end + 1;
+                    break;
+            }
+            if (to <= end) {
+                next[to] = 1;
+                any = true;
+            }
+        }
+        if (!any) {
+            return false;
+        }
+        reached.swap(next);
+    }
+}
+
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+    return NamePattern(pattern).Matches(name);
+}
+
+}  // namespace platform
