@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "platform/files/utf8_sequence.h"
+
 namespace platform {
 namespace {
 
@@ -12,51 +14,16 @@ namespace {
 constexpr char32_t kLoneByteBase = 0x110000;
 constexpr char32_t kDot = U'.';
 
-bool IsContinuation(unsigned char byte) {
-    return (byte & 0xC0) == 0x80;
-}
-
 // The character that starts at `at`, which then moves past it.
 char32_t NextCharacter(std::string_view text, std::size_t& at) {
-    const auto lead = static_cast<unsigned char>(text[at]);
-    int length = 0;
-    char32_t code = 0;
-    char32_t minimum = 0;
-    if (lead < 0x80) {
-        ++at;
-        return lead;
+    const auto* data = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    const Utf8Sequence sequence = NextUtf8Sequence(data, text.size() - at);
+    if (sequence.status == Utf8Status::Valid) {
+        at += sequence.length;
+        return sequence.code;
     }
-    if (lead >= 0xC2 && lead < 0xE0) {
-        length = 2;
-        code = lead & 0x1F;
-        minimum = 0x80;
-    } else if (lead >= 0xE0 && lead < 0xF0) {
-        length = 3;
-        code = lead & 0x0F;
-        minimum = 0x800;
-    } else if (lead >= 0xF0 && lead < 0xF5) {
-        length = 4;
-        code = lead & 0x07;
-        minimum = 0x10000;
-    }
-    if (length == 0 || at + length > text.size()) {
-        ++at;
-        return kLoneByteBase + lead;
-    }
-    for (int k = 1; k < length; ++k) {
-        const auto byte = static_cast<unsigned char>(text[at + k]);
-        if (!IsContinuation(byte)) {
-            ++at;
-            return kLoneByteBase + lead;
-        }
-        code = (code << 6) | (byte & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-        ++at;
-        return kLoneByteBase + lead;
-    }
-    at += length;
-    return code;
+    ++at;
+    return kLoneByteBase + data[0];
 }
 
 // Windows keeps one upper-case form per UTF-16 unit, so characters beyond the first plane keep

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <string>
 
@@ -52,14 +53,18 @@ bool TakeExclusiveAccess(OpenTextFile& file) {
     return true;
 }
 
+// Reads go straight into the buffer, in pieces large enough that a long line takes few of them.
+constexpr std::size_t kReadSize = 64 * 1024;
+
 bool FillPending(OpenTextFile& file) {
-    char buffer[4096];
-    const ssize_t got = read(file.fd, buffer, sizeof buffer);
-    if (got <= 0) {
-        return false;
-    }
-    file.pending.append(buffer, static_cast<std::size_t>(got));
-    return true;
+    const std::size_t had = file.pending.size();
+    file.pending.resize(had + kReadSize);
+    ssize_t got = 0;
+    do {
+        got = read(file.fd, file.pending.data() + had, kReadSize);
+    } while (got < 0 && errno == EINTR);
+    file.pending.resize(had + (got > 0 ? static_cast<std::size_t>(got) : 0));
+    return got > 0;
 }
 
 }  // namespace
