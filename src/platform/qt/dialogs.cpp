@@ -76,11 +76,36 @@ bool IsFolder(const std::string& path) {
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+constexpr char kFolderMissing[] = "\nCe dossier n'existe pas.\nVérifiez le chemin d'accès.";
+
+// Refuses a typed name whose folder does not exist, says so as file dialogs do, and stays
+// open; the file itself need not exist (the caller checks it).
+class FileToOpenDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        const QStringList chosen = selectedFiles();
+        if (!chosen.isEmpty()) {
+            const std::string path = detail::PathFromQt(chosen.constFirst());
+            const auto cut = path.rfind('/');
+            if (!IsFolder(path) &&
+                (cut == std::string::npos || !IsFolder(path.substr(0, cut + 1)))) {
+                QMessageBox::warning(this, windowTitle(),
+                                     chosen.constFirst() + QString::fromUtf8(kFolderMissing));
+                return;
+            }
+        }
+        QFileDialog::accept();
+    }
+};
+
 std::string RealFileChooser(const DialogRequest& request) {
-    QFileDialog dialog(DialogOwner(), detail::ToQt(request.title),
-                       detail::ToQt(request.startFolder), detail::ToQt(request.pattern));
+    FileToOpenDialog dialog(DialogOwner(), detail::ToQt(request.title),
+                            detail::ToQt(request.startFolder), detail::ToQt(request.pattern));
+    // The desktop's own dialog would not ask this one whether a typed name may be accepted.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // The typed file need not exist (the caller checks it); its folder must.
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.selectFile(QString());
@@ -88,12 +113,7 @@ std::string RealFileChooser(const DialogRequest& request) {
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    const std::string chosen = detail::PathFromQt(dialog.selectedFiles().constFirst());
-    const auto cut = chosen.rfind('/');
-    if (cut == std::string::npos || !IsFolder(chosen.substr(0, cut + 1))) {
-        return {};
-    }
-    return chosen;
+    return detail::PathFromQt(dialog.selectedFiles().constFirst());
 }
 
 std::string RealFolderChooser(const DialogRequest& request) {
