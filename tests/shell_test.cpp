@@ -15,7 +15,9 @@
 
 #include "platform/events.h"
 #include "platform/images.h"
+#include "platform/qt/registry.h"
 #include "platform/shell.h"
+#include "platform/shell/linux/file_manager_bus.h"
 #include "platform/toolkit.h"
 #include "platform/windows.h"
 #include "shell_fake_file_manager.h"
@@ -26,6 +28,7 @@ namespace {
 
 using shell_fakes::FakeFileManager;
 using shell_fakes::FileManagerRequest;
+using shell_fakes::StoppedFileManager;
 using shell_sandbox::Launch;
 using shell_sandbox::WaitForLaunch;
 
@@ -54,6 +57,28 @@ QWidget* PropertiesWindow() {
         }
     }
     return nullptr;
+}
+
+int PropertiesWindowCount() {
+    int count = 0;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        count += widget->objectName() == QLatin1String("kvShellProperties") && widget->isVisible();
+    }
+    return count;
+}
+
+// The request is made without waiting: its window follows from the event loop.
+QWidget* WaitForPropertiesWindow() {
+    if (!QTest::qWaitFor([] { return PropertiesWindow() != nullptr; }, kWindowWaitMs)) {
+        return nullptr;
+    }
+    return PropertiesWindow();
+}
+
+// Until every request made without waiting has its outcome.
+bool WaitUntilSettled() {
+    return QTest::qWaitFor([] { return platform::shell::FileManagerRequestsInFlight() == 0; },
+                           kWindowWaitMs);
 }
 
 QString ValueOf(QWidget* window, const char* row) {
@@ -88,7 +113,10 @@ protected:
         shell_sandbox::ForgetLaunches();
         platform::DiscardPendingEvents();
     }
-    void TearDown() override { CloseAllPropertiesWindows(); }
+    void TearDown() override {
+        EXPECT_TRUE(WaitUntilSettled());
+        CloseAllPropertiesWindows();
+    }
 
     testing_support::TempTree tree_;
 };
@@ -186,10 +214,59 @@ TEST_F(ShellTest, PropertiesGoToTheFileManagerWhenItAnswers) {
     ASSERT_TRUE(fileManager.IsOnBus());
     const std::string path = tree_.CreateFile("rapport.txt");
     platform::ShellShowProperties(path);
+    ASSERT_TRUE(WaitUntilSettled());
     const std::vector<FileManagerRequest> expected{
         {"ShowItemProperties", {FileUri(path)}, QString()}};
     EXPECT_EQ(fileManager.Requests(), expected);
     EXPECT_EQ(PropertiesWindow(), nullptr);
+}
+
+// A file manager that takes its time over the request keeps it: the window goes on answering
+// meanwhile and no second properties window follows, whatever it finally says, unless it
+// says no.
+TEST_F(ShellTest, PropertiesNeverWaitForASlowFileManager) {
+    for (const bool refuse : {false, true}) {
+        FakeFileManager fileManager;
+        ASSERT_TRUE(fileManager.IsOnBus());
+        fileManager.HoldAnswers();
+        const std::string path = tree_.CreateFile("lent.txt");
+        platform::ShellShowProperties(path);
+        platform::Event click;
+        click.kind = platform::EventKind::MenuEvent;
+        click.source = 21;
+        platform::PostEvent(click);
+        EXPECT_EQ(platform::WaitForEventFor(kWindowWaitMs), platform::EventKind::MenuEvent);
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return fileManager.Requests().size() == 1; }, kWindowWaitMs));
+        EXPECT_EQ(platform::shell::FileManagerRequestsInFlight(), 1);
+        EXPECT_EQ(PropertiesWindow(), nullptr);
+        fileManager.AnswerHeld(refuse);
+        ASSERT_TRUE(WaitUntilSettled());
+        EXPECT_EQ(PropertiesWindowCount(), refuse ? 1 : 0) << (refuse ? "refused" : "taken");
+        CloseAllPropertiesWindows();
+    }
+}
+
+TEST_F(ShellTest, PropertiesShowTheOwnWindowOnceWhenTheFileManagerRefuses) {
+    FakeFileManager fileManager;
+    ASSERT_TRUE(fileManager.IsOnBus());
+    fileManager.FailRequests();
+    platform::ShellShowProperties(tree_.CreateFile("refusé.txt"));
+    ASSERT_TRUE(WaitUntilSettled());
+    EXPECT_EQ(fileManager.Requests().size(), 1u);
+    EXPECT_EQ(PropertiesWindowCount(), 1);
+}
+
+// A file manager that does not answer within the bound is never handed the request, so the
+// program's own window is the only one, even if it wakes up later.
+TEST_F(ShellTest, PropertiesShowTheOwnWindowWhenTheFileManagerDoesNotAnswer) {
+    StoppedFileManager fileManager;
+    ASSERT_TRUE(fileManager.IsStoppedOnBus());
+    platform::ShellShowProperties(tree_.CreateFile("sans réponse.txt"));
+    EXPECT_EQ(PropertiesWindow(), nullptr);
+    EXPECT_NE(WaitForPropertiesWindow(), nullptr);
+    ASSERT_TRUE(WaitUntilSettled());
+    EXPECT_EQ(PropertiesWindowCount(), 1);
 }
 
 TEST_F(ShellTest, PropertiesOfAFileShowTheOwnWindowWithoutAFileManager) {
@@ -203,7 +280,7 @@ TEST_F(ShellTest, PropertiesOfAFileShowTheOwnWindowWithoutAFileManager) {
     QFile::setPermissions(Q(path), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
                                        QFile::ReadUser | QFile::WriteUser | QFile::ReadOther);
     platform::ShellShowProperties(path);
-    QWidget* window = PropertiesWindow();
+    QWidget* window = WaitForPropertiesWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->windowTitle(), "Propriétés de rapport.txt");
     EXPECT_EQ(ValueOf(window, "name"), "rapport.txt");
@@ -226,7 +303,7 @@ TEST_F(ShellTest, PropertiesOfAFolderCountItsWholeContent) {
     tree_.CreateFile("Photos/Vacances/.cachée", std::string(2, 'c'));
     QFile::link(Q(tree_.Root()), Q(tree_.Path("Photos/Vacances/retour")));
     platform::ShellShowProperties(folder);
-    QWidget* window = PropertiesWindow();
+    QWidget* window = WaitForPropertiesWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(ValueOf(window, "name"), "Photos");
     EXPECT_EQ(ValueOf(window, "kind"), "Dossier");
@@ -240,7 +317,7 @@ TEST_F(ShellTest, PropertiesOfAFolderCountItsWholeContent) {
 TEST_F(ShellTest, PropertiesOfTheParentRowShowThePanelFolderItself) {
     tree_.CreateDir("Parent/Enfant");
     platform::ShellShowProperties(tree_.Path("Parent/Enfant/.."));
-    QWidget* window = PropertiesWindow();
+    QWidget* window = WaitForPropertiesWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(ValueOf(window, "name"), "Parent");
     EXPECT_TRUE(QTest::qWaitFor(
@@ -258,7 +335,7 @@ TEST_F(ShellTest, PropertiesOfAVanishedItemShowNothing) {
 TEST_F(ShellTest, OwnPropertiesWindowStandsApartFromTheProgramWindows) {
     ASSERT_EQ(platform::OpenWindow(0, 300, 200, "Principale", platform::kWindowSystemMenu), 0);
     platform::ShellShowProperties(tree_.CreateDir("Vide"));
-    QPointer<QWidget> window = PropertiesWindow();
+    QPointer<QWidget> window = WaitForPropertiesWindow();
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(
         QTest::qWaitFor([&] { return ValueOf(window, "contents") == "Vide"; }, kWindowWaitMs));
@@ -270,13 +347,26 @@ TEST_F(ShellTest, OwnPropertiesWindowStandsApartFromTheProgramWindows) {
     platform::CloseWindowById(0);
 }
 
+TEST_F(ShellTest, OwnPropertiesWindowOpensOverTheProgramWindow) {
+    ASSERT_EQ(platform::OpenWindow(0, 300, 200, "Principale", platform::kWindowSystemMenu), 0);
+    QWidget* main = platform::detail::WindowWidget(0);
+    main->move(120, 160);
+    platform::ShellShowProperties(tree_.CreateFile("placé.txt"));
+    QWidget* window = WaitForPropertiesWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(main->frameGeometry().contains(window->frameGeometry().center()))
+        << "properties at " << window->x() << "," << window->y() << ", main window at " << main->x()
+        << "," << main->y();
+    platform::CloseWindowById(0);
+}
+
 TEST_F(ShellTest, ClosingAWindowWhileItsFolderIsStillCountedIsSafe) {
     const std::string folder = tree_.CreateDir("Grand");
     for (int i = 0; i < 200; ++i) {
         tree_.CreateFile("Grand/" + std::to_string(i) + "/f.txt");
     }
     platform::ShellShowProperties(folder);
-    QPointer<QWidget> window = PropertiesWindow();
+    QPointer<QWidget> window = WaitForPropertiesWindow();
     ASSERT_NE(window, nullptr);
     delete window.data();
     EXPECT_TRUE(window.isNull());
@@ -372,6 +462,7 @@ int main(int argc, char** argv) {
     if (sandboxed >= 0) {
         return sandboxed;
     }
+    shell_fakes::RunAsStoppedFileManagerIfAsked(argc, argv);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }

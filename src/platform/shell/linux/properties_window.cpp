@@ -1,15 +1,19 @@
 #include "platform/shell/linux/properties_window.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 
+#include "platform/qt/registry.h"
 #include "platform/shell/linux/folder_content_counter.h"
 #include "platform/shell/linux/property_texts.h"
 
@@ -112,10 +116,42 @@ void PropertiesWindow::ShowTotals(const FolderTotals& totals) {
     contents_->setText(ContentsText(totals.files, totals.folders) + ongoing);
 }
 
+// The program window the user is working in: the active one, else any that is shown.
+QWidget* ProgramWindowInUse() {
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && detail::WindowNumberOf(active) >= 0) {
+        return active;
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->isVisible() && detail::WindowNumberOf(widget) >= 0) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+// Centred over the program's window and kept on its screen; a window given no place would
+// open in the screen's top-left corner where no window manager places it.
+void PlaceOverProgramWindow(QWidget* window) {
+    QWidget* over = ProgramWindowInUse();
+    QScreen* screen = over != nullptr ? over->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return;
+    }
+    window->adjustSize();
+    const QRect area = screen->availableGeometry();
+    QRect frame(QPoint(), window->size());
+    frame.moveCenter(over != nullptr ? over->frameGeometry().center() : area.center());
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() - frame.width())));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() - frame.height())));
+    window->move(frame.topLeft());
+}
+
 }  // namespace
 
 void ShowPropertiesWindow(const QString& path) {
     auto* window = new PropertiesWindow(path);
+    PlaceOverProgramWindow(window);
     window->show();
     window->raise();
     window->activateWindow();

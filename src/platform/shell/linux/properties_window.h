@@ -5,8 +5,9 @@
 
 namespace platform::shell {
 
-// Opens a new window on the item at `path` and returns at once. The window stands alone: it
-// has no program window number, queues no program events and closing it closes only it.
+// Opens a new window on the item at `path`, centred over the program window in use, and
+// returns at once. The window stands alone: it has no program window number, queues no
+// program events and closing it closes only it.
 void ShowPropertiesWindow(const QString& path);
 
 }  // namespace platform::shell

@@ -10,6 +10,11 @@
 namespace platform {
 namespace {
 
+// How long a file manager has to show that it is there and answering before the program's own
+// window is shown instead. A running one answers within milliseconds; one that the bus must
+// first start may take longer, and is then started but never asked.
+constexpr int kFileManagerAnswerBoundMs = 1500;
+
 // Links followed, as the desktop's handlers follow them; a zero byte would name another item.
 bool Stat(const std::string& path, struct stat& st) {
     return !path.empty() && path.find('\0') == std::string::npos && stat(path.c_str(), &st) == 0;
@@ -51,12 +56,18 @@ void ShellShowProperties(const std::string& path) {
     if (!Exists(path)) {
         return;
     }
-    if (shell::AskFileManager(QStringLiteral("ShowItemProperties"), path)) {
-        return;
-    }
-    // The own window reads the item through Qt, which knows names only as text: a name that
-    // is not UTF-8 cannot be shown there.
-    shell::ShowPropertiesWindow(detail::ToQt(path));
+    // Returns at once: the window keeps answering while the file manager is asked, and exactly
+    // one properties window follows, the file manager's or our own.
+    shell::AskFileManagerWithoutWaiting(QStringLiteral("ShowItemProperties"), path,
+                                        kFileManagerAnswerBoundMs,
+                                        [path](shell::FileManagerOutcome outcome) {
+                                            if (outcome != shell::FileManagerOutcome::Took) {
+                                                // The own window reads the item through Qt,
+                                                // which knows names only as text: a name that
+                                                // is not UTF-8 cannot be shown there.
+                                                shell::ShowPropertiesWindow(detail::ToQt(path));
+                                            }
+                                        });
 }
 
 }  // namespace platform
