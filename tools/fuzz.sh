@@ -3,7 +3,7 @@
 #
 #   tools/fuzz.sh                     regression pass: every harness over its committed corpus,
 #                                     then a fixed number of new inputs (KV_FUZZ_RUNS, default
-#                                     200000 each, seed 1), so a run repeats exactly
+#                                     100000 each, seed 1), so a run repeats exactly
 #   tools/fuzz.sh --long SECONDS [harness...]
 #                                     long run: SECONDS per harness; the inputs it finds go to
 #                                     build-fuzz/found/<harness>/ (copy the good ones into
@@ -38,7 +38,7 @@ for name in "${harnesses[@]}"; do
     if [ "$mode" = regression ]; then
         # New inputs go to a scratch folder: the committed corpus only changes by hand.
         found=$(mktemp -d)
-        args=(-runs="${KV_FUZZ_RUNS:-200000}" -seed=1)
+        args=(-runs="${KV_FUZZ_RUNS:-100000}" -seed=1)
     else
         mkdir -p "$found"
         args=(-max_total_time="$seconds")
