@@ -5,6 +5,9 @@ set(KV_WEBSITE_LINK_TEXT "example.com" CACHE STRING "Text of the About window's 
 set(KV_SUPPORT_MAIL_ADDRESS "support@example.com" CACHE STRING "Support mail address")
 set(KV_COPYRIGHT_NOTICE "Korvel Systèmes © 2019-2024" CACHE STRING "Copyright notice of both status bars")
 set(KV_THANKS_LINE "Merci à la communauté des développeurs Qt pour leurs outils." CACHE STRING "Line of thanks in the About window")
+# The desktop's name for the program once installed (menu entry, icon, software centre): a
+# reverse domain name under the maker's domain.
+set(KV_APP_ID "com.example.KorvelVireo" CACHE STRING "Application id of the installed program")
 # Seconds since 1970-01-01 00:00 UTC; a constant of the build, never the current date.
 set(KV_BUILD_DATE "1720828800" CACHE STRING "Build date shown in the About window")
 

@@ -21,7 +21,7 @@ void ConfigureIconsView(IconsView& view, int mode) {
             view.setViewMode(QListView::ListMode);
             view.setFlow(QListView::LeftToRight);
             view.setIconSize(QSize(16, 16));
-            view.setGridSize(QSize(160, 22));
+            view.setGridSize(QSize(166, 22));
             view.setWordWrap(false);
             break;
         default:

@@ -5,6 +5,8 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace platform::filelist {
 namespace {
@@ -29,6 +31,25 @@ void CommonSettings(View* view) {
     view->setDefaultDropAction(Qt::CopyAction);
     KeepSelectionVisible(view);
 }
+
+// Items laid out in equal cells (small icons) stay inside their cell: a longer name is cut
+// with an ellipsis instead of running under the next item.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    explicit CellDelegate(QListView* view) : QStyledItemDelegate(view), view_(view) {}
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        const QSize cell = view_->gridSize();
+        if (view_->viewMode() == QListView::ListMode && cell.isValid()) {
+            size.setWidth(std::min(size.width(), cell.width() - 2 * view_->spacing()));
+        }
+        return size;
+    }
+
+private:
+    QListView* view_;
+};
 
 }  // namespace
 
@@ -139,6 +160,8 @@ IconsView::IconsView(ViewEvents& events) : ExplorerView<QListView>(events) {
     setResizeMode(QListView::Adjust);
     setLayoutMode(QListView::Batched);
     setBatchSize(2000);
+    setItemDelegate(new CellDelegate(this));
+    setTextElideMode(Qt::ElideRight);
 }
 
 DetailsView::DetailsView(ViewEvents& events) : ExplorerView<QTreeView>(events) {

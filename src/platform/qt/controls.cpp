@@ -11,7 +11,10 @@
 
 #include "platform/dialogs.h"
 #include "platform/events.h"
+#include "platform/qt/fitting_field.h"
+#include "platform/qt/fonts.h"
 #include "platform/qt/hyperlink.h"
+#include "platform/qt/label_text.h"
 #include "platform/qt/registry.h"
 #include "platform/qt/splitter.h"
 #include "platform/qt/text.h"
@@ -82,18 +85,23 @@ void UseWindowForControls(int window) {
 
 bool CreateTextLabel(int id, int x, int y, int width, int height, const std::string& text,
                      unsigned flags) {
-    auto* label = new QLabel(detail::ToQt(TextForDisplay(text)));
+    auto* label = new QLabel;
     KeepProgramText(label, text);
     ApplyFrame(label, flags);
     label->setAlignment(AlignmentFor(flags));
     label->setWordWrap(true);
     label->setAccessibleName(detail::ToQt(text));
-    return Register(id, label, x, y, width, height);
+    if (!Register(id, label, x, y, width, height)) {
+        return false;
+    }
+    // Wrapping depends on the room the label has, known once it is placed.
+    label->setText(detail::LabelText(text, label->font(), detail::TextRoom(label)));
+    return true;
 }
 
 bool CreateReadOnlyField(int id, int x, int y, int width, int height, const std::string& text,
                          unsigned) {
-    auto* field = new QLineEdit(detail::ToQt(text));
+    auto* field = new detail::FittingField(detail::ToQt(text));
     KeepProgramText(field, text);
     field->setReadOnly(true);
     // The program writes these fields; the user may select and copy, nothing more.
@@ -178,7 +186,7 @@ void SetControlText(int id, const std::string& text) {
         field->setCursorPosition(0);
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         KeepProgramText(label, text);
-        label->setText(detail::ToQt(TextForDisplay(text)));
+        label->setText(detail::LabelText(text, label->font(), detail::TextRoom(label)));
     } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
         button->setText(detail::ToQt(text));
     }
@@ -290,7 +298,7 @@ void SetAccessibleText(int id, const std::string& name, const std::string& descr
 }
 
 FontHandle CreateFontHandle(const std::string& family, int points, bool bold) {
-    QFont font(detail::ToQt(family));
+    QFont font = detail::FontFor(detail::ToQt(family));
     const QScreen* screen = QGuiApplication::primaryScreen();
     const double dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
     // The character height in device pixels is points x dpi / 72, rounded as the system does.

@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "platform/qt/french_file_view.h"
+#include "platform/qt/requester_field.h"
 #include "platform/qt/text.h"
 
 namespace platform {
@@ -109,6 +111,7 @@ std::string RealFileChooser(const DialogRequest& request) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
     dialog.selectFile(QString());
+    detail::UseFrenchFileView(dialog);
     KeepAboveTopmost(&dialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
@@ -117,13 +120,15 @@ std::string RealFileChooser(const DialogRequest& request) {
 }
 
 std::string RealFolderChooser(const DialogRequest& request) {
-    const QString folder = QFileDialog::getExistingDirectory(
-        DialogOwner(), detail::ToQt(request.title), detail::ToQt(request.startFolder),
-        QFileDialog::ShowDirsOnly);
-    if (folder.isEmpty()) {
+    QFileDialog dialog(DialogOwner(), detail::ToQt(request.title),
+                       detail::ToQt(request.startFolder));
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, true);
+    detail::UseFrenchFileView(dialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
-    std::string chosen = detail::PathFromQt(folder);
+    std::string chosen = detail::PathFromQt(dialog.selectedFiles().constFirst());
     if (chosen.empty() || chosen.back() != '/') {
         chosen += '/';
     }
@@ -137,8 +142,7 @@ std::string RealTextRequester(const DialogRequest& request) {
     auto* layout = new QVBoxLayout(&dialog);
     auto* prompt = new QLabel(detail::ToQt(TextForDisplay(request.text)));
     const QString shownDefault = detail::ToQt(request.defaultText);
-    auto* field = new QLineEdit(shownDefault);
-    field->setCursorPosition(static_cast<int>(shownDefault.size()));
+    auto* field = new detail::RequesterField(shownDefault);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     layout->addWidget(prompt);
     layout->addWidget(field);

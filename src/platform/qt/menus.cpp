@@ -1,9 +1,14 @@
 #include "platform/menus.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QMenu>
+#include <QPainter>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleOptionMenuItem>
+#include <algorithm>
 #include <map>
 
 #include "platform/events.h"
@@ -14,6 +19,60 @@ namespace platform {
 namespace {
 
 constexpr int kSeparator = -1;
+constexpr int kImageColumn = 16;
+constexpr int kImageColumnMargin = 4;
+
+// Image-style menus show a check mark in the image column of the checked item and nothing at
+// all beside the others, however many of them have been checked before: the desktop styles would
+// draw an empty box beside every item that can take a mark.
+class ImageMenuStyle : public QProxyStyle {
+public:
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element != CE_MenuItem || item == nullptr ||
+            item->checkType == QStyleOptionMenuItem::NotCheckable) {
+            QProxyStyle::drawControl(element, option, painter, widget);
+            return;
+        }
+        QStyleOptionMenuItem plain = *item;
+        plain.checkType = QStyleOptionMenuItem::NotCheckable;
+        plain.checked = false;
+        QProxyStyle::drawControl(element, &plain, painter, widget);
+        if (item->checked && item->icon.isNull()) {
+            DrawCheckMark(*item, painter);
+        }
+    }
+
+private:
+    // A plain tick in the item's text colour, centred in the image column.
+    static void DrawCheckMark(const QStyleOptionMenuItem& item, QPainter* painter) {
+        const int column = std::max(item.maxIconWidth, kImageColumn);
+        QRect cell(item.rect.left() + (kImageColumnMargin), item.rect.top(), column,
+                   item.rect.height());
+        cell = visualRect(item.direction, item.rect, cell);
+        const QPointF centre = QRectF(cell).center();
+        const QPointF tick[] = {centre + QPointF(-4.5, 0.0), centre + QPointF(-1.5, 3.0),
+                                centre + QPointF(4.5, -3.5)};
+        const bool selected = (item.state & State_Selected) != 0;
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(
+            QPen(item.palette.color(selected ? QPalette::HighlightedText : QPalette::Text), 1.8,
+                 Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->drawPolyline(tick, 3);
+        painter->restore();
+    }
+};
+
+QStyle* MenuStyle() {
+    static QPointer<ImageMenuStyle> style;
+    if (!style) {
+        style = new ImageMenuStyle;
+        style->setParent(qApp);
+    }
+    return style;
+}
 
 std::map<int, QPointer<QMenu>>& Menus() {
     static std::map<int, QPointer<QMenu>> menus;
@@ -55,6 +114,7 @@ bool CreateImagePopupMenu(int menu) {
     // Menus live as long as the program; they are owned by no window so that they survive
     // until the toolkit ends.
     auto* qMenu = new QMenu;
+    qMenu->setStyle(MenuStyle());
     qMenu->setProperty("kvMenu", menu);
     qMenu->setSeparatorsCollapsible(false);
     Menus()[menu] = qMenu;

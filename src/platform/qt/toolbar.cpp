@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QPointer>
 #include <QToolBar>
+#include <QToolButton>
 #include <vector>
 
 #include "platform/events.h"
@@ -32,6 +33,21 @@ QAction* ActionOf(int command) {
         }
     }
     return nullptr;
+}
+
+// A click flips the action, which flips its button; but a screen reader's "Toggle" flips the
+// button alone, behind the action's back. Whatever flipped the button, the action follows it
+// through a trigger, so the command runs once and the state the program reads is the button's.
+void KeepButtonWithAction(QAction* action) {
+    auto* button = qobject_cast<QToolButton*>(gToolbar->widgetForAction(action));
+    if (button == nullptr) {
+        return;
+    }
+    QObject::connect(button, &QAbstractButton::toggled, action, [action](bool checked) {
+        if (action->isChecked() != checked) {
+            action->trigger();
+        }
+    });
 }
 
 }  // namespace
@@ -72,6 +88,9 @@ void AppendToolbarButton(int command, ImageHandle image, bool toggle) {
         choice.source = command;
         PostEvent(choice);
     });
+    if (toggle) {
+        KeepButtonWithAction(action);
+    }
     gEntries.push_back(ToolbarEntry{command, action, image});
 }
 

@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "platform/qt/fonts.h"
+
 namespace platform {
 namespace {
 
@@ -38,10 +40,22 @@ void UseDesktopIcons() {
         QIcon::setThemeName(QStringLiteral("Adwaita"));
     }
 }
+
+// Once installed, the desktop knows the program by its application id: the menu entry, the
+// window's icon in the task bar, the grouping of its windows.
+void UseInstalledIdentity() {
+    const QString id = QStringLiteral(KV_APP_ID);
+    QGuiApplication::setDesktopFileName(id);
+    const QIcon icon = QIcon::fromTheme(id);
+    if (!icon.isNull()) {
+        QApplication::setWindowIcon(icon);
+    }
+}
 #endif
 
+// The program speaks French whatever the environment's language: standard buttons read "Oui",
+// "Non", "Annuler", and numbers, sizes and dates are written the French way.
 void LoadFrenchTexts() {
-    // Standard buttons of message boxes and choosers read "Oui", "Non", "Annuler".
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     auto* translator = new QTranslator(qApp);
     if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
@@ -60,13 +74,9 @@ void InitToolkit(int& argc, char** argv) {
     QCoreApplication::setApplicationName(QStringLiteral("Korvel Vireo"));
     QApplication::setQuitOnLastWindowClosed(false);
 #ifndef Q_OS_WIN
-    // The window's pixel geometry was laid out for the 8-point dialog font of the Windows
-    // desktop; the desktop's family at that size keeps texts such as "Répertoire" inside their
-    // fields.
-    QFont font = QApplication::font();
-    font.setPointSize(8);
-    QApplication::setFont(font);
+    QApplication::setFont(detail::InterfaceFont());
     UseDesktopIcons();
+    UseInstalledIdentity();
 #endif
     LoadFrenchTexts();
 }
