@@ -91,9 +91,13 @@ QFont NarrowTwin(const QFont& font) {
 }
 
 int LineWidth(const QFont& font, const QString& text) {
+    if (text.isEmpty()) {
+        return 0;
+    }
     const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(text) + std::max(0, -metrics.minLeftBearing()) +
-           std::max(0, -metrics.minRightBearing());
+    // A negative bearing is ink drawn outside the glyph's advance, at the line's two ends.
+    return metrics.horizontalAdvance(text) + std::max(0, -metrics.leftBearing(text.front())) +
+           std::max(0, -metrics.rightBearing(text.back()));
 }
 
 int TextRoom(const QWidget* widget) {
