@@ -3,7 +3,7 @@
 #include <QAction>
 #include <QPointer>
 #include <QToolBar>
-#include <QToolButton>
+#include <memory>
 #include <vector>
 
 #include "platform/events.h"
@@ -35,18 +35,32 @@ QAction* ActionOf(int command) {
     return nullptr;
 }
 
-// A click flips the action, which flips its button; but a screen reader's "Toggle" flips the
-// button alone, behind the action's back. Whatever flipped the button, the action follows it
-// through a trigger, so the command runs once and the state the program reads is the button's.
-void KeepButtonWithAction(QAction* action) {
-    auto* button = qobject_cast<QToolButton*>(gToolbar->widgetForAction(action));
-    if (button == nullptr) {
-        return;
-    }
-    QObject::connect(button, &QAbstractButton::toggled, action, [action](bool checked) {
-        if (action->isChecked() != checked) {
-            action->trigger();
-        }
+void PostCommand(int command, int window) {
+    Event choice;
+    choice.kind = EventKind::MenuEvent;
+    choice.window = window;
+    choice.source = command;
+    PostEvent(choice);
+}
+
+// A click flips a toggle button's action and triggers it; a screen reader's "Toggle" flips the
+// button, which flips the action without a trigger. The command follows every change of state
+// that no trigger announced, so it runs once whatever pressed the button.
+void AnnounceEveryToggle(QAction* action, int command, int window) {
+    auto announced = std::make_shared<bool>(action->isChecked());
+    QObject::connect(action, &QAction::triggered, action,
+                     [action, announced] { *announced = action->isChecked(); });
+    QObject::connect(action, &QAction::toggled, action, [action, announced, command, window] {
+        // Decided once the trigger that may follow this change has been delivered.
+        QMetaObject::invokeMethod(
+            action,
+            [action, announced, command, window] {
+                if (*announced != action->isChecked()) {
+                    *announced = action->isChecked();
+                    PostCommand(command, window);
+                }
+            },
+            Qt::QueuedConnection);
     });
 }
 
@@ -81,15 +95,10 @@ void AppendToolbarButton(int command, ImageHandle image, bool toggle) {
     action->setCheckable(toggle);
     const int window = gToolbarWindow;
     // A toggle button has flipped its own state before `triggered` arrives.
-    QObject::connect(action, &QAction::triggered, action, [command, window] {
-        Event choice;
-        choice.kind = EventKind::MenuEvent;
-        choice.window = window;
-        choice.source = command;
-        PostEvent(choice);
-    });
+    QObject::connect(action, &QAction::triggered, action,
+                     [command, window] { PostCommand(command, window); });
     if (toggle) {
-        KeepButtonWithAction(action);
+        AnnounceEveryToggle(action, command, window);
     }
     gEntries.push_back(ToolbarEntry{command, action, image});
 }
