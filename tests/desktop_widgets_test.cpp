@@ -33,6 +33,7 @@
 #include "platform/toolbar.h"
 #include "platform/toolkit.h"
 #include "platform/windows.h"
+#include "support/main_window_scene.h"
 #include "support/temp_tree.h"
 #include "ui/icon_set.h"
 #include "ui/main_window.h"
@@ -42,25 +43,9 @@ namespace {
 // Long enough for any loaded machine; only reached when a dialog never shows.
 constexpr int kGuardMs = 20000;
 
-class MainWindowFixture : public ::testing::Test {
-protected:
-    void SetUp() override {
-        vireo::ResetProgramState();
-        vireo::LoadIconSet();
-        ASSERT_TRUE(vireo::BuildMainWindow(tree_.CreateDir("sauvegarde"), "Famille"));
-        platform::DiscardPendingEvents();
-    }
-    void TearDown() override {
-        platform::CloseWindowById(ids::kMainWindow);
-        platform::DiscardPendingEvents();
-    }
-
-    testing_support::TempTree tree_;
-};
-
 // ---- Toggle button 19 -------------------------------------------------------------------
 
-class ToggleButton : public MainWindowFixture {
+class ToggleButton : public testing_support::MainWindowScene {
 protected:
     static QToolButton* Button(int command) {
         auto* bar = platform::detail::WindowWidget(ids::kMainWindow)->findChild<QToolBar*>();
@@ -156,7 +141,7 @@ int MarkPixels(const QImage& image, const QRect& item, int column) {
     return ink;
 }
 
-using ViewModeMenu = MainWindowFixture;
+using ViewModeMenu = testing_support::MainWindowScene;
 
 TEST_F(ViewModeMenu, OnlyTheCurrentModeCarriesAMarkAndTheOthersShowNothing) {
     QMenu* menu = MenuWidget(ids::kViewModeMenu);

@@ -26,6 +26,7 @@
 #include "platform/qt/registry.h"
 #include "platform/statusbar.h"
 #include "platform/windows.h"
+#include "support/main_window_scene.h"
 #include "support/qstring_printer.h"
 #include "support/temp_tree.h"
 #include "ui/icon_set.h"
@@ -109,24 +110,7 @@ TEST(InterfaceFont, IsTheArialMetricFaceAndServesTheFolderNameFont) {
               platform::detail::kInterfaceFace);
 }
 
-class MainWindowTexts : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        vireo::ResetProgramState();
-        vireo::FolderNameFont = platform::CreateFontHandle("Arial", 8, true);
-        vireo::LoadIconSet();
-    }
-    void SetUp() override {
-        ASSERT_TRUE(vireo::BuildMainWindow(tree_.CreateDir("sauvegarde"), "Famille"));
-        platform::DiscardPendingEvents();
-    }
-    void TearDown() override {
-        platform::CloseWindowById(ids::kMainWindow);
-        platform::DiscardPendingEvents();
-    }
-
-    testing_support::TempTree tree_;
-};
+using MainWindowTexts = testing_support::MainWindowScene;
 
 TEST_F(MainWindowTexts, CaptionsAndStatusFieldsFit) {
     ExpectFits(ids::kLeftCaption, platform::ControlText(ids::kLeftCaption));
