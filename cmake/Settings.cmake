@@ -3,6 +3,7 @@
 set(KV_WEBSITE_ADDRESS "https://www.example.com/" CACHE STRING "Maker's web address opened by the About window")
 set(KV_WEBSITE_LINK_TEXT "example.com" CACHE STRING "Text of the About window's web link")
 set(KV_SUPPORT_MAIL_ADDRESS "support@example.com" CACHE STRING "Support mail address")
+set(KV_MAKER_NAME "Korvel Systèmes" CACHE STRING "Maker's name, as packages and software centres show it")
 set(KV_COPYRIGHT_NOTICE "Korvel Systèmes © 2019-2024" CACHE STRING "Copyright notice of both status bars")
 set(KV_THANKS_LINE "Merci à la communauté des développeurs Qt pour leurs outils." CACHE STRING "Line of thanks in the About window")
 # The desktop's name for the program once installed (menu entry, icon, software centre): a

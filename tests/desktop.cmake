@@ -5,3 +5,13 @@ kv_add_test(desktop_widgets_test kv_program)
 set_tests_properties(desktop_widgets_test PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR};KV_BINARY_DIR=${CMAKE_BINARY_DIR}")
 kv_add_test(filelist_cells_test kv_filelist)
+# Installing into a temporary DESTDIR, both validators, the installed files, the Debian package.
+set(kv_more_installed "")
+if(TARGET korvel-vireo-help)
+    list(APPEND kv_more_installed usr/bin/korvel-vireo-help)
+endif()
+add_test(NAME install_test
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/install/install_test.sh ${CMAKE_BINARY_DIR}
+                 ${KV_APP_ID} ${CMAKE_SOURCE_DIR}/packaging/linux/installed-files.txt
+                 ${kv_more_installed})
+set_tests_properties(install_test PROPERTIES TIMEOUT 300)

@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Renders the program's pictures from art/icons/*.svg into resources/pictures/.
+"""Renders the program's pictures from art/icons/*.svg into resources/pictures/, and the
+program's desktop icon from art/app/ into resources/desktop/icons/.
 
 Needs python3 (standard library only) and rsvg-convert. Every output is rebuilt from the SVG
 sources, so running the script twice gives byte-identical files. The outputs are committed, so
@@ -22,6 +23,7 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ART = os.path.join(ROOT, "art", "icons")
 OUT = os.path.join(ROOT, "resources", "pictures")
 SHEET = os.path.join(ROOT, "docs", "icons-sheet.png")
+DESKTOP_OUT = os.path.join(ROOT, "resources", "desktop", "icons")
 
 # number: (source, entry sizes in file order, bits per pixel). The first entry is the one the
 # program keeps, so the multi-size icons list their largest size first.
@@ -50,6 +52,12 @@ ICONS = {
 # Image 30 is the emblem again, stored as a copy of image 8's file.
 COPIES = {30: 8}
 LOGO = (31, "31-logo.svg", (247, 197))
+# The installed program's icon at the sizes of the desktop's icon theme. The small sizes take
+# picture 1, drawn on the 16-pixel grid; the larger ones its desktop drawing.
+DESKTOP_ICON = os.path.join(ROOT, "art", "app", "korvel-vireo.svg")
+DESKTOP_SMALL_ICON = os.path.join(ART, ICONS[1][0])
+DESKTOP_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
+DESKTOP_SMALL_UP_TO = 24
 
 
 def render_svg(svg_path, width, height):
@@ -202,6 +210,16 @@ def make_logo():
     return write_png(width, height, rows)
 
 
+def make_desktop_icons():
+    os.makedirs(DESKTOP_OUT, exist_ok=True)
+    for size in DESKTOP_SIZES:
+        source = DESKTOP_SMALL_ICON if size <= DESKTOP_SMALL_UP_TO else DESKTOP_ICON
+        path = os.path.join(DESKTOP_OUT, f"{size}.png")
+        with open(path, "wb") as f:
+            f.write(write_png(size, size, render_svg(source, size, size)))
+        print(f"{os.path.relpath(path, ROOT)}")
+
+
 def output_name(number):
     return f"image-{number:02d}.png" if number == LOGO[0] else f"image-{number:02d}.ico"
 
@@ -306,6 +324,7 @@ def main():
         pictures[LOGO[0]] = make_logo()
     for number in sorted(pictures):
         write(number, pictures[number])
+    make_desktop_icons()
     if args.sheet:
         make_sheet(pictures)
 
