@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Takes the screenshots kept in docs/: the main window on the demo profile, a panel's popup
-# menu and the view-mode menu. Needs a built program (build/korvel-vireo) and its demo folder.
+# Takes the screenshots kept in docs/: the profile chooser (French in an English environment),
+# the main window on the demo profile, a panel's popup menu, the view-mode menu after a choice
+# and the About window. Needs a built program (build/korvel-vireo) and its demo folder.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 binary=$here/build/korvel-vireo
@@ -19,11 +20,13 @@ openbox >/dev/null 2>&1 &
 pids+=($!)
 sleep 1
 mkdir -p "$HOME/Documents"
-(cd "$demo" && exec "$binary") &
+# The environment speaks English; the program still speaks French.
+(cd "$demo" && LANG=C.UTF-8 LC_ALL=C.UTF-8 exec "$binary") &
 pids+=($!)
 wait_for() { for _ in $(seq 100); do id=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1) && [ -n "$id" ] && { echo "$id"; return; }; sleep 0.2; done; return 1; }
 chooser=$(wait_for "profil de sauvegarde")
 xdotool windowactivate "$chooser"; sleep 0.5
+import -window "$chooser" -frame "$out/screenshot-chooser.png"
 xdotool type --delay 10 "$demo/Korvel Data/Quenlid/Poste principal.ini"; xdotool key Return
 main=$(wait_for "Korvel Vireo - Profil")
 sleep 1
@@ -37,6 +40,9 @@ xdotool mousemove $((X + 120)) $((Y + 113)) click 3; sleep 0.6
 import -window root "$out/screenshot-popup.png"
 xdotool key Escape; sleep 0.3
 # The window is centred on this screen: the toolbar's buttons sit at fixed places.
+# Choose "Petites icônes", then show the menu again: the mark has moved, nothing else shows.
+xdotool mousemove 401 73 click 1; sleep 0.6
+xdotool mousemove 430 110 click 1; sleep 0.6
 xdotool mousemove 401 73 click 1; sleep 0.6
 import -window root "$out/screenshot-view-menu.png"
 xdotool key Escape; sleep 0.3
