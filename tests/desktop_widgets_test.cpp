@@ -249,6 +249,8 @@ TEST(FileChooser, WritesSizesDatesAndFoldersInFrenchWhateverTheEnvironmentSays) 
     EXPECT_EQ(cell(albums, 1), "");
     EXPECT_EQ(cell(albums, 2), "Dossier");
     EXPECT_EQ(cell(file, 0), "profil.ini");
+    EXPECT_EQ(dialog.proxyModel()->headerData(0, Qt::Horizontal).toString(), "Nom")
+        << "Qt's own French texts (qt6-translations-l10n) are loaded";
 }
 
 }  // namespace
