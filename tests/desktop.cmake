@@ -1,10 +1,10 @@
 # The program as the Linux desktop shows it: texts that fit, toolkit behaviour, installation.
-kv_add_test(text_fit_test kv_program)
-kv_add_test(desktop_widgets_test kv_program)
+kv_add_test(text_fit_test kv_program Qt6::Test)
+kv_add_test(desktop_widgets_test kv_program Qt6::Test)
 # The file choosers must be French in an environment that is not.
 set_tests_properties(desktop_widgets_test PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR};KV_BINARY_DIR=${CMAKE_BINARY_DIR}")
-kv_add_test(filelist_cells_test kv_filelist)
+kv_add_test(filelist_cells_test kv_filelist Qt6::Test)
 # Installing into a temporary DESTDIR, both validators, the installed files, the Debian package.
 set(kv_more_installed "")
 if(TARGET korvel-vireo-help)

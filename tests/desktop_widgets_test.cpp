@@ -21,6 +21,7 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <functional>
+#include <string>
 
 #include "app/ids.h"
 #include "app/state.h"
@@ -217,18 +218,18 @@ TEST(FileChooser, WritesSizesDatesAndFoldersInFrenchWhateverTheEnvironmentSays) 
     ASSERT_NE(QLocale::system().language(), QLocale::French)
         << "this test runs in a non-French environment to mean something";
     testing_support::TempTree tree;
-    tree.CreateFile("profil.ini", QByteArray(100, 'x'));
+    tree.CreateFile("profil.ini", std::string(100, 'x'));
     tree.CreateDir("Albums");
 
-    QFileDialog dialog(nullptr, "Choisir", tree.Root());
+    QFileDialog dialog(nullptr, "Choisir", QString::fromStdString(tree.Root()));
     platform::detail::UseFrenchFileView(dialog);
     EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
     ASSERT_NE(dialog.proxyModel(), nullptr);
     auto* files = qobject_cast<QFileSystemModel*>(dialog.proxyModel()->sourceModel());
     ASSERT_NE(files, nullptr);
-    const QModelIndex folder = files->index(tree.Root());
-    const QModelIndex file = files->index(tree.Path("profil.ini"));
-    const QModelIndex albums = files->index(tree.Path("Albums"));
+    const QModelIndex folder = files->index(QString::fromStdString(tree.Root()));
+    const QModelIndex file = files->index(QString::fromStdString(tree.Path("profil.ini")));
+    const QModelIndex albums = files->index(QString::fromStdString(tree.Path("Albums")));
     ASSERT_TRUE(file.isValid() && albums.isValid() && folder.isValid());
     // The model reads the entries' details on its own thread.
     QDeadlineTimer deadline(kGuardMs);

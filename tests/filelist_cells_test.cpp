@@ -15,8 +15,8 @@ TEST_F(SmallIcons, LongNamesStayInsideTheirCellsAndNeverOverlapTheNextItem) {
     for (const char* name : {"Sauvegarde du 2024-06-14 (poste principal, hebdomadaire)/",
                              "Sauvegarde du 2024-06-21 (poste principal, hebdomadaire)/",
                              "Rapport trimestriel très détaillé de l'année 2024.pdf", "a.txt"}) {
-        const QString relative = QString::fromUtf8(name);
-        if (relative.endsWith(QLatin1Char('/'))) {
+        const std::string relative = name;
+        if (relative.back() == '/') {
             tree_.CreateDir(relative);
         } else {
             tree_.CreateFile(relative);

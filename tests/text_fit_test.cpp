@@ -24,6 +24,7 @@
 #include "platform/qt/fitting_field.h"
 #include "platform/qt/fonts.h"
 #include "platform/qt/registry.h"
+#include "platform/qt/text.h"
 #include "platform/statusbar.h"
 #include "platform/windows.h"
 #include "support/main_window_scene.h"
@@ -36,6 +37,7 @@ namespace {
 
 using platform::detail::LineWidth;
 using platform::detail::TextRoom;
+using platform::detail::ToQt;
 
 // What the status bars keep free on each side of a field's text.
 constexpr int kStatusFieldInset = 4;
@@ -46,14 +48,14 @@ QWidget* Control(int id) {
     return widget;
 }
 
-void ExpectFits(int id, const QString& text) {
+void ExpectFits(int id, const std::string& text) {
     const QWidget* widget = Control(id);
     if (widget == nullptr) {
         return;
     }
     // The font shown: a fitting field may have taken the narrow face.
-    EXPECT_LE(LineWidth(widget->font(), text), TextRoom(widget))
-        << "\"" << text.toStdString() << "\" in control " << id << " ("
+    EXPECT_LE(LineWidth(widget->font(), ToQt(text)), TextRoom(widget))
+        << "\"" << text << "\" in control " << id << " ("
         << QFontInfo(widget->font()).family().toStdString() << ")";
 }
 
@@ -73,10 +75,10 @@ void ExpectStatusFieldFits(int window, int statusBar, int field) {
     if (bar == nullptr) {
         return;
     }
-    const QString text = platform::StatusFieldText(statusBar, field);
-    EXPECT_LE(LineWidth(bar->font(), text),
+    const std::string text = platform::StatusFieldText(statusBar, field);
+    EXPECT_LE(LineWidth(bar->font(), ToQt(text)),
               platform::StatusFieldWidth(statusBar, field) - 2 * kStatusFieldInset)
-        << "\"" << text.toStdString() << "\" in field " << field << " of status bar " << statusBar;
+        << "\"" << text << "\" in field " << field << " of status bar " << statusBar;
 }
 
 // The lines a word-wrapping label makes of its shown text.
@@ -123,7 +125,7 @@ TEST_F(MainWindowTexts, CaptionsAndStatusFieldsFit) {
 TEST_F(MainWindowTexts, CountsUpToSevenDigitsFitTheirFields) {
     for (long long n :
          {0LL, 1LL, 2LL, 99LL, 999LL, 9999LL, 20000LL, 99999LL, 999999LL, 9999999LL}) {
-        const QString text = vireo::CountLabelText(n);
+        const std::string text = vireo::CountLabelText(n);
         for (int field : {ids::kLeftCount, ids::kRightCount}) {
             platform::SetControlText(field, text);
             ExpectFits(field, text);
@@ -140,7 +142,7 @@ TEST_F(MainWindowTexts, AFieldTakesTheNarrowFaceOnlyWhenItsOwnWouldCutTheText) {
     platform::SetControlText(ids::kLeftFolderName, "Sauvegarde du 2024-06-14");
     EXPECT_EQ(QFontInfo(field->font()).family(), chosenFamily);
 
-    const QString longName = QString(60, QLatin1Char('n'));
+    const std::string longName(60, 'n');
     platform::SetControlText(ids::kLeftFolderName, longName);
     EXPECT_EQ(QFontInfo(field->font()).family(), platform::detail::kNarrowFace);
     EXPECT_TRUE(field->font().bold()) << "the narrow twin keeps the weight";
@@ -155,11 +157,12 @@ TEST(ProgressWindowTexts, EveryOperationsMessageFitsItsLabel) {
         "Copie des fichiers en cours...", "Déplacement des fichiers en cours...",
         "Suppression de fichiers en cours...", "Envoi de fichiers à la corbeille..."};
     for (const char* operation : operations) {
-        const int window = vireo::ShowProgressWindow(QString::fromUtf8(operation));
+        const int window = vireo::ShowProgressWindow(operation);
         ASSERT_GE(window, 0);
-        const QString shown = platform::ControlText(ids::kProgressMessage);
-        for (const QString& line : platform::TextForDisplay(shown).split(QLatin1Char('\n'))) {
-            ExpectFits(ids::kProgressMessage, line);
+        const QString shown =
+            ToQt(platform::TextForDisplay(platform::ControlText(ids::kProgressMessage)));
+        for (const QString& line : shown.split(QLatin1Char('\n'))) {
+            ExpectFits(ids::kProgressMessage, line.toStdString());
         }
         vireo::CloseProgressWindow(window);
     }
@@ -199,7 +202,7 @@ TEST(AboutWindowTexts, TheTextWrapsInsideItsLabelWithTheDateBesideTheNoticesColo
         ASSERT_NE(label, nullptr);
         const std::vector<QString> lines = WrappedLines(label, label->text());
         const QString date =
-            QStringLiteral(":  le ") + vireo::FormatBuildDate(settings::kBuildDate);
+            QStringLiteral(":  le ") + ToQt(vireo::FormatBuildDate(settings::kBuildDate));
         bool dateWithItsColon = false;
         for (const QString& line : lines) {
             const QString plain = WithPlainSpaces(line).trimmed();

@@ -20,7 +20,7 @@ protected:
         vireo::ResetProgramState();
         vireo::FolderNameFont = platform::CreateFontHandle("Arial", 8, true);
         vireo::LoadIconSet();
-        ASSERT_TRUE(vireo::BuildMainWindow(tree_.CreateDir("sauvegarde"), "Famille"));
+        ASSERT_TRUE(vireo::CreateMainWindow(tree_.CreateDir("sauvegarde"), "Famille"));
         platform::DiscardPendingEvents();
     }
     void TearDown() override {
