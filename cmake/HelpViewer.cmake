@@ -15,5 +15,4 @@ target_include_directories(kv_help_viewer PRIVATE ${CHM_INCLUDE_DIR})
 
 add_executable(korvel-vireo-help src/platform/help/viewer/viewer_main.cpp)
 target_link_libraries(korvel-vireo-help PRIVATE kv_help_viewer)
-include(GNUInstallDirs)
-install(TARGETS korvel-vireo-help RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Installed beside the explorer by packaging/Install.cmake.

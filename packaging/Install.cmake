@@ -2,6 +2,7 @@
 # (`cpack -G DEB`). Included from the top CMakeLists.txt once every program target exists.
 #
 #   bin/korvel-vireo                                  the program
+#   bin/korvel-vireo-help                             its help viewer, which it finds beside it
 #   share/korvel-vireo/Aide Korvel Tessaro.chm        its help file, in its working directory
 #   share/applications/<app id>.desktop               the desktop menu entry
 #   share/metainfo/<app id>.metainfo.xml              what software centres show
@@ -13,7 +14,7 @@ set(kv_packaging ${CMAKE_CURRENT_LIST_DIR}/linux)
 set(kv_installed ${CMAKE_BINARY_DIR}/installed)
 
 install(TARGETS korvel-vireo RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# The help viewer, once it is a program of its own, installs beside the program.
+# The help viewer is a program of its own, started from beside the explorer.
 if(TARGET korvel-vireo-help)
     install(TARGETS korvel-vireo-help RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endif()
@@ -66,5 +67,7 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KV_WEBSITE_ADDRESS}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "fonts-liberation2, fonts-liberation, fonts-noto-color-emoji, qt6-qpa-plugins, qt6-translations-l10n, adwaita-icon-theme")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "shared-mime-info, xdg-user-dirs")
+# The interface's faces satisfy fontconfig's own need of a font, which then installs no DejaVu:
+# without it, the generic sans-serif (the help pages' fallback) resolves to Liberation Mono.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-dejavu-core, shared-mime-info, xdg-user-dirs")
 include(CPack)
