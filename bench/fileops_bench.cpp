@@ -222,6 +222,17 @@ int main(int argc, char** argv) {
                  },
                  dropMoved},
                 "mv");
+        // The program's own folder move across volumes: copy, then delete what was copied.
+        Compare(
+            "move by copy, tmpfs to disk", 3,
+            {copyAway, [&] { return platform::MoveTreeByCopy(away, moved + "/", "*.*", kBoth); },
+             dropMoved},
+            {copyAway,
+             [&] {
+                 return Run({"mv", away, moved});
+             },
+             dropMoved},
+            "mv");
     } else {
         std::printf("folder move across file systems: skipped, %s is on the disk's file system\n",
                     memoryBase.c_str());

@@ -9,11 +9,7 @@
 namespace {
 
 using namespace files_test;
-using platform::fault_injection::FailNext;
-using platform::fault_injection::Fault;
-using testing_support::TempTree;
 
-constexpr unsigned kBoth = platform::kTreeRecurse | platform::kTreeClearAttributes;
 const std::string kBig = Bytes(1 << 20, 3);
 
 void SourceAndOldTarget(TempTree& t) {
@@ -273,6 +269,94 @@ TEST(CopyOneFile, KeepsPermissionsAndModificationTime) {
     EXPECT_EQ(st.st_mode & 07777, 0750u);
     EXPECT_EQ(st.st_mtim.tv_sec, times[1].tv_sec);
     EXPECT_EQ(st.st_mtim.tv_nsec, times[1].tv_nsec);
+}
+
+// A large file with little data: a disk image, a database, a download being made.
+struct SparseFile {
+    const char* name;
+    long long size;
+    std::vector<long long> dataAt;  // 4 KiB of data at each offset, holes everywhere else
+    long long holeAt;
+};
+
+const std::string kBlock = Bytes(4096, 11);
+
+void WriteSparse(const std::string& path, const SparseFile& file) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0);
+    for (const long long offset : file.dataAt) {
+        ASSERT_EQ(pwrite(fd, kBlock.data(), kBlock.size(), offset),
+                  static_cast<ssize_t>(kBlock.size()));
+    }
+    ASSERT_EQ(ftruncate(fd, file.size), 0);
+    close(fd);
+}
+
+long long Allocated(const std::string& path) {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_blocks * 512LL : -1;
+}
+
+std::string ReadAt(const std::string& path, long long offset, size_t size) {
+    std::string data(size, '\0');
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const ssize_t count = fd < 0 ? -1 : pread(fd, data.data(), size, offset);
+    if (fd >= 0) {
+        close(fd);
+    }
+    data.resize(count < 0 ? 0 : static_cast<size_t>(count));
+    return data;
+}
+
+TEST(SparseFiles, StaySparseWhenCopiedOrMoved) {
+    const SparseFile files[] = {
+        {"two-blocks.img", 1LL << 30, {0, 1LL << 29}, 4096},
+        {"hole-only.img", 1LL << 30, {}, 0},
+        {"hole-at-start.img", 64LL << 20, {(64LL << 20) - 4096}, 0},
+        {"data-then-hole.img", 64LL << 20, {0, 4096, 8192}, (64LL << 20) - 4096},
+    };
+    const struct {
+        const char* name;
+        std::function<bool(TempTree&, const std::string&)> copy;  // src/<file> to dst/<file>
+    } ways[] = {
+        {"CopyOneFile",
+         [](TempTree& t, const std::string& name) {
+             return platform::CopyOneFile(t.Path("src/" + name), t.Path("dst/" + name));
+         }},
+        {"CopyTree",
+         [](TempTree& t, const std::string&) {
+             return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.*", kBoth);
+         }},
+        {"MoveTreeByCopy",
+         [](TempTree& t, const std::string&) {
+             return platform::MoveTreeByCopy(t.Path("src/"), t.Path("dst/"), "*.*", kBoth);
+         }},
+        {"MovePathAcrossVolumes",
+         [](TempTree& t, const std::string& name) {
+             FailNext(Fault::CrossDevice, t.Path("src/" + name), 1, EXDEV);
+             return platform::MovePath(t.Path("src/" + name), t.Path("dst/" + name));
+         }},
+    };
+    for (const auto& way : ways) {
+        for (const SparseFile& file : files) {
+            SCOPED_TRACE(std::string(way.name) + " " + file.name);
+            TempTree tree;
+            tree.CreateDir("src");
+            tree.CreateDir("dst");
+            WriteSparse(tree.Path(std::string("src/") + file.name), file);
+            const long long allocated = Allocated(tree.Path(std::string("src/") + file.name));
+
+            ASSERT_TRUE(way.copy(tree, file.name));
+
+            const std::string copy = tree.Path(std::string("dst/") + file.name);
+            EXPECT_EQ(platform::PathKind(copy), file.size);
+            EXPECT_LE(Allocated(copy), allocated + 64 * 1024);
+            for (const long long offset : file.dataAt) {
+                EXPECT_EQ(ReadAt(copy, offset, kBlock.size()), kBlock) << offset;
+            }
+            EXPECT_EQ(ReadAt(copy, file.holeAt, kBlock.size()), std::string(kBlock.size(), '\0'));
+        }
+    }
 }
 
 TEST(PathKind, TellsMissingFolderAndFileSize) {

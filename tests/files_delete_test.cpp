@@ -9,11 +9,6 @@
 namespace {
 
 using namespace files_test;
-using platform::fault_injection::FailNext;
-using platform::fault_injection::Fault;
-using testing_support::TempTree;
-
-constexpr unsigned kBoth = platform::kTreeRecurse | platform::kTreeClearAttributes;
 
 // A folder with read-only files at two levels, a temporary file, an empty subfolder and links
 // that lead out of the tree and back up into it; beside it a folder that must stay.

@@ -14,18 +14,27 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <string>
+#include <vector>
 
+#include "platform/files.h"
 #include "platform/files/posix/fault_injection.h"
 #include "support/temp_tree.h"
 
 namespace files_test {
 
+using platform::fault_injection::FailNext;
+using platform::fault_injection::Fault;
+using testing_support::TempTree;
 using Snapshot = std::map<std::string, std::string>;
+
+// Recurse into subfolders and clear attributes: what the file operations always ask for.
+inline constexpr unsigned kBoth = platform::kTreeRecurse | platform::kTreeClearAttributes;
 
 inline std::string Hex(const std::string& bytes) {
     static constexpr char kDigits[] = "0123456789abcdef";
@@ -104,6 +113,70 @@ inline bool WithFileSizeLimit(rlim_t limit, const std::function<bool()>& work) {
     waitpid(child, &status, 0);
     EXPECT_TRUE(WIFEXITED(status));
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// How a child process that ran one operation ended.
+struct ChildEnd {
+    bool exited = false;
+    int code = -1;   // the exit code: 0 when the operation succeeded
+    int signal = 0;  // the signal that ended it
+};
+
+// Runs `work` in a child process, a program of its own. Each time the child stops itself (a
+// planned SIGSTOP), `whileStopped` acts as another program would at that moment, and then the
+// child goes on.
+inline ChildEnd InChild(const std::function<bool()>& work,
+                        const std::function<void()>& whileStopped = nullptr) {
+    const pid_t child = fork();
+    if (child == 0) {
+        _exit(work() ? 0 : 1);
+    }
+    int status = 0;
+    while (waitpid(child, &status, WUNTRACED) == child && WIFSTOPPED(status)) {
+        if (whileStopped) {
+            whileStopped();
+        }
+        kill(child, SIGCONT);
+    }
+    ChildEnd end;
+    end.exited = WIFEXITED(status);
+    end.code = end.exited ? WEXITSTATUS(status) : -1;
+    end.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return end;
+}
+
+// Waits (bounded) until the clock the file systems stamp changes with has passed the last
+// change of `path`, so that a process started from now on sees it as older than itself.
+inline bool WaitUntilPast(const std::string& path) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) {
+        return false;
+    }
+    for (int i = 0; i < 100000; ++i) {
+        timespec now;
+        clock_gettime(CLOCK_REALTIME_COARSE, &now);
+        if (now.tv_sec > st.st_ctim.tv_sec ||
+            (now.tv_sec == st.st_ctim.tv_sec && now.tv_nsec > st.st_ctim.tv_nsec)) {
+            return true;
+        }
+        const timespec pause{0, 100000};
+        nanosleep(&pause, nullptr);
+    }
+    return false;
+}
+
+// The temporaries of a copy or move that a snapshot holds.
+inline std::vector<std::string> Temporaries(const Snapshot& snapshot) {
+    std::vector<std::string> found;
+    for (const auto& entry : snapshot) {
+        const auto slash = entry.first.rfind('/');
+        const std::string name =
+            slash == std::string::npos ? entry.first : entry.first.substr(slash + 1);
+        if (name.starts_with(".kv-")) {
+            found.push_back(entry.first);
+        }
+    }
+    return found;
 }
 
 inline std::string Bytes(int size, char seed) {

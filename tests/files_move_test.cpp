@@ -9,9 +9,6 @@
 namespace {
 
 using namespace files_test;
-using platform::fault_injection::FailNext;
-using platform::fault_injection::Fault;
-using testing_support::TempTree;
 
 const std::string kBig = Bytes(1 << 20, 5);
 
@@ -181,6 +178,85 @@ const FaultCase kMoveCases[] = {
      },
      false, nullptr},
 };
+
+bool MoveByCopy(TempTree& t, const std::string& from, const std::string& to) {
+    return platform::MoveTreeByCopy(t.Path(from), t.Path(to), "*.*", kBoth);
+}
+
+// The copy that the move leaves at `to` when it fails: whatever was copied before.
+std::function<void(Snapshot&)> CopiedBut(const std::string& from, const std::string& to,
+                                         const std::string& missing) {
+    return [=](Snapshot& s) {
+        CopyBranch(s, from, to);
+        s.erase(to + "/" + missing);
+    };
+}
+
+const FaultCase kMoveByCopyCases[] = {
+    {"IntoNewFolder", FolderToMove, [](TempTree& t) { return MoveByCopy(t, "src/", "dst/src/"); },
+     true, [](Snapshot& s) { Moved(s, "src", "dst/src"); }},
+    {"MergesIntoExistingFolder",
+     [](TempTree& t) {
+         FolderToMove(t);
+         t.CreateFile("dst/src/a.txt", "old alpha");
+         t.CreateFile("dst/src/own.txt", "the target's own");
+     },
+     [](TempTree& t) { return MoveByCopy(t, "src/", "dst/src/"); }, true,
+     [](Snapshot& s) { Moved(s, "src", "dst/src"); }},
+    {"LockedFileKeepsTheWholeSource", FolderToMove,
+     [](TempTree& t) {
+         FailNext(Fault::Open, t.Path("src/sub/big"), 1, EBUSY);
+         return MoveByCopy(t, "src/", "dst/src/");
+     },
+     false, CopiedBut("src", "dst/src", "sub/big")},
+    {"DiskFullKeepsTheWholeSource", FolderToMove,
+     [](TempTree& t) {
+         return WithFileSizeLimit(64 * 1024, [&] { return MoveByCopy(t, "src/", "dst/src/"); });
+     },
+     false, CopiedBut("src", "dst/src", "sub/big")},
+    {"UndeletableFileStaysWithItsFolders", FolderToMove,
+     [](TempTree& t) {
+         FailNext(Fault::Remove, t.Path("src/sub/ro.txt"), 1, EBUSY);
+         return MoveByCopy(t, "src/", "dst/src/");
+     },
+     true,
+     [](Snapshot& s) {
+         const Snapshot before = s;
+         Moved(s, "src", "dst/src");
+         for (const char* kept : {"src", "src/sub", "src/sub/ro.txt"}) {
+             s[kept] = before.at(kept);
+         }
+     }},
+    {"SourceNamedThroughLinkLosesOnlyTheLink",
+     [](TempTree& t) {
+         FolderToMove(t);
+         Link(t.Path("src"), t.Path("link"));
+     },
+     [](TempTree& t) { return MoveByCopy(t, "link/", "dst/src/"); }, true,
+     [](Snapshot& s) {
+         CopyBranch(s, "src", "dst/src");
+         s.erase("link");
+     }},
+    {"FileWithTwoNamesGoesWhole",
+     [](TempTree& t) {
+         FolderToMove(t);
+         ASSERT_EQ(link(t.Path("src/a.txt").c_str(), t.Path("src/sub/same-file.txt").c_str()), 0);
+     },
+     [](TempTree& t) { return MoveByCopy(t, "src/", "dst/src/"); }, true,
+     [](Snapshot& s) { Moved(s, "src", "dst/src"); }},
+    {"IntoItsOwnSubfolder", FolderToMove,
+     [](TempTree& t) { return MoveByCopy(t, "src/", "src/sub/src/"); }, false, nullptr},
+    {"TargetParentMissing", FolderToMove,
+     [](TempTree& t) { return MoveByCopy(t, "src/", "none/src/"); }, false, nullptr},
+    {"FileWhereTheFolderGoes",
+     [](TempTree& t) {
+         FolderToMove(t);
+         t.CreateFile("dst/src", "a file");
+     },
+     [](TempTree& t) { return MoveByCopy(t, "src/", "dst/src/"); }, false, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(MoveTreeByCopy, FaultTable, testing::ValuesIn(kMoveByCopyCases), CaseName);
 
 TEST_P(FaultTable, LeavesExactlyWhatItShould) {
     Run();

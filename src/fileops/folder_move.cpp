@@ -42,14 +42,10 @@ bool MoveFolderTree(const std::string& source, const std::string& destination,
     if (RenameWholeFolder(source, destination, target)) {
         return true;
     }
+    // Only what was copied and is still as it was leaves the source; the rest stays silently.
     const std::string sourceFolder = source + platform::PathSeparator();
-    if (!RunLongFileCall(
-            [&] { return platform::CopyTree(sourceFolder, target, kAllFiles, kWholeTree); })) {
-        return false;
-    }
-    // Every file is at the target by now, so what resists deletion is only left twice.
-    RunLongFileCall([&] { return platform::DeleteTree(source, kAllFiles, kWholeTree); });
-    return true;
+    return RunLongFileCall(
+        [&] { return platform::MoveTreeByCopy(sourceFolder, target, kAllFiles, kWholeTree); });
 }
 
 void ShowFolderNotMoved(const std::string& name) {

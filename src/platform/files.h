@@ -33,8 +33,17 @@ bool CopyOneFile(const std::string& source, const std::string& target);
 bool CopyTree(const std::string& sourceFolder, const std::string& targetFolder,
               const std::string& pattern, unsigned flags);
 
+// CopyTree, then deletes from the source exactly what it copied and what is unchanged since
+// (the same file, size and times), with the folders that end up empty: what another program
+// adds or changes meanwhile stays in the source, and the source folder with it. The copy is
+// made durable first; a missing target folder appears only once its content is in. Returns
+// the copy's result, like CopyTree; on failure nothing is deleted.
+bool MoveTreeByCopy(const std::string& sourceFolder, const std::string& targetFolder,
+                    const std::string& pattern, unsigned flags);
+
 // Deletes the matching files of the folder (and with kTreeRecurse of its subfolders), removes
-// the emptied subfolders and the folder itself. Links are deleted as links, never followed.
+// the emptied subfolders and the folder itself. Links are deleted as links, never followed,
+// and another volume mounted inside the folder is neither entered nor removed.
 // True when the folder itself was removed.
 bool DeleteTree(const std::string& folder, const std::string& pattern, unsigned flags);
 
@@ -47,6 +56,18 @@ bool DeleteOneFile(const std::string& path, bool clearAttributes);
 bool MovePath(const std::string& source, const std::string& target);
 // As MovePath, but an existing target file is replaced.
 bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile);
+
+// The same services telling why they failed: 0 on success, otherwise the system's error
+// number (errno) of the first failure met.
+int CopyOneFileError(const std::string& source, const std::string& target);
+int CopyTreeError(const std::string& sourceFolder, const std::string& targetFolder,
+                  const std::string& pattern, unsigned flags);
+int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targetFolder,
+                        const std::string& pattern, unsigned flags);
+int DeleteTreeError(const std::string& folder, const std::string& pattern, unsigned flags);
+int DeleteOneFileError(const std::string& path, bool clearAttributes);
+int MovePathError(const std::string& source, const std::string& target);
+int MovePathReplacingError(const std::string& sourceFile, const std::string& targetFile);
 
 // True when both existing paths (links followed) lie on the same file system, so that a rename
 // between them needs no copy.

@@ -1,5 +1,5 @@
 // Moving a file's bytes from one open descriptor to another by the fastest way the kernel
-// offers for that pair of file systems.
+// offers for that pair of file systems, holes kept as holes.
 #pragma once
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+#include <errno.h>
 #include <fcntl.h>
 
 #include "platform/files.h"
@@ -6,16 +7,23 @@
 
 namespace platform {
 
-bool CopyOneFile(const std::string& source, const std::string& target) {
+int CopyOneFileError(const std::string& source, const std::string& target) {
     using namespace posix;
     const std::string from = NativePath(source);
     const std::string to = NativePath(target);
     if (from.empty() || to.empty()) {
-        return false;
+        return ENOENT;
     }
     Fd folder(open(ParentOf(to).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    return folder.Valid() && CopyFileAt(AT_FDCWD, from.c_str(), folder.Get(), NameOf(to).c_str(),
-                                        kCopyFollowSourceLink) == 0;
+    if (!folder.Valid()) {
+        return errno;
+    }
+    return CopyFileAt(AT_FDCWD, from.c_str(), folder.Get(), NameOf(to).c_str(),
+                      kCopyFollowSourceLink);
+}
+
+bool CopyOneFile(const std::string& source, const std::string& target) {
+    return CopyOneFileError(source, target) == 0;
 }
 
 }  // namespace platform

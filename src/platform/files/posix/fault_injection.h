@@ -14,6 +14,10 @@ enum class Fault {
     Remove,                // deleting the file fails: a file in use
     CrossDevice,           // renaming the item reports another volume, so the move must copy
     NoReplaceFlagRefused,  // the file system refuses renames that must not replace (NFS, CIFS)
+    NoUnnamedFiles,        // copying the file, the target's file system has no O_TMPFILE (FAT)
+    Signal,                // the process gets the signal `error` while it copies the file, once
+                           // some of its data is written: SIGKILL is a killed run, SIGSTOP lets
+                           // another program act at that very moment
 };
 
 // The next `count` operations of that kind on the item at `path` fail with `error`. The item

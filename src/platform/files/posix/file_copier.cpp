@@ -2,12 +2,12 @@
 
 #include <errno.h>
 #include <fcntl.h>
-#include <sys/stat.h>
-
 #include <limits.h>
+#include <unistd.h>
 
 #include <string>
 
+#include "platform/files/posix/aside_file.h"
 #include "platform/files/posix/copy_data.h"
 #include "platform/files/posix/fault_injection.h"
 #include "platform/files/posix/posix_util.h"
@@ -15,46 +15,8 @@
 namespace platform::posix {
 namespace {
 
-constexpr int kCreateFlags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW;
-
-int WriteCopy(int in, const struct stat& source, Fd& out, unsigned options) {
-    if (const int error = CopyFileData(in, source, out.Get())) {
-        return error;
-    }
-    const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    if (futimens(out.Get(), times) != 0 || fchmod(out.Get(), source.st_mode & 0777) != 0) {
-        return errno;
-    }
-    if (options & kCopyVerify) {
-        struct stat written;
-        struct stat now;
-        if (fstat(out.Get(), &written) != 0 || fstat(in, &now) != 0) {
-            return errno;
-        }
-        if (written.st_size != now.st_size) {
-            return EIO;
-        }
-    }
-    return out.Close();
-}
-
-// Removes `name` only while it still is the file we created.
-void RemoveOurFile(int dir, const char* name, const struct stat& ours) {
-    struct stat st;
-    if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(st, ours)) {
-        unlinkat(dir, name, 0);
-    }
-}
-
-Fd CreateTemporary(int dir, std::string& name) {
-    for (int attempt = 0; attempt < 16; ++attempt) {
-        name = TemporaryName("copy");
-        Fd fd(openat(dir, name.c_str(), kCreateFlags, 0600));
-        if (fd.Valid() || errno != EEXIST) {
-            return fd;
-        }
-    }
-    return Fd();
+bool SameTime(const struct timespec& a, const struct timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
 // What may stand at the target's place: nothing, or a file we are allowed to replace.
@@ -80,33 +42,74 @@ int CheckReplaceable(int targetDir, const char* targetName, const struct stat& s
     return 0;
 }
 
-// Writes aside, then puts the complete copy in place: over the target, or never over it.
-int CopyAside(int in, const struct stat& source, int targetDir, const char* targetName,
-              unsigned options) {
-    std::string temporary;
-    Fd out = CreateTemporary(targetDir, temporary);
-    struct stat ours;
-    if (!out.Valid() || fstat(out.Get(), &ours) != 0) {
+// The data, permissions and times; then, where `check` asks, whether the source stayed as it
+// was meanwhile.
+int WriteCopy(int in, const struct stat& source, int out, unsigned options, bool check,
+              bool& unchanged) {
+    if (const int error = CopyFileData(in, source, out)) {
+        return error;
+    }
+    const struct timespec times[2] = {source.st_atim, source.st_mtim};
+    if (futimens(out, times) != 0 || fchmod(out, source.st_mode & 0777) != 0) {
         return errno;
     }
-    int error = WriteCopy(in, source, out, options);
-    if (error == 0) {
-        if (options & kCopyNeverReplace) {
-            error = RenameNoReplace(targetDir, temporary.c_str(), targetDir, targetName);
-        } else if (renameat(targetDir, temporary.c_str(), targetDir, targetName) != 0) {
-            error = errno;
-        }
+    if ((options & kCopyDurable) && fdatasync(out) != 0) {
+        return errno;
     }
-    if (error != 0) {
-        RemoveOurFile(targetDir, temporary.c_str(), ours);
+    if (!check) {
+        return 0;
     }
-    return error;
+    struct stat now;
+    struct stat written;
+    if (fstat(in, &now) != 0 || fstat(out, &written) != 0) {
+        return errno;
+    }
+    unchanged = Fingerprint::Of(source).Matches(now) && written.st_size == source.st_size;
+    return (options & kCopyVerify) && !unchanged ? EBUSY : 0;
+}
+
+// Puts the complete copy in place: over the target, or never over it.
+int PutInPlace(AsideFile& copy, int targetDir, const char* targetName, const struct stat& source,
+               unsigned options) {
+    const int error = copy.LinkAs(targetName);
+    if (error != EEXIST || (options & kCopyNeverReplace)) {
+        return error;
+    }
+    // Something took the name meanwhile, or stood there already: replace it only if allowed.
+    if (const int refused = CheckReplaceable(targetDir, targetName, source, options)) {
+        return refused;
+    }
+    return copy.ReplaceAs(targetName);
+}
+
+int CopyAside(int in, const struct stat& source, int targetDir, const char* targetName,
+              unsigned options, bool named, bool check, bool& unchanged) {
+    AsideFile copy;
+    if (const int error = copy.Create(targetDir, named)) {
+        return error;
+    }
+    if (const int error = WriteCopy(in, source, copy.Get(), options, check, unchanged)) {
+        return error;
+    }
+    if (const int error = copy.Complete()) {
+        return error;
+    }
+    return PutInPlace(copy, targetDir, targetName, source, options);
 }
 
 }  // namespace
 
+Fingerprint Fingerprint::Of(const struct stat& st) {
+    return {true, st.st_dev, st.st_ino, st.st_size, st.st_nlink, st.st_mtim, st.st_ctim};
+}
+
+bool Fingerprint::Matches(const struct stat& st) const {
+    return valid && st.st_dev == device && st.st_ino == inode && st.st_size == size &&
+           SameTime(st.st_mtim, modified) && (names > 1 || SameTime(st.st_ctim, changed));
+}
+
 int CopyFileAt(int sourceDir, const char* sourceName, int targetDir, const char* targetName,
-               unsigned options) {
+               unsigned options, Fingerprint* copied) {
     const int follow = (options & kCopyFollowSourceLink) ? 0 : O_NOFOLLOW;
     // Non-blocking so that a fifo in place of the file cannot hang the copy.
     Fd in(openat(sourceDir, sourceName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | follow));
@@ -117,70 +120,79 @@ int CopyFileAt(int sourceDir, const char* sourceName, int targetDir, const char*
     if (!S_ISREG(source.st_mode)) {
         return S_ISDIR(source.st_mode) ? EISDIR : EINVAL;
     }
-    if (const int error = fault_injection::PlannedError(fault_injection::Fault::Open, source)) {
+    using fault_injection::Fault;
+    if (const int error = fault_injection::PlannedError(Fault::Open, source)) {
         return error;
     }
-    if (!(options & kCopyNeverReplace)) {
-        // The common case of a new file: write it in place and take it back on failure.
-        Fd out(openat(targetDir, targetName, kCreateFlags, 0600));
-        if (out.Valid()) {
-            struct stat ours;
-            if (fstat(out.Get(), &ours) != 0) {
-                return errno;
-            }
-            const int error = WriteCopy(in.Get(), source, out, options);
-            if (error != 0) {
-                RemoveOurFile(targetDir, targetName, ours);
-            }
+    // In a folder this copy has just made, only a concurrent writer can be in the way; the
+    // check then comes when the name is found taken.
+    if (!(options & kCopyIntoNewFolder)) {
+        if (const int error = CheckReplaceable(targetDir, targetName, source, options)) {
             return error;
         }
-        if (errno != EEXIST) {
-            return errno;
-        }
     }
-    if (const int error = CheckReplaceable(targetDir, targetName, source, options)) {
-        return error;
+    const bool named = fault_injection::PlannedError(Fault::NoUnnamedFiles, source) != 0;
+    const bool check = copied != nullptr || (options & kCopyVerify);
+    bool unchanged = false;
+    int error =
+        CopyAside(in.Get(), source, targetDir, targetName, options, named, check, unchanged);
+    if (error == AsideFile::kUnnamedUnusable && lseek(in.Get(), 0, SEEK_SET) == 0) {
+        error = CopyAside(in.Get(), source, targetDir, targetName, options, true, check, unchanged);
     }
-    return CopyAside(in.Get(), source, targetDir, targetName, options);
+    if (error == 0 && copied != nullptr && unchanged) {
+        *copied = Fingerprint::Of(source);
+    }
+    return error;
 }
 
 int CopyLinkAt(int sourceDir, const char* sourceName, int targetDir, const char* targetName,
-               unsigned options) {
+               unsigned options, Fingerprint* copied) {
+    struct stat source;
+    if (fstatat(sourceDir, sourceName, &source, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;
+    }
     std::string destination(PATH_MAX, '\0');
     const ssize_t length = readlinkat(sourceDir, sourceName, destination.data(), PATH_MAX);
     if (length < 0) {
         return errno;
     }
     destination.resize(static_cast<size_t>(length));
-    if (symlinkat(destination.c_str(), targetDir, targetName) == 0) {
-        return 0;
+    struct stat after;
+    const bool unchanged = fstatat(sourceDir, sourceName, &after, AT_SYMLINK_NOFOLLOW) == 0 &&
+                           Fingerprint::Of(source).Matches(after);
+    if ((options & kCopyVerify) && !unchanged) {
+        return EBUSY;
     }
-    if (errno != EEXIST || (options & kCopyNeverReplace)) {
-        return errno;
+    // A link is made whole by one call, so a new one needs no temporary.
+    if (symlinkat(destination.c_str(), targetDir, targetName) != 0) {
+        if (errno != EEXIST || (options & kCopyNeverReplace)) {
+            return errno;
+        }
+        struct stat target;
+        if (fstatat(targetDir, targetName, &target, AT_SYMLINK_NOFOLLOW) != 0) {
+            return errno;
+        }
+        if (S_ISDIR(target.st_mode)) {
+            return EISDIR;
+        }
+        if (SameFile(source, target)) {
+            return EINVAL;
+        }
+        if (S_ISREG(target.st_mode) && IsReadOnly(target) && !(options & kCopyReplaceReadOnly)) {
+            return EACCES;
+        }
+        const std::string temporary = TemporaryName("link");
+        if (symlinkat(destination.c_str(), targetDir, temporary.c_str()) != 0) {
+            return errno;
+        }
+        if (renameat(targetDir, temporary.c_str(), targetDir, targetName) != 0) {
+            const int error = errno;
+            unlinkat(targetDir, temporary.c_str(), 0);
+            return error;
+        }
     }
-    struct stat source;
-    struct stat target;
-    if (fstatat(sourceDir, sourceName, &source, AT_SYMLINK_NOFOLLOW) != 0 ||
-        fstatat(targetDir, targetName, &target, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno;
-    }
-    if (S_ISDIR(target.st_mode)) {
-        return EISDIR;
-    }
-    if (SameFile(source, target)) {
-        return EINVAL;
-    }
-    if (S_ISREG(target.st_mode) && IsReadOnly(target) && !(options & kCopyReplaceReadOnly)) {
-        return EACCES;
-    }
-    const std::string temporary = TemporaryName("link");
-    if (symlinkat(destination.c_str(), targetDir, temporary.c_str()) != 0) {
-        return errno;
-    }
-    if (renameat(targetDir, temporary.c_str(), targetDir, targetName) != 0) {
-        const int error = errno;
-        unlinkat(targetDir, temporary.c_str(), 0);
-        return error;
+    if (copied != nullptr && unchanged) {
+        *copied = Fingerprint::Of(source);
     }
     return 0;
 }

@@ -25,15 +25,16 @@ unsigned char TypeOf(int dir, const char* name) {
 
 }  // namespace
 
-bool ListFolder(int dir, std::vector<FolderEntry>& entries) {
+int ListFolder(int dir, std::vector<FolderEntry>& entries) {
     // fdopendir takes the descriptor over, so give it one of its own.
     const int own = openat(dir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     DIR* listing = own >= 0 ? fdopendir(own) : nullptr;
     if (listing == nullptr) {
+        const int error = errno;
         if (own >= 0) {
             close(own);
         }
-        return false;
+        return error;
     }
     errno = 0;
     while (const dirent* entry = readdir(listing)) {
@@ -46,9 +47,9 @@ bool ListFolder(int dir, std::vector<FolderEntry>& entries) {
         entries.push_back({name, type});
         errno = 0;
     }
-    const bool complete = errno == 0;
+    const int error = errno;
     closedir(listing);
-    return complete;
+    return error;
 }
 
 }  // namespace platform::posix

@@ -24,46 +24,62 @@ int RenameError(const std::string& from, const struct stat& st, const std::strin
     return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-bool Move(const std::string& source, const std::string& target, bool replace) {
+int Move(const std::string& source, const std::string& target, bool replace) {
     const std::string from = posix::NativePath(source);
     const std::string to = posix::NativePath(target);
     struct stat st;
-    if (from.empty() || to.empty() || lstat(from.c_str(), &st) != 0) {
-        return false;
+    if (from.empty() || to.empty()) {
+        return ENOENT;
+    }
+    if (lstat(from.c_str(), &st) != 0) {
+        return errno;
     }
     const int error = RenameError(from, st, to, replace);
-    if (error == EXDEV) {
-        return posix::MoveAcrossVolumes(from, st, to, replace);
-    }
-    return error == 0;
+    return error == EXDEV ? posix::MoveAcrossVolumes(from, st, to, replace) : error;
 }
 
 }  // namespace
 
-bool MovePath(const std::string& source, const std::string& target) {
+int MovePathError(const std::string& source, const std::string& target) {
     return Move(source, target, false);
 }
 
-bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile) {
+int MovePathReplacingError(const std::string& sourceFile, const std::string& targetFile) {
     const std::string from = posix::NativePath(sourceFile);
     const std::string to = posix::NativePath(targetFile);
     struct stat source;
     struct stat target;
-    if (from.empty() || lstat(from.c_str(), &source) != 0) {
-        return false;
+    if (from.empty()) {
+        return ENOENT;
+    }
+    if (lstat(from.c_str(), &source) != 0) {
+        return errno;
     }
     // Folders are never replaced; for them this is the plain move.
     if (S_ISDIR(source.st_mode)) {
-        return MovePath(sourceFile, targetFile);
+        return MovePathError(sourceFile, targetFile);
     }
     if (lstat(to.c_str(), &target) == 0) {
         // rename() would take the same file as done and leave both names in place.
-        if (S_ISDIR(target.st_mode) || posix::SameFile(source, target) ||
-            (S_ISREG(target.st_mode) && posix::IsReadOnly(target))) {
-            return false;
+        if (S_ISDIR(target.st_mode)) {
+            return EISDIR;
+        }
+        if (posix::SameFile(source, target)) {
+            return EINVAL;
+        }
+        if (S_ISREG(target.st_mode) && posix::IsReadOnly(target)) {
+            return EACCES;
         }
     }
     return Move(sourceFile, targetFile, true);
+}
+
+bool MovePath(const std::string& source, const std::string& target) {
+    return MovePathError(source, target) == 0;
+}
+
+bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile) {
+    return MovePathReplacingError(sourceFile, targetFile) == 0;
 }
 
 }  // namespace platform

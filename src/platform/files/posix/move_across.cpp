@@ -2,101 +2,123 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <unistd.h>
 
-#include "platform/files.h"
 #include "platform/files/posix/fault_injection.h"
 #include "platform/files/posix/file_copier.h"
+#include "platform/files/posix/folder_identity.h"
 #include "platform/files/posix/posix_util.h"
+#include "platform/files/posix/temporaries.h"
+#include "platform/files/posix/tree_move.h"
 #include "platform/files/posix/tree_ops.h"
-#include "platform/files/posix/worker_pool.h"
 
 namespace platform::posix {
 namespace {
 
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-constexpr unsigned kEverything = kTreeRecurse | kTreeClearAttributes;
 
-bool RemoveSource(int dir, const char* name) {
-    return fault_injection::PlannedError(fault_injection::Fault::Remove, dir, name) == 0 &&
-           unlinkat(dir, name, 0) == 0;
+int RemoveSource(int dir, const char* name, const Fingerprint& copied) {
+    struct stat st;
+    if (fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;
+    }
+    if (!copied.Matches(st)) {
+        return EBUSY;  // written to since it was copied: the copy is not what the source is
+    }
+    if (const int error = fault_injection::PlannedError(fault_injection::Fault::Remove, st)) {
+        return error;
+    }
+    return unlinkat(dir, name, 0) == 0 ? 0 : errno;
 }
 
-void RemoveFolderTree(int parent, const char* name) {
-    Fd dir(openat(parent, name, kFolderFlags | O_NOFOLLOW));
-    if (dir.Valid()) {
-        DeleteFolderContent(dir.Get(), "*", kEverything);
-        dir.Reset();
-        unlinkat(parent, name, AT_REMOVEDIR);
+int MoveFileOrLink(int sourceDir, const char* sourceName, const struct stat& sourceSt,
+                   int targetDir, const char* targetName, bool replace) {
+    const unsigned options =
+        kCopyVerify | kCopyDurable | (replace ? 0u : unsigned{kCopyNeverReplace});
+    Fingerprint copied;
+    int error = S_ISLNK(sourceSt.st_mode)
+                    ? CopyLinkAt(sourceDir, sourceName, targetDir, targetName, options, &copied)
+                    : CopyFileAt(sourceDir, sourceName, targetDir, targetName, options, &copied);
+    if (error != 0) {
+        return error;
     }
-}
-
-bool MoveFileOrLink(int sourceDir, const char* sourceName, const struct stat& sourceSt,
-                    int targetDir, const char* targetName, bool replace) {
-    const unsigned options = kCopyVerify | (replace ? 0u : unsigned{kCopyNeverReplace});
-    const int copied = S_ISLNK(sourceSt.st_mode)
-                           ? CopyLinkAt(sourceDir, sourceName, targetDir, targetName, options)
-                           : CopyFileAt(sourceDir, sourceName, targetDir, targetName, options);
-    if (copied != 0) {
-        return false;
-    }
-    if (RemoveSource(sourceDir, sourceName)) {
-        return true;
+    error = fsync(targetDir) == 0 ? RemoveSource(sourceDir, sourceName, copied) : errno;
+    if (error == 0) {
+        return 0;
     }
     // The source stays, so the copy goes; a replaced target cannot come back, but then the
     // user had agreed to lose it and its new content is still at the source.
     if (!replace) {
         unlinkat(targetDir, targetName, 0);
     }
-    return false;
+    return error;
 }
 
 // The tree is built under a temporary name beside the target and renamed into place whole,
 // so the target name never shows a half-copied folder.
-bool MoveFolder(const std::string& source, const struct stat& sourceSt, int targetDir,
-                const char* targetName) {
+int MoveFolder(const std::string& source, const struct stat& sourceSt, int targetDir,
+               const char* targetName) {
     struct stat existing;
+    if (fstatat(targetDir, targetName, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        return EEXIST;
+    }
     Fd sourceFd(open(source.c_str(), kFolderFlags | O_NOFOLLOW));
-    if (fstatat(targetDir, targetName, &existing, AT_SYMLINK_NOFOLLOW) == 0 || !sourceFd.Valid() ||
-        IsSameOrInside(targetDir, sourceSt)) {
-        return false;
+    std::vector<FolderEntry> entries;
+    if (!sourceFd.Valid()) {
+        return errno;
     }
-    const std::string temporary = TemporaryName("move");
-    if (mkdirat(targetDir, temporary.c_str(), 0700) != 0) {
-        return false;
+    if (IsSameOrInside(targetDir, sourceSt)) {
+        return EINVAL;
     }
-    bool placed = false;
-    {
-        Fd copy(openat(targetDir, temporary.c_str(), kFolderFlags | O_NOFOLLOW));
-        WorkerPool pool(CopyHelperCount());
-        const TreeCopyJob job{"*", kTreeRecurse, kCopyVerify, &pool};
-        if (copy.Valid() && CopyFolderContent(sourceFd.Get(), copy.Get(), job)) {
-            CopyFolderAttributes(copy.Get(), sourceSt);
-            placed = RenameNoReplace(targetDir, temporary.c_str(), targetDir, targetName) == 0;
-        }
+    if (IsVolumeRoot(source)) {
+        return EBUSY;  // a mounted volume is not ours to empty
     }
-    if (!placed) {
-        RemoveFolderTree(targetDir, temporary.c_str());
-        return false;
+    if (const int error = ListFolder(sourceFd.Get(), entries)) {
+        return error;
     }
-    sourceFd.Reset();
-    return DeleteTree(source, "*", kEverything);
+    RemoveLeftovers(targetDir);
+    std::string temporary;
+    int copyFd = -1;
+    if (const int error = MakeTemporaryFolder(targetDir, temporary, copyFd)) {
+        return error;
+    }
+    const Fd copy(copyFd);
+    WorkerPool pool(TreeHelperCount());
+    const TreeCopyJob job{"*", kTreeRecurse, kCopyVerify, &pool};
+    CopiedFolder record;
+    int error = CopyFolderTree(sourceFd.Get(), sourceSt, std::move(entries), copy.Get(), true, job,
+                               &record);
+    if (error == 0) {
+        error = MakeDurable(copy.Get());
+    }
+    if (error == 0) {
+        error = RenameNoReplace(targetDir, temporary.c_str(), targetDir, targetName);
+    }
+    if (error != 0) {
+        RemoveBuiltFolder(targetDir, temporary, copy.Get());
+        return error;
+    }
+    if (fsync(targetDir) != 0) {
+        return errno;
+    }
+    return RemoveMovedSource(source, sourceFd.Get(), sourceSt, record, kTreeEverything, pool);
 }
 
 }  // namespace
 
-bool MoveAcrossVolumes(const std::string& source, const struct stat& sourceSt,
-                       const std::string& target, bool replace) {
+int MoveAcrossVolumes(const std::string& source, const struct stat& sourceSt,
+                      const std::string& target, bool replace) {
     Fd sourceDir(open(ParentOf(source).c_str(), kFolderFlags));
     Fd targetDir(open(ParentOf(target).c_str(), kFolderFlags));
     if (!sourceDir.Valid() || !targetDir.Valid()) {
-        return false;
+        return errno;
     }
     const std::string targetName = NameOf(target);
     if (S_ISDIR(sourceSt.st_mode)) {
-        return !replace && MoveFolder(source, sourceSt, targetDir.Get(), targetName.c_str());
+        return replace ? EISDIR : MoveFolder(source, sourceSt, targetDir.Get(), targetName.c_str());
     }
     if (!S_ISREG(sourceSt.st_mode) && !S_ISLNK(sourceSt.st_mode)) {
-        return false;
+        return EINVAL;
     }
     return MoveFileOrLink(sourceDir.Get(), NameOf(source).c_str(), sourceSt, targetDir.Get(),
                           targetName.c_str(), replace);

@@ -81,7 +81,7 @@ struct FolderEntry {
     unsigned char type;  // DT_DIR, DT_REG, DT_LNK...
 };
 // The whole listing of an open folder, "." and ".." left out. Taken in full before anything
-// is written, so that a copy cannot feed on its own output.
-bool ListFolder(int dir, std::vector<FolderEntry>& entries);
+// is written, so that a copy cannot feed on its own output. Returns 0 or an errno value.
+int ListFolder(int dir, std::vector<FolderEntry>& entries);
 
 }  // namespace platform::posix

@@ -48,7 +48,7 @@ bool HoldsItem(const std::string& trash, const std::string& originalName, const 
     }
     Fd dir(open(files.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::vector<FolderEntry> entries;
-    if (!dir.Valid() || !ListFolder(dir.Get(), entries)) {
+    if (!dir.Valid() || ListFolder(dir.Get(), entries) != 0) {
         return false;
     }
     for (const FolderEntry& entry : entries) {

@@ -19,49 +19,51 @@ WorkerPool::~WorkerPool() {
     }
 }
 
-void WorkerPool::TakeItems() {
-    std::unique_lock lock(mutex_);
-    while (next_ < count_) {
-        const size_t item = next_++;
+void WorkerPool::WorkWhileTasks(std::unique_lock<std::mutex>& lock) {
+    while (!tasks_.empty()) {
+        Task task = std::move(tasks_.back());
+        tasks_.pop_back();
+        ++running_;
         lock.unlock();
-        (*work_)(item);
+        task();
+        task = nullptr;  // whatever the task holds goes before it counts as done
         lock.lock();
+        if (--running_ == 0 && tasks_.empty()) {
+            wake_.notify_all();
+        }
     }
 }
 
 void WorkerPool::HelperLoop() {
-    unsigned long seen = 0;
     std::unique_lock lock(mutex_);
     for (;;) {
-        wake_.wait(lock, [&] { return stopping_ || round_ != seen; });
+        wake_.wait(lock, [&] { return stopping_ || !tasks_.empty(); });
         if (stopping_) {
             return;
         }
-        seen = round_;
-        ++busy_;
-        lock.unlock();
-        TakeItems();
-        lock.lock();
-        if (--busy_ == 0) {
-            done_.notify_all();
-        }
+        WorkWhileTasks(lock);
     }
 }
 
-void WorkerPool::ForEach(size_t count, const std::function<void(size_t)>& work) {
+void WorkerPool::Add(Task task) {
     {
         const std::lock_guard lock(mutex_);
-        work_ = &work;
-        count_ = count;
-        next_ = 0;
-        ++round_;
+        tasks_.push_back(std::move(task));
     }
     wake_.notify_all();
-    TakeItems();
+}
+
+void WorkerPool::Run(Task first) {
     std::unique_lock lock(mutex_);
-    // Helpers that woke late find no item left; only those still inside an item are waited for.
-    done_.wait(lock, [&] { return busy_ == 0; });
-    work_ = nullptr;
+    tasks_.push_back(std::move(first));
+    for (;;) {
+        WorkWhileTasks(lock);
+        // A helper still inside a task may add more; take those too rather than wait idle.
+        wake_.wait(lock, [&] { return !tasks_.empty() || running_ == 0; });
+        if (tasks_.empty()) {
+            return;
+        }
+    }
 }
 
 }  // namespace platform::posix

@@ -1,0 +1,103 @@
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/files/posix/temporaries.h"
+#include "platform/files/posix/tree_ends.h"
+#include "platform/files/posix/tree_move.h"
+#include "platform/files/posix/tree_ops.h"
+
+namespace platform::posix {
+namespace {
+
+struct MoveCopy {
+    int copyError = 0;
+    int durableError = 0;
+    int placeError = 0;
+};
+
+// Merging into an existing folder puts each file in place as it is complete.
+MoveCopy CopyIntoExisting(TreeEnds& ends, const TreeCopyJob& job, CopiedFolder& record) {
+    MoveCopy result;
+    Fd target;
+    if ((result.copyError = OpenExistingTarget(ends, target)) != 0) {
+        return result;
+    }
+    OtherVolumes volumes;
+    result.copyError = CopyFolderTree(ends.source.Get(), ends.sourceSt, std::move(ends.entries),
+                                      target.Get(), false, job, &record, &volumes);
+    if (result.copyError == 0) {
+        result.durableError = MakeDurable(target.Get(), &volumes);
+    }
+    return result;
+}
+
+// A new folder is built aside and appears whole, so that a killed move leaves no folder under
+// the target's name that looks complete. Whatever a failed copy managed takes the name all the
+// same, as a plain tree copy would have left it; the source is then left whole.
+MoveCopy CopyAsNewFolder(TreeEnds& ends, const TreeCopyJob& job, CopiedFolder& record) {
+    MoveCopy result;
+    const int parent = ends.targetParent.Get();
+    RemoveLeftovers(parent);
+    std::string temporary;
+    int copyFd = -1;
+    if ((result.copyError = MakeTemporaryFolder(parent, temporary, copyFd)) != 0) {
+        return result;
+    }
+    const Fd copy(copyFd);
+    result.copyError = CopyFolderTree(ends.source.Get(), ends.sourceSt, std::move(ends.entries),
+                                      copy.Get(), true, job, &record);
+    if (result.copyError == 0) {
+        result.durableError = MakeDurable(copy.Get());
+    }
+    result.placeError = RenameNoReplace(parent, temporary.c_str(), parent, ends.targetName.c_str());
+    if (result.placeError != 0) {
+        RemoveBuiltFolder(parent, temporary, copy.Get());
+    } else if (fsync(parent) != 0) {
+        result.durableError = errno;
+    }
+    return result;
+}
+
+}  // namespace
+}  // namespace platform::posix
+
+namespace platform {
+
+int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targetFolder,
+                        const std::string& pattern, unsigned flags) {
+    using namespace posix;
+    TreeEnds ends;
+    if (const int error = OpenTreeEnds(NativePath(sourceFolder), NativePath(targetFolder), ends)) {
+        return error;
+    }
+    WorkerPool pool(TreeHelperCount());
+    const TreeCopyJob job{pattern, flags,
+                          (flags & kTreeClearAttributes) ? unsigned{kCopyReplaceReadOnly} : 0u,
+                          &pool};
+    CopiedFolder record;
+    struct stat existing;
+    const bool exists =
+        fstatat(ends.targetParent.Get(), ends.targetName.c_str(), &existing, 0) == 0 ||
+        fstatat(ends.targetParent.Get(), ends.targetName.c_str(), &existing, AT_SYMLINK_NOFOLLOW) ==
+            0;
+    const MoveCopy copy =
+        exists ? CopyIntoExisting(ends, job, record) : CopyAsNewFolder(ends, job, record);
+    for (const int error : {copy.copyError, copy.placeError, copy.durableError}) {
+        if (error != 0) {
+            return error;
+        }
+    }
+    // What stays in the source (changed, added, in use, on another volume) is no failure of the
+    // move: it was not part of the copy.
+    RemoveMovedSource(ends.sourcePath, ends.source.Get(), ends.sourceSt, record, flags, pool);
+    return 0;
+}
+
+bool MoveTreeByCopy(const std::string& sourceFolder, const std::string& targetFolder,
+                    const std::string& pattern, unsigned flags) {
+    return MoveTreeByCopyError(sourceFolder, targetFolder, pattern, flags) == 0;
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include "platform/files/posix/tree_move.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/files/posix/folder_identity.h"
+
+namespace platform::posix {
+
+int MakeDurable(int folder, const OtherVolumes* volumes) {
+    // One flush of the volume costs far less than one per file for many small files.
+    if (syncfs(folder) != 0) {
+        return errno;
+    }
+    if (volumes != nullptr) {
+        for (const Fd& other : volumes->folders) {
+            if (syncfs(other.Get()) != 0) {
+                return errno;
+            }
+        }
+    }
+    return 0;
+}
+
+int RemoveMovedSource(const std::string& path, int sourceDir, const struct stat& sourceSt,
+                      const CopiedFolder& copied, unsigned treeFlags, WorkerPool& pool) {
+    struct stat named;
+    if (lstat(path.c_str(), &named) != 0) {
+        return errno;
+    }
+    if (S_ISLNK(named.st_mode)) {
+        return unlink(path.c_str()) == 0 ? 0 : errno;
+    }
+    if (!SameFile(named, sourceSt)) {
+        return EBUSY;  // another folder took the name meanwhile
+    }
+    if (IsVolumeRoot(path)) {
+        return EBUSY;
+    }
+    const int error = DeleteCopiedContent(sourceDir, copied, {"*", treeFlags, &pool});
+    Fd parent(open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat now;
+    const std::string name = NameOf(path);
+    if (!parent.Valid() || fstatat(parent.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;
+    }
+    if (!SameFile(now, sourceSt)) {
+        return EBUSY;
+    }
+    if (unlinkat(parent.Get(), name.c_str(), AT_REMOVEDIR) != 0) {
+        return error != 0 ? error : errno;
+    }
+    return 0;
+}
+
+void RemoveBuiltFolder(int parent, const std::string& name, int dir) {
+    WorkerPool pool(0);
+    DeleteFolderContent(dir, {"*", kTreeEverything, &pool});
+    unlinkat(parent, name.c_str(), AT_REMOVEDIR);
+}
+
+}  // namespace platform::posix
