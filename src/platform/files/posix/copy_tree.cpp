@@ -23,9 +23,7 @@ int CopyTreeError(const std::string& sourceFolder, const std::string& targetFold
         return error;
     }
     WorkerPool pool(TreeHelperCount());
-    const TreeCopyJob job{pattern, flags,
-                          (flags & kTreeClearAttributes) ? unsigned{kCopyReplaceReadOnly} : 0u,
-                          &pool};
+    const TreeCopyJob job = CallerCopyJob(pattern, flags, pool);
     return CopyFolderTree(ends.source.Get(), ends.sourceSt, std::move(ends.entries), target.Get(),
                           created, job);
 }

@@ -73,9 +73,7 @@ int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targ
         return error;
     }
     WorkerPool pool(TreeHelperCount());
-    const TreeCopyJob job{pattern, flags,
-                          (flags & kTreeClearAttributes) ? unsigned{kCopyReplaceReadOnly} : 0u,
-                          &pool};
+    const TreeCopyJob job = CallerCopyJob(pattern, flags, pool);
     CopiedFolder record;
     struct stat existing;
     const bool exists =

@@ -38,6 +38,13 @@ struct TreeCopyJob {
     WorkerPool* pool;
 };
 
+// The job of a tree copy that a caller asked for with `pattern` and `treeFlags`.
+inline TreeCopyJob CallerCopyJob(const std::string& pattern, unsigned treeFlags, WorkerPool& pool) {
+    const unsigned fileOptions =
+        (treeFlags & kTreeClearAttributes) ? unsigned{kCopyReplaceReadOnly} : 0u;
+    return {pattern, treeFlags, fileOptions, &pool};
+}
+
 // The folders a copy wrote into that lie on other volumes than its target folder, so that a
 // move can make them durable too.
 struct OtherVolumes {
