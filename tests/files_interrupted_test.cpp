@@ -194,6 +194,16 @@ protected:
     TempTree tree_;
 };
 
+// Where the file system has no unnamed files (overlayfs before Linux 6.6, FAT), every copy is
+// written under a hidden name, which a killed run leaves behind.
+bool UnnamedFilesHere(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        close(fd);
+    }
+    return fd >= 0;
+}
+
 TEST_P(KillTable, LeavesNoPartialFileAndTheNextRunClearsUp) {
     const KillCase& c = GetParam();
     c.arrange(tree_);
@@ -206,7 +216,11 @@ TEST_P(KillTable, LeavesNoPartialFileAndTheNextRunClearsUp) {
     const std::vector<std::string> left = Temporaries(after);
     c.check(before, after);
     if (c.leftovers.empty()) {
-        EXPECT_TRUE(left.empty()) << left.front();
+        for (const std::string& leftover : left) {
+            EXPECT_FALSE(UnnamedFilesHere(tree_.Root())) << leftover;
+            EXPECT_TRUE(std::regex_match(leftover, std::regex(".*/\\.kv-copy-[0-9a-f]{16}")))
+                << leftover;
+        }
         return;
     }
     ASSERT_EQ(left.size(), 1);
