@@ -7,6 +7,23 @@
 namespace vireo {
 namespace {
 
+// Escape closes the window; Enter follows the link that has the focus, or else closes it.
+bool EndsAboutWindowByKey(const platform::Event& event) {
+    if (event.window != ids::kAboutWindow) {
+        return false;
+    }
+    if (event.key == platform::KeyStroke{platform::Key::Escape}) {
+        return true;
+    }
+    if (event.key != platform::KeyStroke{platform::Key::Enter}) {
+        return false;
+    }
+    if (event.source == ids::kAboutWebLink || event.source == ids::kAboutMailLink) {
+        return FollowAboutLink(event.source);
+    }
+    return true;
+}
+
 // True when the event just taken ends the About window. Events of the main window land here
 // too and are dropped on purpose: while About is shown no command or panel report may run.
 bool EndsAboutWindow(platform::EventKind kind) {
@@ -14,6 +31,9 @@ bool EndsAboutWindow(platform::EventKind kind) {
         // Whichever window was asked to close, only About goes; the main window needs a new
         // request once the main loop is back.
         return true;
+    }
+    if (kind == platform::EventKind::KeyPressed) {
+        return EndsAboutWindowByKey(platform::CurrentEvent());
     }
     if (kind != platform::EventKind::ControlEvent) {
         return false;

@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "app/state.h"
 #include "platform/controls.h"
+#include "platform/keys.h"
 #include "platform/statusbar.h"
 #include "platform/windows.h"
 
@@ -17,6 +18,10 @@ constexpr char kMailLinkText[] = "Contacter le support";
 constexpr char kWebToolTipPrefix[] = "Se connecter au site web ";
 constexpr char kMailToolTip[] = "Envoyer un e-mail au support";
 constexpr char kCloseText[] = "Fermer";
+// What a screen reader calls the pictures.
+constexpr char kLogoName[] = "Logo";
+constexpr char kEmblemName[] = "Site web";
+constexpr char kMailIconName[] = "E-mail";
 
 constexpr int kClientWidth = 600;
 constexpr int kClientHeight = 300;
@@ -32,8 +37,9 @@ constexpr platform::Geometry kMailLinkAt{380, 20, 110, 20};
 constexpr platform::Geometry kTextAt{230, 60, 360, 150};
 constexpr platform::Geometry kCloseAt{230, 230, 80, 22};
 
-void CreateImage(int id, const platform::Geometry& at, int imageNumber) {
+void CreateImage(int id, const platform::Geometry& at, int imageNumber, const char* name) {
     platform::CreateImageControl(id, at.x, at.y, at.width, at.height, IconSet[imageNumber]);
+    platform::SetAccessibleText(id, name);
 }
 
 void CreateLink(int id, const platform::Geometry& at, const std::string& text,
@@ -57,11 +63,11 @@ void CreateContainerContent() {
                               platform::kBorderSingle);
     platform::SetControlBackground(ids::kAboutContainer, colours::kAboutBackground);
     platform::BeginContainer(ids::kAboutContainer);
-    CreateImage(ids::kAboutLogo, kLogoAt, ids::kImgLogo);
-    CreateImage(ids::kAboutEmblem, kEmblemAt, ids::kImgEmblemAbout);
+    CreateImage(ids::kAboutLogo, kLogoAt, ids::kImgLogo, kLogoName);
+    CreateImage(ids::kAboutEmblem, kEmblemAt, ids::kImgEmblemAbout, kEmblemName);
     CreateLink(ids::kAboutWebLink, kWebLinkAt, settings::kWebSiteLinkText,
                std::string(kWebToolTipPrefix) + settings::kWebSiteAddress);
-    CreateImage(ids::kAboutMailIcon, kMailIconAt, ids::kImgMail);
+    CreateImage(ids::kAboutMailIcon, kMailIconAt, ids::kImgMail, kMailIconName);
     CreateLink(ids::kAboutMailLink, kMailLinkAt, kMailLinkText, kMailToolTip);
     CreateAboutText();
     platform::CreatePushButton(ids::kAboutClose, kCloseAt.x, kCloseAt.y, kCloseAt.width,
@@ -93,6 +99,10 @@ void ShowAboutWindow() {
     platform::UseWindowForControls(ids::kAboutWindow);
     CreateContainerContent();
     CreateAboutStatusBar();
+    // Tab goes from link to link and to "Fermer", which has the focus first, so that Enter
+    // closes the window unless a link was chosen.
+    platform::DeliverKeyStrokes(ids::kAboutWindow, {{platform::Key::Escape}, {platform::Key::Enter}});
+    platform::FocusControl(ids::kAboutClose);
     RunAboutLoop();
     platform::CloseWindowById(ids::kAboutWindow);
     // Controls made after this moment belong to the main window again, as before About.

@@ -99,16 +99,6 @@ PanelPair PanelOn(Side side) {
     return ActivePanel;
 }
 
-// Only the two file lists report drops and list events; other controls lead nowhere.
-std::optional<PanelPair> PanelOfList(int control) {
-    for (const PanelPair panel : {kLeftPanel, kRightPanel}) {
-        if (panel.list == control) {
-            return panel;
-        }
-    }
-    return std::nullopt;
-}
-
 Route RouteOfCommand(int command) {
     for (const PanelCommand& row : kPanelCommands) {
         if (row.command == command) {
@@ -133,6 +123,16 @@ Route RouteOfListReport(PanelPair panel, ControlEventType type) {
 }
 
 }  // namespace
+
+// Only the two file lists report drops and list events; other controls lead nowhere.
+std::optional<PanelPair> PanelOfList(int control) {
+    for (const PanelPair panel : {kLeftPanel, kRightPanel}) {
+        if (panel.list == control) {
+            return panel;
+        }
+    }
+    return std::nullopt;
+}
 
 Route RouteOf(const platform::Event& event) {
     const std::optional<PanelPair> list = PanelOfList(event.source);

@@ -1,6 +1,8 @@
 // The main loop's table: which procedure each event reaches, and on which panel.
 #pragma once
 
+#include <optional>
+
 #include "app/state.h"
 #include "platform/events.h"
 
@@ -18,5 +20,8 @@ struct Route {
 // commands to their menu's panel, toolbar and view-mode commands to the ActivePanel as it is at
 // this moment.
 Route RouteOf(const platform::Event& event);
+
+// The panel of file list `control`; none for any other control.
+std::optional<PanelPair> PanelOfList(int control);
 
 }  // namespace vireo

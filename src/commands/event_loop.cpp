@@ -1,6 +1,8 @@
 #include "commands/event_loop.h"
 
+#include "app/ids.h"
 #include "commands/dispatch_table.h"
+#include "commands/key_table.h"
 #include "platform/events.h"
 
 namespace vireo {
@@ -9,6 +11,12 @@ bool DispatchEvent() {
     // A copy: a handler's nested loop (the About window's) takes further events meanwhile, and
     // the close request it may end on is not this loop's.
     const platform::Event event = platform::CurrentEvent();
+    if (event.kind == platform::EventKind::KeyPressed) {
+        if (event.window == ids::kMainWindow) {
+            HandleKeyPress(event);
+        }
+        return true;
+    }
     const Route route = RouteOf(event);
     if (route.onPanel != nullptr) {
         route.onPanel(route.panel);
@@ -19,6 +27,7 @@ bool DispatchEvent() {
 }
 
 void MainEventLoop() {
+    EnableKeyboard();
     do {
         platform::WaitForEvent();
     } while (DispatchEvent());

@@ -31,6 +31,20 @@ const PanelFields* FieldsOf(PanelPair pair) {
     return nullptr;
 }
 
+// The panel whose popup menu may open now: one of its rows is selected, and the first selected
+// is a real item (not "." or ".."); nullptr otherwise.
+const PanelFields* PopupPanel(PanelPair panel) {
+    const PanelFields* fields = FieldsOf(panel);
+    const int row = FirstSelectedItem(panel.list);
+    if (fields == nullptr || row < 0) {
+        return nullptr;
+    }
+    if ((platform::FileListRowState(panel.list, row) & platform::kItemSelected) == 0) {
+        return nullptr;
+    }
+    return IsDotEntry(platform::FileListRowName(panel.list, row)) ? nullptr : fields;
+}
+
 // Both, whatever the system: the name shown is the same for a path written either way.
 bool IsSeparator(char c) {
     return c == '\\' || c == '/';
@@ -83,18 +97,16 @@ void StartFileDrag(PanelPair panel) {
 }
 
 void ShowPanelPopup(PanelPair panel) {
-    const PanelFields* fields = FieldsOf(panel);
-    const int row = FirstSelectedItem(panel.list);
-    if (fields == nullptr || row < 0) {
-        return;
+    if (const PanelFields* fields = PopupPanel(panel)) {
+        platform::ShowPopupMenuAtMouse(fields->popupMenu, ids::kMainWindow);
     }
-    if ((platform::FileListRowState(panel.list, row) & platform::kItemSelected) == 0) {
-        return;
+}
+
+void ShowPanelPopupAtFocusedRow(PanelPair panel) {
+    if (const PanelFields* fields = PopupPanel(panel)) {
+        const platform::Geometry row = platform::FileListFocusedRowArea(panel.list);
+        platform::ShowPopupMenuAt(fields->popupMenu, ids::kMainWindow, row.x, row.y + row.height);
     }
-    if (IsDotEntry(platform::FileListRowName(panel.list, row))) {
-        return;
-    }
-    platform::ShowPopupMenuAtMouse(fields->popupMenu, ids::kMainWindow);
 }
 
 }  // namespace vireo

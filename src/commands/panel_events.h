@@ -21,5 +21,7 @@ std::string CountLabelText(long long n);
 std::vector<std::string> DragList(PanelPair panel);
 void StartFileDrag(PanelPair panel);
 void ShowPanelPopup(PanelPair panel);
+// The same menu under the same rules, opened from the keyboard: at the list's focused row.
+void ShowPanelPopupAtFocusedRow(PanelPair panel);
 
 }  // namespace vireo

@@ -10,6 +10,9 @@ namespace {
 
 constexpr char kTitle[] = "Please wait...";
 constexpr char kPleaseWait[] = "\r\n\r\nPatientez s'il vous plaît...";
+// What a screen reader calls the empty picture area and the busy bar.
+constexpr char kPictureName[] = "Attente";
+constexpr char kBusyName[] = "Opération en cours";
 constexpr int kWidth = 360;
 constexpr int kHeight = 150;
 
@@ -27,9 +30,12 @@ int ShowProgressWindow(const std::string& text) {
     platform::SetWindowIgnoresCloseRequests(window, true);
     platform::SetWindowTopmost(window, true);
     platform::CreateImageControl(ids::kProgressPicture, 0, 0, 145, 145, 0);
+    platform::SetAccessibleText(ids::kProgressPicture, kPictureName);
     platform::CreateTextLabel(ids::kProgressMessage, 150, 20, 200, 90, text + kPleaseWait,
                               platform::kTextCentered);
     platform::CreateProgressBar(ids::kProgressBar, 175, 90, 150, 15, true);
+    platform::SetAccessibleText(ids::kProgressBar, kBusyName);
+    platform::AnnounceWindow(window, text + kPleaseWait);
     // Opening a window makes it the owner of new controls; the main window's later controls
     // must not land here.
     platform::UseWindowForControls(ids::kMainWindow);

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/keys.h"
+
 namespace platform {
 
 enum class EventKind {
@@ -12,6 +14,7 @@ enum class EventKind {
     ControlEvent,  // source: the control; sub-type: a ControlEventType
     MenuEvent,     // source: the CommandId of the menu item or toolbar button
     CloseRequest,  // the user asked to close window EventWindow(); nothing was closed
+    KeyPressed,    // source: the control with the focus (-1: none); key: what was pressed
     WindowSized,   // never queued: delivered to the procedure bound with BindSizeEvent
 };
 
@@ -34,6 +37,8 @@ struct Event {
     // One entry per dropped item, exactly as the drag source named it: a name may hold any
     // byte, a line feed included.
     std::vector<std::string> droppedFiles;
+    // KeyPressed only: a stroke the window delivers (DeliverKeyStrokes).
+    KeyStroke key;
 };
 
 // Blocks until an event is queued (the toolkit runs meanwhile: repaints, bound size

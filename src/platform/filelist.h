@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/types.h"
+
 namespace platform {
 
 // ItemState bits of a row.
@@ -49,6 +51,11 @@ int FileListColumnWidth(int id, int column);
 bool FileListHasGridLines(int id);
 // Sorts as a click on the column's header would (a second call on the same column reverses).
 void SortFileListByColumn(int id, int column);
+
+// The focused row's area in the client coordinates of the list's window, scrolled into sight
+// first (where the keyboard's menu key opens a menu); the list's own area when no row has the
+// focus.
+Geometry FileListFocusedRowArea(int id);
 
 // Lets the list accept dropped local files (copy effect); a drop queues FilesDropped.
 void EnableFileDrop(int id);

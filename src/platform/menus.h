@@ -16,6 +16,9 @@ void SetMenuItemChecked(int menu, int item, bool checked);
 bool IsMenuItemChecked(int menu, int item);
 // Shows the menu one pixel up and to the left of the mouse pointer and returns at once.
 void ShowPopupMenuAtMouse(int menu, int ownerWindow);
+// Shows the menu with its top-left corner at (x, y) of the owner window's client area and returns
+// at once (a menu opened from the keyboard).
+void ShowPopupMenuAt(int menu, int ownerWindow, int x, int y);
 
 // Introspection for tests and accessibility: the items in order (separators as item -1).
 int MenuEntryCount(int menu);

@@ -16,10 +16,14 @@ void AppendToolbarButton(int command, ImageHandle image, bool toggle);
 void AppendToolbarSeparator();
 void SetToolbarButtonToolTip(int command, const std::string& text);
 std::string ToolbarButtonToolTip(int command);
+// Names the key that does what the button does: screen readers hear it in the button's
+// description, after the tooltip; the tooltip itself stays as it is.
+void SetToolbarButtonKeyName(int command, const std::string& keyName);
 bool IsToolbarButtonToggled(int command);
 
 // Introspection for tests: elements left to right (separators as -1), and a click as a user
-// would make it.
+// would make it (also for a key that stands for a button: a toggle button flips its own state,
+// then its command is queued).
 int ToolbarEntryCount();
 int ToolbarEntryCommand(int index);
 ImageHandle ToolbarButtonImage(int command);

@@ -35,6 +35,9 @@ void SetWindowTopmost(int window, bool topmost);
 bool IsWindowTopmost(int window);
 void ActivateWindowById(int window);
 void RepaintWindowNow(int window);
+// For screen readers: the window only informs (a progress window). It is presented as an alert
+// named by `message`, and announced at once.
+void AnnounceWindow(int window, const std::string& message);
 // A window that ignores close requests entirely (no CloseRequest event either).
 void SetWindowIgnoresCloseRequests(int window, bool ignore);
 

@@ -6,7 +6,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "platform/keys.h"
 #include "platform/types.h"
 
 namespace testing_support {
@@ -49,6 +52,35 @@ void ClickAsUser(int control);
 bool AskToCloseAsUser(int window);
 // Drags the splitter's bar to `firstWidth` pixels from its left edge, as the user would.
 void DragSplitterBar(int splitter, int firstWidth);
+
+// A key pressed and released as the user presses it: it goes to the control that has the focus
+// in the active window.
+void PressKeyAsUser(const platform::KeyStroke& stroke);
+
+// What a screen reader finds: one entry per object of the window's accessible tree, depth first
+// (the window itself first), with the control it belongs to (-1 for none).
+struct AccessibleNode {
+    std::string role;
+    std::string name;
+    std::string description;
+    int control = -1;
+    int depth = 0;
+};
+std::vector<AccessibleNode> AccessibleTreeOf(int window);
+// The items a file list's shown view offers a reader: its cells, row by row (the header's cells
+// first where it has one), each with the row and column it stands for (-1 for a header).
+struct AccessibleItem {
+    int row = -1;
+    int column = -1;
+    std::string name;
+    std::string description;
+};
+std::vector<AccessibleItem> AccessibleItemsOf(int list);
+// Which of them is the object that has the keyboard focus, as a reader follows it: its name.
+std::string AccessibleFocusName();
+
+// Where a shown popup menu's top-left corner is, in the client coordinates of `window`.
+platform::Geometry MenuAreaIn(int menu, int window);
 
 // The window the control is shown in, -1 when none.
 int WindowOfControl(int control);

@@ -1,15 +1,89 @@
 // The toolkit probe on Qt.
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QMenu>
+#include <QMetaEnum>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/qt/registry.h"
 #include "platform/qt/splitter.h"
+#include "platform/qt/text.h"
 #include "support/toolkit_probe.h"
 
 namespace testing_support {
+namespace {
+
+struct QtKey {
+    platform::Key key;
+    Qt::Key qtKey;
+};
+
+constexpr QtKey kQtKeys[] = {
+    {platform::Key::Enter, Qt::Key_Return},  {platform::Key::Escape, Qt::Key_Escape},
+    {platform::Key::Tab, Qt::Key_Tab},       {platform::Key::Backspace, Qt::Key_Backspace},
+    {platform::Key::Delete, Qt::Key_Delete}, {platform::Key::Menu, Qt::Key_Menu},
+    {platform::Key::F1, Qt::Key_F1},         {platform::Key::F2, Qt::Key_F2},
+    {platform::Key::F3, Qt::Key_F3},         {platform::Key::F4, Qt::Key_F4},
+    {platform::Key::F5, Qt::Key_F5},         {platform::Key::F6, Qt::Key_F6},
+    {platform::Key::F7, Qt::Key_F7},         {platform::Key::F8, Qt::Key_F8},
+    {platform::Key::F9, Qt::Key_F9},         {platform::Key::F10, Qt::Key_F10},
+    {platform::Key::F11, Qt::Key_F11},       {platform::Key::F12, Qt::Key_F12},
+};
+
+std::string Text(const QAccessibleInterface& object, QAccessible::Text which) {
+    return platform::detail::FromQt(object.text(which));
+}
+
+std::string RoleName(QAccessible::Role role) {
+    const char* name = QMetaEnum::fromType<QAccessible::Role>().valueToKey(role);
+    return name ? name : std::to_string(static_cast<int>(role));
+}
+
+int ControlOf(const QObject* object) {
+    for (const QObject* o = object; o != nullptr; o = o->parent()) {
+        const QVariant id = o->property("kvControlId");
+        if (id.isValid()) {
+            return id.toInt();
+        }
+        if (o->isWidgetType() && static_cast<const QWidget*>(o)->isWindow()) {
+            break;
+        }
+    }
+    return -1;
+}
+
+void Walk(QAccessibleInterface* object, int depth, int control,
+          std::vector<AccessibleNode>& nodes) {
+    if (object == nullptr || !object->isValid()) {
+        return;
+    }
+    const int own = object->object() ? ControlOf(object->object()) : control;
+    nodes.push_back(AccessibleNode{RoleName(object->role()), Text(*object, QAccessible::Name),
+                                   Text(*object, QAccessible::Description), own, depth});
+    for (int i = 0; i < object->childCount(); ++i) {
+        Walk(object->child(i), depth + 1, own, nodes);
+    }
+}
+
+QAbstractItemView* ShownView(int list) {
+    QWidget* control = platform::detail::ControlWidget(list);
+    if (control == nullptr) {
+        return nullptr;
+    }
+    for (QAbstractItemView* view : control->findChildren<QAbstractItemView*>()) {
+        if (view->isVisible()) {
+            return view;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 void RunSoon(std::function<void()> work) {
     QTimer::singleShot(0, std::move(work));
@@ -60,6 +134,78 @@ void DragSplitterBar(int splitter, int firstWidth) {
             qobject_cast<platform::detail::Splitter*>(platform::detail::ControlWidget(splitter))) {
         bar->DragBarTo(firstWidth);
     }
+}
+
+void PressKeyAsUser(const platform::KeyStroke& stroke) {
+    const auto* known = std::find_if(std::begin(kQtKeys), std::end(kQtKeys),
+                                     [&](const QtKey& k) { return k.key == stroke.key; });
+    if (known == std::end(kQtKeys)) {
+        return;
+    }
+    Qt::KeyboardModifiers held;
+    held.setFlag(Qt::ShiftModifier, (stroke.modifiers & platform::kShift) != 0);
+    held.setFlag(Qt::ControlModifier, (stroke.modifiers & platform::kControl) != 0);
+    held.setFlag(Qt::AltModifier, (stroke.modifiers & platform::kAlt) != 0);
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) {
+        target = QApplication::activeWindow();
+    }
+    if (target != nullptr) {
+        QTest::keyClick(target, known->qtKey, held);
+    }
+}
+
+std::vector<AccessibleNode> AccessibleTreeOf(int window) {
+    std::vector<AccessibleNode> nodes;
+    if (QWidget* top = platform::detail::WindowWidget(window)) {
+        Walk(QAccessible::queryAccessibleInterface(top), 0, -1, nodes);
+    }
+    return nodes;
+}
+
+std::vector<AccessibleItem> AccessibleItemsOf(int list) {
+    std::vector<AccessibleItem> items;
+    QAbstractItemView* view = ShownView(list);
+    QAccessibleInterface* shown = view ? QAccessible::queryAccessibleInterface(view) : nullptr;
+    if (shown == nullptr) {
+        return items;
+    }
+    for (int i = 0; i < shown->childCount(); ++i) {
+        QAccessibleInterface* item = shown->child(i);
+        if (item == nullptr) {
+            continue;
+        }
+        AccessibleItem entry{-1, -1, Text(*item, QAccessible::Name),
+                             Text(*item, QAccessible::Description)};
+        if (QAccessibleTableCellInterface* cell = item->tableCellInterface()) {
+            entry.row = cell->rowIndex();
+            entry.column = cell->columnIndex();
+        }
+        items.push_back(entry);
+    }
+    return items;
+}
+
+std::string AccessibleFocusName() {
+    QWidget* focused = QApplication::focusWidget();
+    QAccessibleInterface* object = focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+    while (object != nullptr && object->focusChild() != nullptr && object->focusChild() != object) {
+        object = object->focusChild();
+    }
+    return object ? Text(*object, QAccessible::Name) : std::string();
+}
+
+platform::Geometry MenuAreaIn(int menu, int window) {
+    QWidget* top = platform::detail::WindowWidget(window);
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        auto* shown = qobject_cast<QMenu*>(widget);
+        if (top != nullptr && shown != nullptr && shown->isVisible() &&
+            shown->property("kvMenu").toInt() == menu) {
+            const QPoint at = top->mapFromGlobal(shown->pos());
+            return {at.x(), at.y(), shown->width(), shown->height()};
+        }
+    }
+    return {};
 }
 
 int WindowOfControl(int control) {

@@ -4,6 +4,7 @@
 
 #include "platform/filelist.h"
 #include "platform/filelist/display_text.h"
+#include "platform/filelist/row_description.h"
 #include "platform/filelist/type_cache.h"
 #include "platform/qt/text.h"
 
@@ -96,6 +97,9 @@ QVariant FileModel::data(const QModelIndex& index, int role) const {
                 return TypeCache::Shared().Icon(row->type, detail::ToQt(row->name));
             }
             return {};
+        case Qt::AccessibleDescriptionRole:
+            // Every view exposes the name column; the list views expose nothing else.
+            return index.column() == kColumnName ? RowDescription(*this, index.row()) : QVariant();
         case Qt::TextAlignmentRole:
             if (index.column() == kColumnSize) {
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -107,7 +111,8 @@ QVariant FileModel::data(const QModelIndex& index, int role) const {
 }
 
 QVariant FileModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) {
+    // The tooltip names a column whose title is cut.
+    if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
         return {};
     }
     switch (section) {

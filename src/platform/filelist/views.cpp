@@ -2,11 +2,15 @@
 
 #include <QDragEnterEvent>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <algorithm>
+
+#include "platform/filelist/file_model.h"
 
 namespace platform::filelist {
 namespace {
@@ -51,7 +55,31 @@ private:
     QListView* view_;
 };
 
+bool IsEnter(const QKeyEvent& event) {
+    const Qt::KeyboardModifiers held = event.modifiers() & ~Qt::KeypadModifier;
+    return (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) &&
+           held == Qt::NoModifier;
+}
+
+const Row* RowOf(const QAbstractItemView& view, const QModelIndex& index) {
+    const auto* rows = qobject_cast<const FileModel*>(view.model());
+    return rows != nullptr && index.isValid() ? rows->RowAt(index.row()) : nullptr;
+}
+
+// The ".." row that heads every folder listing; none in the drive list.
+QModelIndex ParentRow(const QAbstractItemView& view) {
+    const QModelIndex first = view.model() ? view.model()->index(0, 0) : QModelIndex();
+    const Row* row = RowOf(view, first);
+    return row != nullptr && row->kind == RowKind::Parent ? first : QModelIndex();
+}
+
 }  // namespace
+
+template <typename Base>
+bool ExplorerView<Base>::KeepsKey(const QKeyEvent& event) const {
+    const Row* row = RowOf(*this, this->currentIndex());
+    return IsEnter(event) && row != nullptr && row->IsDirectory();
+}
 
 template <typename Base>
 void ExplorerView<Base>::mousePressEvent(QMouseEvent* event) {
@@ -96,6 +124,14 @@ void ExplorerView<Base>::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
         events_.Activated(this->currentIndex());
+        return;
+    }
+    // Backspace goes up one folder, as the ".." row does.
+    if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        if (const QModelIndex parent = ParentRow(*this); parent.isValid()) {
+            events_.Activated(parent);
+        }
         return;
     }
     Base::keyPressEvent(event);
@@ -199,6 +235,26 @@ void DetailsView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
         painter->drawLine(x, r.top(), x, r.bottom());
     }
     painter->restore();
+}
+
+bool DetailsView::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip) {
+        return QTreeView::viewportEvent(event);
+    }
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex cell = indexAt(help->pos());
+    const QString text = cell.data(Qt::DisplayRole).toString();
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    const QRect shown = visualRect(cell);
+    if (!cell.isValid() || text.isEmpty() ||
+        itemDelegateForIndex(cell)->sizeHint(option, cell).width() <= shown.width()) {
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), text, viewport(), shown);
+    return true;
 }
 
 }  // namespace platform::filelist

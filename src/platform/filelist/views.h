@@ -5,6 +5,8 @@
 #include <QListView>
 #include <QTreeView>
 
+#include "platform/qt/key_keeper.h"
+
 class QMimeData;
 
 namespace platform::filelist {
@@ -29,11 +31,13 @@ public:
 
 // Mouse, keyboard and drop handling shared by both views.
 template <typename Base>
-class ExplorerView : public Base {
+class ExplorerView : public Base, public detail::KeyKeeper {
 public:
     explicit ExplorerView(ViewEvents& events) : events_(events) {}
     // The pending layout now, so that a scroll position can be set on it.
     void LayOutNow() { this->executeDelayedItemsLayout(); }
+    // Enter on a folder row opens it here, whatever the window does with Enter elsewhere.
+    bool KeepsKey(const QKeyEvent& event) const override;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -68,6 +72,8 @@ public:
 protected:
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
                  const QModelIndex& index) const override;
+    // A cell whose text is cut shows it whole in a tooltip.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     bool gridLines_ = false;

@@ -90,7 +90,8 @@ bool CreateTextLabel(int id, int x, int y, int width, int height, const std::str
     ApplyFrame(label, flags);
     label->setAlignment(AlignmentFor(flags));
     label->setWordWrap(true);
-    label->setAccessibleName(detail::ToQt(text));
+    // Read with its line breaks, as shown.
+    label->setAccessibleName(detail::ToQt(TextForDisplay(text)));
     if (!Register(id, label, x, y, width, height)) {
         return false;
     }

@@ -1,6 +1,8 @@
 #include "platform/qt/hyperlink.h"
 
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 #include "platform/events.h"
 
@@ -16,6 +18,7 @@ Hyperlink::Hyperlink(int id, const QString& text, QColor hoverColour)
     setFont(underlined);
     setCursor(Qt::PointingHandCursor);
     setAttribute(Qt::WA_Hover);
+    setFocusPolicy(Qt::StrongFocus);
     ApplyColour();
 }
 
@@ -43,14 +46,40 @@ void Hyperlink::mouseReleaseEvent(QMouseEvent* event) {
                        rect().contains(event->position().toPoint());
     pressed_ = false;
     if (click) {
-        Event report;
-        report.kind = EventKind::ControlEvent;
-        report.source = id_;
-        report.type = ControlEventType::LeftClick;
-        report.window = property("kvWindow").toInt();
-        PostEvent(report);
+        Follow();
     }
     QLabel::mouseReleaseEvent(event);
+}
+
+void Hyperlink::Follow() {
+    Event report;
+    report.kind = EventKind::ControlEvent;
+    report.source = id_;
+    report.type = ControlEventType::LeftClick;
+    report.window = property("kvWindow").toInt();
+    PostEvent(report);
+}
+
+void Hyperlink::focusInEvent(QFocusEvent* event) {
+    QLabel::focusInEvent(event);
+    update();
+}
+
+void Hyperlink::focusOutEvent(QFocusEvent* event) {
+    QLabel::focusOutEvent(event);
+    update();
+}
+
+void Hyperlink::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.backgroundColor = palette().color(QPalette::Window);
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }
 
 void Hyperlink::ApplyColour() {

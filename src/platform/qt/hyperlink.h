@@ -1,4 +1,5 @@
-// A text label that behaves as a link: underlined, hand pointer, hover colour, click event.
+// A text label that behaves as a link: underlined, hand pointer, hover colour, click event; Tab
+// reaches it, and it shows when it has the focus.
 #pragma once
 
 #include <QLabel>
@@ -11,12 +12,17 @@ public:
     Hyperlink(int id, const QString& text, QColor hoverColour);
 
     bool IsHovered() const { return hovered_; }
+    // What a click does: queues the label's control event.
+    void Follow();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ApplyColour();

@@ -170,6 +170,16 @@ void ShowPopupMenuAtMouse(int menu, int ownerWindow) {
     qMenu->popup(QCursor::pos() - QPoint(1, 1));
 }
 
+void ShowPopupMenuAt(int menu, int ownerWindow, int x, int y) {
+    QMenu* qMenu = MenuOf(menu);
+    QWidget* owner = detail::WindowWidget(ownerWindow);
+    if (qMenu == nullptr || owner == nullptr) {
+        return;
+    }
+    qMenu->setProperty("kvOwner", ownerWindow);
+    qMenu->popup(owner->mapToGlobal(QPoint(x, y)));
+}
+
 int MenuEntryCount(int menu) {
     QMenu* qMenu = MenuOf(menu);
     return qMenu ? static_cast<int>(qMenu->actions().size()) : 0;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QSizeGrip>
+#include <QStringList>
 #include <map>
 #include <vector>
 
@@ -118,8 +119,17 @@ detail::StatusField* FieldOf(int statusBar, int field) {
     return &bar->fields[static_cast<std::size_t>(field)];
 }
 
+// The fields are drawn, not widgets of their own: a screen reader reads their texts in the bar's
+// description.
 void Refresh(int statusBar) {
     if (auto* bar = BarOf(statusBar)) {
+        QStringList texts;
+        for (const auto& field : bar->fields) {
+            if (!field.text.isEmpty()) {
+                texts.append(field.text);
+            }
+        }
+        bar->setAccessibleDescription(texts.join(QStringLiteral(", ")));
         bar->update();
     }
 }

@@ -20,16 +20,17 @@ struct ToolbarEntry {
     int command = kSeparator;
     QPointer<QAction> action;
     ImageHandle image = 0;
+    QString keyName;
 };
 
 QPointer<QToolBar> gToolbar;
 int gToolbarWindow = -1;
 std::vector<ToolbarEntry> gEntries;
 
-QAction* ActionOf(int command) {
-    for (const auto& entry : gEntries) {
+ToolbarEntry* EntryOf(int command) {
+    for (auto& entry : gEntries) {
         if (entry.command == command && entry.action) {
-            return entry.action;
+            return &entry;
         }
     }
     return nullptr;
@@ -62,6 +63,23 @@ void AnnounceEveryToggle(QAction* action, int command, int window) {
             },
             Qt::QueuedConnection);
     });
+}
+
+QAction* ActionOf(int command) {
+    const ToolbarEntry* entry = EntryOf(command);
+    return entry ? entry->action.data() : nullptr;
+}
+
+// The button is known by its tooltip; its description adds the key that does the same.
+void DescribeButton(const ToolbarEntry& entry) {
+    QWidget* button = gToolbar ? gToolbar->widgetForAction(entry.action) : nullptr;
+    if (button == nullptr) {
+        return;
+    }
+    const QString tip = entry.action->toolTip();
+    button->setAccessibleName(tip);
+    button->setAccessibleDescription(
+        entry.keyName.isEmpty() ? tip : tip + QStringLiteral(" (") + entry.keyName + ')');
 }
 
 }  // namespace
@@ -100,26 +118,27 @@ void AppendToolbarButton(int command, ImageHandle image, bool toggle) {
     if (toggle) {
         AnnounceEveryToggle(action, command, window);
     }
-    gEntries.push_back(ToolbarEntry{command, action, image});
+    gEntries.push_back(ToolbarEntry{command, action, image, {}});
 }
 
 void AppendToolbarSeparator() {
     if (!gToolbar) {
         return;
     }
-    gEntries.push_back(ToolbarEntry{kSeparator, gToolbar->addSeparator(), 0});
+    gEntries.push_back(ToolbarEntry{kSeparator, gToolbar->addSeparator(), 0, {}});
 }
 
 void SetToolbarButtonToolTip(int command, const std::string& text) {
-    QAction* action = ActionOf(command);
-    if (action == nullptr) {
-        return;
+    if (ToolbarEntry* entry = EntryOf(command)) {
+        entry->action->setToolTip(detail::ToQt(text));
+        DescribeButton(*entry);
     }
-    const QString shown = detail::ToQt(text);
-    action->setToolTip(shown);
-    if (QWidget* button = gToolbar->widgetForAction(action)) {
-        button->setAccessibleName(shown);
-        button->setAccessibleDescription(shown);
+}
+
+void SetToolbarButtonKeyName(int command, const std::string& keyName) {
+    if (ToolbarEntry* entry = EntryOf(command)) {
+        entry->keyName = detail::ToQt(keyName);
+        DescribeButton(*entry);
     }
 }
 

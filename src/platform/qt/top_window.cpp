@@ -4,12 +4,14 @@
 #include <QResizeEvent>
 
 #include "platform/events.h"
+#include "platform/qt/accessibility.h"
 #include "platform/statusbar.h"
 #include "platform/toolbar.h"
 
 namespace platform::detail {
 
 TopWindow::TopWindow(int number, Qt::WindowFlags flags) : QWidget(nullptr, flags), number_(number) {
+    InstallAccessibility();
     setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
