@@ -18,6 +18,7 @@
 #include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/filelist.h"
+#include "platform/keys.h"
 #include "platform/shell.h"
 #include "platform/statusbar.h"
 #include "platform/windows.h"
@@ -278,6 +279,12 @@ TEST_F(AboutWindowTest, MainWindowEventsAreSwallowedWhileAboutIsOpen) {
          {dropped_});
     Post(EventKind::ControlEvent, ids::kMainWindow, ids::kLeftList, ControlEventType::Change);
     Post(EventKind::ControlEvent, ids::kMainWindow, ids::kLeftList, ControlEventType::DragStart);
+    Event tab;
+    tab.kind = EventKind::KeyPressed;
+    tab.window = ids::kMainWindow;
+    tab.source = ids::kLeftList;
+    tab.key = {platform::Key::Tab};
+    platform::PostEvent(tab);
     ShowAbout([splitterBefore] {
         EXPECT_TRUE(platform::IsWindowEnabled(ids::kMainWindow)) << "About disables nothing";
         // The main window's layout runs from its own size handling, whichever loop waits.
@@ -291,6 +298,7 @@ TEST_F(AboutWindowTest, MainWindowEventsAreSwallowedWhileAboutIsOpen) {
     EXPECT_TRUE(platform::ControlText(ids::kLeftPath).empty());
     EXPECT_TRUE(platform::ControlText(ids::kLeftCount).empty());
     EXPECT_EQ(platform::FileListFirstSelectedRow(ids::kLeftList), -1);
+    EXPECT_EQ(vireo::ActivePanel, vireo::kLeftPanel);
     EXPECT_TRUE(tree_.Exists("gauche/a.txt"));
     EXPECT_FALSE(tree_.Exists("droite/a.txt"));
     EXPECT_TRUE(dialogs_.Requests().empty());
@@ -368,6 +376,73 @@ TEST_F(AboutWindowTest, RealClicksOnALinkAndOnFermerReachTheLoop) {
     });
     EXPECT_EQ(opened_, std::vector<std::string>{vireo::MailLinkTarget()});
     EXPECT_EQ(dialogs_.Messages().size(), 1u);
+}
+
+// ---- Keys -------------------------------------------------------------------------------
+
+constexpr platform::KeyStroke kTab{platform::Key::Tab};
+constexpr platform::KeyStroke kShiftTab{platform::Key::Tab, platform::kShift};
+constexpr platform::KeyStroke kEnter{platform::Key::Enter};
+constexpr platform::KeyStroke kEscape{platform::Key::Escape};
+
+TEST_F(AboutWindowTest, TabGoesFromFermerToEachLinkAndBack) {
+    ShowAbout([] {
+        ASSERT_TRUE(testing_support::WaitUntilActive(ids::kAboutWindow));
+        EXPECT_EQ(platform::FocusedControl(), ids::kAboutClose) << "the way out has the focus";
+        const int forward[] = {ids::kAboutWebLink, ids::kAboutMailLink, ids::kAboutClose};
+        for (int control : forward) {
+            testing_support::PressKeyAsUser(kTab);
+            EXPECT_EQ(platform::FocusedControl(), control);
+        }
+        testing_support::PressKeyAsUser(kShiftTab);
+        EXPECT_EQ(platform::FocusedControl(), ids::kAboutMailLink);
+        EXPECT_TRUE(platform::IsWindowOpen(ids::kAboutWindow)) << "Tab closes nothing";
+        testing_support::PressKeyAsUser(kEscape);
+    });
+    EXPECT_TRUE(opened_.empty());
+}
+
+TEST_F(AboutWindowTest, EscapeOrEnterCloseTheWindowEnterOnALinkFollowsIt) {
+    struct Case {
+        int focused;
+        platform::KeyStroke key;
+        std::vector<std::string> opened;
+    };
+    const Case cases[] = {
+        {ids::kAboutClose, kEscape, {}},
+        {ids::kAboutClose, kEnter, {}},
+        {ids::kAboutWebLink, kEscape, {}},
+        {ids::kAboutWebLink, kEnter, {vireo::WebLinkTarget()}},
+        {ids::kAboutMailLink, kEnter, {vireo::MailLinkTarget()}},
+    };
+    for (const Case& c : cases) {
+        opened_.clear();
+        ShowAbout([&c] {
+            ASSERT_TRUE(testing_support::WaitUntilActive(ids::kAboutWindow));
+            platform::FocusControl(c.focused);
+            testing_support::PressKeyAsUser(c.key);
+        });
+        EXPECT_EQ(opened_, c.opened) << c.focused << " " << static_cast<int>(c.key.key);
+        EXPECT_TRUE(dialogs_.Requests().empty());
+    }
+}
+
+TEST_F(AboutWindowTest, EnterOnALinkThatFailsWarnsAndKeepsTheWindow) {
+    openerSucceeds_ = false;
+    ShowAbout([this] {
+        ASSERT_TRUE(testing_support::WaitUntilActive(ids::kAboutWindow));
+        platform::FocusControl(ids::kAboutMailLink);
+        testing_support::PressKeyAsUser(kEnter);
+        // Runs once the loop has taken the key and shown its warning.
+        testing_support::RunSoon([this] {
+            EXPECT_TRUE(platform::IsWindowOpen(ids::kAboutWindow));
+            EXPECT_EQ(
+                dialogs_.Messages(),
+                std::vector<std::string>{"Messagerie...|Impossible d'utiliser votre messagerie!"});
+            testing_support::PressKeyAsUser(kEscape);
+        });
+    });
+    EXPECT_EQ(opened_, std::vector<std::string>{vireo::MailLinkTarget()});
 }
 
 }  // namespace

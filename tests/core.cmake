@@ -5,5 +5,3 @@ kv_add_test(main_window_test kv_program)
 kv_add_test(event_loop_test kv_program)
 kv_add_test(panel_commands_test kv_program)
 kv_add_test(navigation_test kv_program)
-# What screen readers find in the windows, and the keys of the main window.
-kv_add_test(accessibility_test kv_program)

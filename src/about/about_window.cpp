@@ -101,7 +101,8 @@ void ShowAboutWindow() {
     CreateAboutStatusBar();
     // Tab goes from link to link and to "Fermer", which has the focus first, so that Enter
     // closes the window unless a link was chosen.
-    platform::DeliverKeyStrokes(ids::kAboutWindow, {{platform::Key::Escape}, {platform::Key::Enter}});
+    platform::DeliverKeyStrokes(ids::kAboutWindow,
+                                {{platform::Key::Escape}, {platform::Key::Enter}});
     platform::FocusControl(ids::kAboutClose);
     RunAboutLoop();
     platform::CloseWindowById(ids::kAboutWindow);

@@ -53,9 +53,14 @@ bool AskToCloseAsUser(int window);
 // Drags the splitter's bar to `firstWidth` pixels from its left edge, as the user would.
 void DragSplitterBar(int splitter, int firstWidth);
 
+// Waits (bounded) until the window is the active one, which takes the keyboard; false when it
+// did not become active.
+bool WaitUntilActive(int window);
 // A key pressed and released as the user presses it: it goes to the control that has the focus
 // in the active window.
 void PressKeyAsUser(const platform::KeyStroke& stroke);
+// The key held down: its press, `repeats` presses repeated by the keyboard, then its release.
+void HoldKeyAsUser(const platform::KeyStroke& stroke, int repeats);
 
 // What a screen reader finds: one entry per object of the window's accessible tree, depth first
 // (the window itself first), with the control it belongs to (-1 for none).

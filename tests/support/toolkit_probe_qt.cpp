@@ -136,23 +136,35 @@ void DragSplitterBar(int splitter, int firstWidth) {
     }
 }
 
+bool WaitUntilActive(int window) {
+    QWidget* top = platform::detail::WindowWidget(window);
+    return top != nullptr && QTest::qWaitForWindowActive(top);
+}
+
 void PressKeyAsUser(const platform::KeyStroke& stroke) {
+    HoldKeyAsUser(stroke, 0);
+}
+
+void HoldKeyAsUser(const platform::KeyStroke& stroke, int repeats) {
     const auto* known = std::find_if(std::begin(kQtKeys), std::end(kQtKeys),
                                      [&](const QtKey& k) { return k.key == stroke.key; });
-    if (known == std::end(kQtKeys)) {
+    QWidget* target = QApplication::focusWidget();
+    if (target == nullptr) {
+        target = QApplication::activeWindow();
+    }
+    if (known == std::end(kQtKeys) || target == nullptr) {
         return;
     }
     Qt::KeyboardModifiers held;
     held.setFlag(Qt::ShiftModifier, (stroke.modifiers & platform::kShift) != 0);
     held.setFlag(Qt::ControlModifier, (stroke.modifiers & platform::kControl) != 0);
     held.setFlag(Qt::AltModifier, (stroke.modifiers & platform::kAlt) != 0);
-    QWidget* target = QApplication::focusWidget();
-    if (target == nullptr) {
-        target = QApplication::activeWindow();
+    QTest::keyPress(target, known->qtKey, held);
+    for (int i = 0; i < repeats; ++i) {
+        QKeyEvent again(QEvent::KeyPress, known->qtKey, held, QString(), true);
+        QApplication::sendEvent(target, &again);
     }
-    if (target != nullptr) {
-        QTest::keyClick(target, known->qtKey, held);
-    }
+    QTest::keyRelease(target, known->qtKey, held);
 }
 
 std::vector<AccessibleNode> AccessibleTreeOf(int window) {
@@ -188,7 +200,8 @@ std::vector<AccessibleItem> AccessibleItemsOf(int list) {
 
 std::string AccessibleFocusName() {
     QWidget* focused = QApplication::focusWidget();
-    QAccessibleInterface* object = focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
+    QAccessibleInterface* object =
+        focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
     while (object != nullptr && object->focusChild() != nullptr && object->focusChild() != object) {
         object = object->focusChild();
     }

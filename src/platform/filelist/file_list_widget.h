@@ -76,6 +76,7 @@ private:
     bool AcceptsDrop(const QMimeData* data) const override;
     void Dropped(const QMimeData* data) override;
     void SetQuiet(bool quiet) override { quiet_ = quiet; }
+    int FocusRow() const override { return rows_.Current(); }
 
     void Post(ControlEventType type);
     void ReportChange();

@@ -61,23 +61,23 @@ bool IsEnter(const QKeyEvent& event) {
            held == Qt::NoModifier;
 }
 
-const Row* RowOf(const QAbstractItemView& view, const QModelIndex& index) {
-    const auto* rows = qobject_cast<const FileModel*>(view.model());
-    return rows != nullptr && index.isValid() ? rows->RowAt(index.row()) : nullptr;
+const FileModel* RowsOf(const QAbstractItemView& view) {
+    return qobject_cast<const FileModel*>(view.model());
 }
 
 // The ".." row that heads every folder listing; none in the drive list.
 QModelIndex ParentRow(const QAbstractItemView& view) {
-    const QModelIndex first = view.model() ? view.model()->index(0, 0) : QModelIndex();
-    const Row* row = RowOf(view, first);
-    return row != nullptr && row->kind == RowKind::Parent ? first : QModelIndex();
+    const FileModel* rows = RowsOf(view);
+    const Row* first = rows != nullptr ? rows->RowAt(0) : nullptr;
+    return first != nullptr && first->kind == RowKind::Parent ? rows->index(0, 0) : QModelIndex();
 }
 
 }  // namespace
 
 template <typename Base>
 bool ExplorerView<Base>::KeepsKey(const QKeyEvent& event) const {
-    const Row* row = RowOf(*this, this->currentIndex());
+    const FileModel* rows = RowsOf(*this);
+    const Row* row = rows != nullptr ? rows->RowAt(events_.FocusRow()) : nullptr;
     return IsEnter(event) && row != nullptr && row->IsDirectory();
 }
 

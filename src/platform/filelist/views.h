@@ -27,6 +27,9 @@ public:
     virtual void Dropped(const QMimeData* data) = 0;
     // Changes the view makes on its own (a focus row on focus-in) are no user action.
     virtual void SetQuiet(bool quiet) = 0;
+    // The focus row as the program or the user set it last (-1: none), even before the view
+    // was told of it.
+    virtual int FocusRow() const = 0;
 };
 
 // Mouse, keyboard and drop handling shared by both views.

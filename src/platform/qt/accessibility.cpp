@@ -18,7 +18,8 @@ constexpr char kAlertProperty[] = "kvAlert";
 // The role follows the window's state, since a reader may have asked before the announcement.
 class TopWindowAccessible : public QAccessibleWidget {
 public:
-    explicit TopWindowAccessible(QWidget* window) : QAccessibleWidget(window, QAccessible::Window) {}
+    explicit TopWindowAccessible(QWidget* window)
+        : QAccessibleWidget(window, QAccessible::Window) {}
 
     QAccessible::Role role() const override {
         return widget()->property(kAlertProperty).toBool() ? QAccessible::AlertMessage

@@ -22,16 +22,13 @@ struct KeyName {
 };
 
 constexpr KeyName kKeys[] = {
-    {Qt::Key_Return, Key::Enter},      {Qt::Key_Enter, Key::Enter},
-    {Qt::Key_Escape, Key::Escape},     {Qt::Key_Tab, Key::Tab},
-    {Qt::Key_Backtab, Key::Tab},       {Qt::Key_Backspace, Key::Backspace},
-    {Qt::Key_Delete, Key::Delete},     {Qt::Key_Menu, Key::Menu},
-    {Qt::Key_F1, Key::F1},             {Qt::Key_F2, Key::F2},
-    {Qt::Key_F3, Key::F3},             {Qt::Key_F4, Key::F4},
-    {Qt::Key_F5, Key::F5},             {Qt::Key_F6, Key::F6},
-    {Qt::Key_F7, Key::F7},             {Qt::Key_F8, Key::F8},
-    {Qt::Key_F9, Key::F9},             {Qt::Key_F10, Key::F10},
-    {Qt::Key_F11, Key::F11},           {Qt::Key_F12, Key::F12},
+    {Qt::Key_Return, Key::Enter},  {Qt::Key_Enter, Key::Enter}, {Qt::Key_Escape, Key::Escape},
+    {Qt::Key_Tab, Key::Tab},       {Qt::Key_Backtab, Key::Tab}, {Qt::Key_Backspace, Key::Backspace},
+    {Qt::Key_Delete, Key::Delete}, {Qt::Key_Menu, Key::Menu},   {Qt::Key_F1, Key::F1},
+    {Qt::Key_F2, Key::F2},         {Qt::Key_F3, Key::F3},       {Qt::Key_F4, Key::F4},
+    {Qt::Key_F5, Key::F5},         {Qt::Key_F6, Key::F6},       {Qt::Key_F7, Key::F7},
+    {Qt::Key_F8, Key::F8},         {Qt::Key_F9, Key::F9},       {Qt::Key_F10, Key::F10},
+    {Qt::Key_F11, Key::F11},       {Qt::Key_F12, Key::F12},
 };
 
 // A stroke held with the Meta key, or of a key the program does not know, is none of its own.
