@@ -364,6 +364,11 @@ TEST_F(AboutWindowTest, ALinkThatFailsWarnsAndKeepsTheWindowForAnotherTry) {
     }
 }
 
+TEST_F(AboutWindowTest, AScreenReaderPressesALinkAsAClickDoes) {
+    ShowAbout([] { EXPECT_TRUE(testing_support::PressAsReader(ids::kAboutWebLink)); });
+    EXPECT_EQ(opened_, std::vector<std::string>{vireo::WebLinkTarget()});
+}
+
 TEST_F(AboutWindowTest, RealClicksOnALinkAndOnFermerReachTheLoop) {
     openerSucceeds_ = false;
     ShowAbout([] {

@@ -85,12 +85,21 @@ protected:
 
 TEST_F(AccessibilityTest, EveryControlOfTheMainWindowHasAName) {
     EXPECT_EQ(Unnamed(ids::kMainWindow), std::vector<std::string>{});
-    // The status bar's fields are drawn, so its description reads them.
-    for (const AccessibleNode& node : testing_support::AccessibleTreeOf(ids::kMainWindow)) {
-        if (node.name == "Barre d'état") {
-            EXPECT_NE(node.description.find("Korvel Vireo"), std::string::npos);
+    // The status bar's fields are drawn, so its description reads them, and follows them.
+    const auto statusBar = [] {
+        for (const AccessibleNode& node : testing_support::AccessibleTreeOf(ids::kMainWindow)) {
+            if (node.role == "StatusBar") {
+                return node;
+            }
         }
-    }
+        return AccessibleNode{};
+    };
+    EXPECT_EQ(statusBar().name, "Barre d'état");
+    EXPECT_EQ(statusBar().description.rfind("Korvel Vireo, ", 0), 0u) << statusBar().description;
+    platform::SetStatusFieldText(ids::kMainStatusBar, 2, "Envoi de fichiers à la corbeille",
+                                 platform::kFieldRaised);
+    EXPECT_NE(statusBar().description.find(", Envoi de fichiers à la corbeille, "),
+              std::string::npos);
 }
 
 TEST_F(AccessibilityTest, RowsOfBothListsTellNameSizeTypeAndDate) {

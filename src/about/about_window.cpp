@@ -103,6 +103,7 @@ void ShowAboutWindow() {
     // closes the window unless a link was chosen.
     platform::DeliverKeyStrokes(ids::kAboutWindow,
                                 {{platform::Key::Escape}, {platform::Key::Enter}});
+    platform::MarkDefaultButton(ids::kAboutClose);
     platform::FocusControl(ids::kAboutClose);
     RunAboutLoop();
     platform::CloseWindowById(ids::kAboutWindow);

@@ -31,6 +31,9 @@ bool CreateImageControl(int id, int x, int y, int width, int height, ImageHandle
 bool CreateHyperlink(int id, int x, int y, int width, int height, const std::string& text,
                      Rgb hoverColour);
 bool CreatePushButton(int id, int x, int y, int width, int height, const std::string& text);
+// Draws the push button as its window's default one, the button Enter stands for (the window
+// hands Enter to the program, which does what the button does).
+void MarkDefaultButton(int id);
 // Range 0 to 100; `marquee` switches it to the indeterminate mode with a 100 ms step.
 bool CreateProgressBar(int id, int x, int y, int width, int height, bool marquee);
 bool CreateContainer(int id, int x, int y, int width, int height, unsigned flags);

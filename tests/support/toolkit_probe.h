@@ -81,6 +81,8 @@ struct AccessibleItem {
     std::string description;
 };
 std::vector<AccessibleItem> AccessibleItemsOf(int list);
+// The control's "press" as a screen reader's user chooses it; false when it offers none.
+bool PressAsReader(int control);
 // Which of them is the object that has the keyboard focus, as a reader follows it: its name.
 std::string AccessibleFocusName();
 

@@ -198,6 +198,18 @@ std::vector<AccessibleItem> AccessibleItemsOf(int list) {
     return items;
 }
 
+bool PressAsReader(int control) {
+    QWidget* widget = platform::detail::ControlWidget(control);
+    QAccessibleInterface* object = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    QAccessibleActionInterface* actions = object ? object->actionInterface() : nullptr;
+    if (actions == nullptr ||
+        !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) {
+        return false;
+    }
+    actions->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
+
 std::string AccessibleFocusName() {
     QWidget* focused = QApplication::focusWidget();
     QAccessibleInterface* object =

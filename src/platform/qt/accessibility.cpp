@@ -51,6 +51,16 @@ QAccessibleInterface* LayerWidgets(const QString& className, QObject* object) {
     if (className == QLatin1String(Hyperlink::staticMetaObject.className())) {
         return new HyperlinkAccessible(static_cast<Hyperlink*>(object));
     }
+    auto* widget = static_cast<QWidget*>(object);
+    // A container or a file list's frame holds controls; readers would call a plain frame a
+    // window of its own.
+    if (className == QLatin1String("QFrame") && object->property("kvControlId").isValid()) {
+        return new QAccessibleWidget(widget, QAccessible::Pane);
+    }
+    if (className == QLatin1String("QWidget") &&
+        object->property("kvEdge").toString() == QLatin1String("bottom")) {
+        return new QAccessibleWidget(widget, QAccessible::StatusBar);
+    }
     return nullptr;
 }
 

@@ -137,6 +137,12 @@ bool CreatePushButton(int id, int x, int y, int width, int height, const std::st
     return Register(id, button, x, y, width, height);
 }
 
+void MarkDefaultButton(int id) {
+    if (auto* button = qobject_cast<QPushButton*>(detail::ControlWidget(id))) {
+        button->setDefault(true);
+    }
+}
+
 bool CreateProgressBar(int id, int x, int y, int width, int height, bool marquee) {
     auto* bar = new QProgressBar;
     bar->setTextVisible(false);
