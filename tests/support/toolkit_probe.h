@@ -83,8 +83,6 @@ struct AccessibleItem {
 std::vector<AccessibleItem> AccessibleItemsOf(int list);
 // The control's "press" as a screen reader's user chooses it; false when it offers none.
 bool PressAsReader(int control);
-// Which of them is the object that has the keyboard focus, as a reader follows it: its name.
-std::string AccessibleFocusName();
 
 // Where a shown popup menu's top-left corner is, in the client coordinates of `window`.
 platform::Geometry MenuAreaIn(int menu, int window);

@@ -210,16 +210,6 @@ bool PressAsReader(int control) {
     return true;
 }
 
-std::string AccessibleFocusName() {
-    QWidget* focused = QApplication::focusWidget();
-    QAccessibleInterface* object =
-        focused ? QAccessible::queryAccessibleInterface(focused) : nullptr;
-    while (object != nullptr && object->focusChild() != nullptr && object->focusChild() != object) {
-        object = object->focusChild();
-    }
-    return object ? Text(*object, QAccessible::Name) : std::string();
-}
-
 platform::Geometry MenuAreaIn(int menu, int window) {
     QWidget* top = platform::detail::WindowWidget(window);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
