@@ -1,6 +1,7 @@
 // The desktop shell: opening items and addresses, properties, help and folder icons.
 #pragma once
 
+#include <string>
 #include <functional>
 #include <string>
 

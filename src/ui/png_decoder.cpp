@@ -1,15 +1,15 @@
 #include "ui/png_decoder.h"
 
-#include <png.h>
-
 #include <cstring>
+
+#include "platform/png.h"
 
 namespace vireo {
 namespace {
 
 constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
 // Far beyond any picture of the program; keeps a corrupt header from asking for gigabytes.
-constexpr png_uint_32 kMaxSide = 4096;
+constexpr int kMaxSide = 4096;
 
 std::uint32_t ReadBigEndian32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
@@ -44,28 +44,11 @@ std::optional<RgbaPicture> DecodePng(const std::uint8_t* data, std::size_t size)
     if (length == 0) {
         return std::nullopt;
     }
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_memory(&image, data, length) == 0) {
-        png_image_free(&image);
+    platform::RgbaPixels pixels;
+    if (!platform::DecodePngPixels(data, length, kMaxSide, pixels)) {
         return std::nullopt;
     }
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
-        image.height > kMaxSide) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    image.format = PNG_FORMAT_RGBA;
-    RgbaPicture picture;
-    picture.width = static_cast<int>(image.width);
-    picture.height = static_cast<int>(image.height);
-    picture.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (png_image_finish_read(&image, nullptr, picture.rgba.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return std::nullopt;
-    }
-    return picture;
+    return RgbaPicture{pixels.width, pixels.height, std::move(pixels.rgba)};
 }
 
 }  // namespace vireo

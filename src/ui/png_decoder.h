@@ -1,4 +1,4 @@
-// The PNG reader of the embedded pictures (libpng's simplified API).
+// The PNG reader of the embedded pictures, over the platform's decoder.
 #pragma once
 
 #include <cstddef>

@@ -1,20 +1,33 @@
-#include <windows.h>
+// Single items on Windows: kind and size, copy, delete, new folder, volume of a path.
+#include <vector>
 
 #include "platform/files.h"
+#include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
 
 namespace platform {
+namespace {
 
-using win32::WidePath;
-using win32::WideWithoutTrailingSeparator;
+// The volume that holds `path`, as its root ("C:\", "\\server\share\", a mounted folder).
+std::wstring VolumeOf(const std::wstring& path) {
+    std::vector<wchar_t> root(path.size() + 2, L'\0');
+    if (!GetVolumePathNameW(path.c_str(), root.data(), static_cast<DWORD>(root.size()))) {
+        return {};
+    }
+    std::wstring volume = root.data();
+    if (!volume.empty() && volume.back() != L'\\') {
+        volume += L'\\';
+    }
+    return volume;
+}
+
+}  // namespace
 
 long long PathKind(const std::string& path) {
-    if (path.empty()) {
-        return kPathMissing;
-    }
+    // A link, dangling or not, takes the name: it counts as what it is itself.
     WIN32_FILE_ATTRIBUTE_DATA data;
-    if (!GetFileAttributesExW(WideWithoutTrailingSeparator(path).c_str(), GetFileExInfoStandard,
-                              &data)) {
+    const std::wstring wide = win32::ExtendedPath(path);
+    if (wide.empty() || !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
         return kPathMissing;
     }
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
@@ -24,36 +37,50 @@ long long PathKind(const std::string& path) {
 }
 
 bool CopyOneFile(const std::string& source, const std::string& target) {
-    // CopyFileW writes to the target in place; a read-only or hidden target makes it fail.
-    return CopyFileW(WidePath(source).c_str(), WidePath(target).c_str(), FALSE) != 0;
+    const std::wstring from = win32::ExtendedPath(source);
+    const std::wstring to = win32::ExtendedPath(target);
+    return !from.empty() && !to.empty() && win32::CopyFileAside(from, to, 0) == 0;
 }
 
 bool DeleteOneFile(const std::string& path, bool clearAttributes) {
-    const std::wstring wide = WidePath(path);
-    if (clearAttributes) {
-        SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    return DeleteFileW(wide.c_str()) != 0;
-}
-
-bool MovePath(const std::string& source, const std::string& target) {
-    // Without MOVEFILE_REPLACE_EXISTING an existing target makes the move fail.
-    return MoveFileExW(WideWithoutTrailingSeparator(source).c_str(),
-                       WideWithoutTrailingSeparator(target).c_str(), MOVEFILE_COPY_ALLOWED) != 0;
-}
-
-bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile) {
-    return MoveFileExW(WidePath(sourceFile).c_str(), WidePath(targetFile).c_str(),
-                       MOVEFILE_COPY_ALLOWED | MOVEFILE_REPLACE_EXISTING) != 0;
+    const std::wstring wide = win32::ExtendedPath(path);
+    const DWORD attributes = win32::AttributesOf(wide);
+    return !wide.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
+           !win32::IsFolder(attributes) && win32::DeleteFileClearing(wide, clearAttributes) == 0;
 }
 
 bool CreateFolder(const std::string& path) {
     std::string folder = path;
-    while (!folder.empty() &&
-           (folder.back() == ' ' || folder.back() == '/' || folder.back() == '\\')) {
+    while (!folder.empty() && (folder.back() == ' ' || folder.back() == '/' || folder.back() == '\\')) {
         folder.pop_back();
     }
-    return !folder.empty() && CreateDirectoryW(WidePath(folder).c_str(), nullptr) != 0;
+    return !folder.empty() &&
+           CreateDirectoryW(win32::ExtendedPath(folder).c_str(), nullptr) != 0;
+}
+
+bool SameFileSystem(const std::string& first, const std::string& second) {
+    const std::wstring a = win32::ExtendedPath(first);
+    const std::wstring b = win32::ExtendedPath(second);
+    if (win32::AttributesOf(a) == INVALID_FILE_ATTRIBUTES ||
+        win32::AttributesOf(b) == INVALID_FILE_ATTRIBUTES) {
+        return false;
+    }
+    const std::wstring rootA = VolumeOf(a);
+    const std::wstring rootB = VolumeOf(b);
+    if (rootA.empty() || rootB.empty()) {
+        return false;
+    }
+    if (CompareStringOrdinal(rootA.c_str(), -1, rootB.c_str(), -1, TRUE) == CSTR_EQUAL) {
+        return true;
+    }
+    // One volume can be reached by more than one root (a second drive letter for it).
+    DWORD serialA = 0;
+    DWORD serialB = 0;
+    return GetVolumeInformationW(rootA.c_str(), nullptr, 0, &serialA, nullptr, nullptr, nullptr,
+                                 0) &&
+           GetVolumeInformationW(rootB.c_str(), nullptr, 0, &serialB, nullptr, nullptr, nullptr,
+                                 0) &&
+           serialA == serialB;
 }
 
 }  // namespace platform

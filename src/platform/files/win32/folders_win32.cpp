@@ -6,7 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/files/known_folder_overrides.h"
-#include "platform/files/win32/win32_text.h"
+#include "platform/files/win32/win32_paths.h"
 
 namespace platform {
 namespace {
@@ -21,8 +21,8 @@ std::string WithBackslash(std::string path) {
 std::string ShellFolder(REFKNOWNFOLDERID id) {
     PWSTR raw = nullptr;
     std::string path;
-    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &raw))) {
-        path = win32::Narrow(raw);
+    if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &raw)) && raw != nullptr) {
+        path = win32::Utf8(raw);
     }
     CoTaskMemFree(raw);
     return WithBackslash(path);
@@ -31,9 +31,11 @@ std::string ShellFolder(REFKNOWNFOLDERID id) {
 }  // namespace
 
 std::string WorkingDirectory() {
-    wchar_t buffer[MAX_PATH + 1] = {};
-    const DWORD length = GetCurrentDirectoryW(MAX_PATH, buffer);
-    return WithBackslash(win32::Narrow(std::wstring(buffer, length)));
+    const DWORD needed = GetCurrentDirectoryW(0, nullptr);
+    std::wstring buffer(needed, L'\0');
+    const DWORD length = GetCurrentDirectoryW(needed, buffer.data());
+    buffer.resize(length < needed ? length : 0);
+    return WithBackslash(win32::Utf8(buffer));
 }
 
 std::string PathSeparator() {

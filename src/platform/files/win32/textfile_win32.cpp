@@ -1,19 +1,18 @@
 // Profile-style text files on Windows: opened without sharing, read line by line as UTF-8.
 #include <windows.h>
 
-#include <string>
-
 #include "platform/files.h"
 #include "platform/files/handle_table.h"
 #include "platform/files/utf8_lines.h"
+#include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
 
 namespace platform {
 namespace {
 
 struct OpenTextFile {
-    HANDLE handle = INVALID_HANDLE_VALUE;
-    std::string pending;
+    win32::Handle handle;
+    std::string pending;  // bytes read but not yet returned
 };
 
 HandleTable<OpenTextFile>& Files() {
@@ -24,7 +23,7 @@ HandleTable<OpenTextFile>& Files() {
 bool FillPending(OpenTextFile& file) {
     char buffer[4096];
     DWORD got = 0;
-    if (!ReadFile(file.handle, buffer, sizeof buffer, &got, nullptr) || got == 0) {
+    if (!ReadFile(file.handle.Get(), buffer, sizeof buffer, &got, nullptr) || got == 0) {
         return false;
     }
     file.pending.append(buffer, got);
@@ -37,14 +36,15 @@ int OpenTextFileExclusive(const std::string& path) {
     if (path.empty()) {
         return 0;
     }
-    // No sharing: the open fails while another program holds the file open, in any mode.
-    HANDLE handle = CreateFileW(win32::WidePath(path).c_str(), GENERIC_READ, 0, nullptr,
-                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
+    // No sharing: the open fails while another program holds the file open, in any mode. A
+    // folder cannot be opened this way.
+    win32::Handle handle(CreateFileW(win32::ExtendedPath(path).c_str(), GENERIC_READ, 0, nullptr,
+                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.Valid() || GetFileType(handle.Get()) != FILE_TYPE_DISK) {
         return 0;
     }
     OpenTextFile file;
-    file.handle = handle;
+    file.handle = std::move(handle);
     return Files().Add(std::move(file));
 }
 
@@ -57,11 +57,6 @@ std::string ReadTextLine(int id) {
 }
 
 void CloseTextFile(int id) {
-    OpenTextFile* file = Files().Find(id);
-    if (file == nullptr) {
-        return;
-    }
-    CloseHandle(file->handle);
     Files().Remove(id);
 }
 

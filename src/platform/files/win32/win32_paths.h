@@ -1,33 +1,39 @@
-// Paths as the wide-character Windows calls take them.
+// Paths as the wide-character Windows calls take them, and back to the program's UTF-8.
 #pragma once
 
-#include <algorithm>
+#include <windows.h>
+
 #include <string>
+#include <string_view>
 
 #include "platform/files/win32/win32_text.h"
 
 namespace platform::win32 {
 
-// Backslashes only, trailing separators and (for folder names) trailing spaces kept as given.
-inline std::wstring WidePath(const std::string& path) {
-    std::wstring wide = Wide(path);
-    std::replace(wide.begin(), wide.end(), L'/', L'\\');
-    return wide;
-}
+// The program's UTF-8 (WTF-8) path as UTF-16, with backslashes only.
+std::wstring Wide(std::string_view path);
+// A name or path from the system in the program's UTF-8 (WTF-8).
+std::string Utf8(std::wstring_view wide);
 
 // Without trailing separators, except for a drive root such as "C:\".
-inline std::wstring WideWithoutTrailingSeparator(const std::string& path) {
-    std::wstring wide = WidePath(path);
-    while (wide.size() > 1 && wide.back() == L'\\' && !(wide.size() == 3 && wide[1] == L':')) {
-        wide.pop_back();
-    }
-    return wide;
-}
+std::wstring WithoutTrailingSeparator(std::wstring path);
 
 // Fully qualified: "X:\..." or a "\\server\share\..." path.
-inline bool IsFullyQualified(const std::wstring& path) {
-    return (path.size() >= 3 && path[1] == L':' && path[2] == L'\\') ||
-           (path.size() >= 2 && path[0] == L'\\' && path[1] == L'\\');
-}
+bool IsFullyQualified(std::wstring_view path);
+
+// The full, normalised path in the "\\?\" form, which takes paths longer than MAX_PATH; ""
+// for "". Trailing separators are dropped except for a drive root. The shell's own calls
+// (SHFileOperationW, ShellExecuteW) do not take this form.
+std::wstring ExtendedPath(std::string_view path);
+std::wstring ExtendedPath(std::wstring path);
+
+// `child` appended to the folder `folder` (which may or may not end with a backslash).
+std::wstring Join(const std::wstring& folder, std::wstring_view child);
+
+// The folder part of a path (without its trailing separator), "" when there is none.
+std::wstring ParentOf(const std::wstring& path);
+
+// True when `path` is the root of a volume: a drive root, a share root or a mounted folder.
+bool IsVolumeRoot(const std::wstring& path);
 
 }  // namespace platform::win32

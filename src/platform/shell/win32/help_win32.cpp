@@ -1,6 +1,6 @@
 // The compiled HTML help on Windows: the system's own viewer on the file's default topic.
 #include <windows.h>
-
+// htmlhelp.h needs the types of windows.h.
 #include <htmlhelp.h>
 
 #include "platform/files/win32/win32_paths.h"
@@ -9,8 +9,10 @@
 namespace platform {
 
 bool ShowHelpViewer(const std::string& path) {
-    // The viewer runs as a window of its own; the program does not wait for it.
-    const HWND viewer = HtmlHelpW(nullptr, win32::WidePath(path).c_str(), HH_DISPLAY_TOPIC, 0);
+    const std::wstring wide = win32::Wide(path);
+    // The viewer runs as a window of its own; the program does not wait for it. It returns
+    // no window when the file is missing or no help file.
+    const HWND viewer = HtmlHelpW(nullptr, wide.c_str(), HH_DISPLAY_TOPIC, 0);
     return viewer != nullptr;
 }
 

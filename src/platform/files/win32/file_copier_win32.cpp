@@ -1,0 +1,136 @@
+#include "platform/files/win32/win32_files.h"
+#include "platform/files/win32/win32_paths.h"
+
+namespace platform::win32 {
+namespace {
+
+// Puts the written data on the disk. A read-only copy cannot be opened for writing, so its
+// attribute is lifted for the flush and put back.
+bool FlushToDisk(const std::wstring& path) {
+    const DWORD attributes = AttributesOf(path);
+    const bool readOnly = attributes & FILE_ATTRIBUTE_READONLY;
+    if (readOnly) {
+        SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+    }
+    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    const bool flushed = file.Valid() && FlushFileBuffers(file.Get());
+    file.Reset();
+    if (readOnly) {
+        SetFileAttributesW(path.c_str(), attributes);
+    }
+    return flushed;
+}
+
+// Removes a temporary copy, which may have taken over the source's read-only attribute.
+void RemoveTemporary(const std::wstring& path) {
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(path.c_str());
+}
+
+// What may stand at the target's place: nothing, or a file we are allowed to replace.
+DWORD CheckReplaceable(const std::wstring& source, const std::wstring& target, DWORD existing,
+                       unsigned options) {
+    if (existing == INVALID_FILE_ATTRIBUTES) {
+        return 0;
+    }
+    if (IsFolder(existing)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    if (options & kCopyNeverReplace) {
+        return ERROR_FILE_EXISTS;
+    }
+    if ((existing & kProtectingAttributes) && !(options & kCopyReplaceProtected)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    // Replacing a file by a copy of itself (or of a hard link to it) would only break links.
+    if (SameItem(source, target)) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    return 0;
+}
+
+// Writes the complete copy under a fresh name in the target's folder.
+DWORD WriteAside(const std::wstring& source, const std::wstring& folder, unsigned options,
+                 std::wstring& temporary) {
+    const DWORD flags =
+        COPY_FILE_FAIL_IF_EXISTS | ((options & kCopyLinkItself) ? COPY_FILE_COPY_SYMLINK : 0);
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        temporary = Join(folder, TemporaryName(L"copy"));
+        if (CopyFileExW(source.c_str(), temporary.c_str(), nullptr, nullptr, nullptr, flags)) {
+            return 0;
+        }
+        const DWORD error = GetLastError();
+        if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) {
+            // The copy may have left a partial file of ours.
+            RemoveTemporary(temporary);
+            return error;
+        }
+    }
+    return ERROR_FILE_EXISTS;
+}
+
+}  // namespace
+
+DWORD CopyFileAside(const std::wstring& source, const std::wstring& target, unsigned options) {
+    const DWORD sourceAttributes = AttributesOf(source);
+    if (sourceAttributes == INVALID_FILE_ATTRIBUTES) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    if (IsFolder(sourceAttributes) && !((options & kCopyLinkItself) && IsLink(sourceAttributes))) {
+        return ERROR_ACCESS_DENIED;
+    }
+    const DWORD existing = AttributesOf(target);
+    if (const DWORD error = CheckReplaceable(source, target, existing, options)) {
+        return error;
+    }
+    const std::wstring folder = ParentOf(target);
+    if (!IsFolder(AttributesOf(folder))) {
+        return ERROR_PATH_NOT_FOUND;
+    }
+    std::wstring temporary;
+    if (const DWORD error = WriteAside(source, folder, options, temporary)) {
+        return error;
+    }
+    if ((options & kCopyFlush) && !IsLink(AttributesOf(temporary)) && !FlushToDisk(temporary)) {
+        const DWORD error = GetLastError();
+        RemoveTemporary(temporary);
+        return error;
+    }
+    // A protected target gives way only now, when the complete copy is there to replace it.
+    const bool lifted = existing != INVALID_FILE_ATTRIBUTES && (existing & kProtectingAttributes);
+    if (lifted) {
+        SetFileAttributesW(target.c_str(), existing & ~kProtectingAttributes);
+    }
+    const DWORD moveFlags = MOVEFILE_WRITE_THROUGH |
+                            ((options & kCopyNeverReplace) ? 0 : MOVEFILE_REPLACE_EXISTING);
+    if (MoveFileExW(temporary.c_str(), target.c_str(), moveFlags)) {
+        return 0;
+    }
+    const DWORD error = GetLastError();
+    RemoveTemporary(temporary);
+    if (lifted) {
+        SetFileAttributesW(target.c_str(), existing);
+    }
+    return error;
+}
+
+DWORD DeleteFileClearing(const std::wstring& path, bool clearAttributes) {
+    const DWORD attributes = AttributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    if (attributes & FILE_ATTRIBUTE_READONLY) {
+        if (!clearAttributes) {
+            return ERROR_ACCESS_DENIED;
+        }
+    }
+    if (clearAttributes) {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    const BOOL removed =
+        IsFolder(attributes) ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str());
+    return removed ? 0 : GetLastError();
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,120 @@
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/files/win32/tree_ops_win32.h"
+#include "platform/files/win32/win32_files.h"
+#include "platform/files/win32/win32_paths.h"
+
+namespace platform::win32 {
+namespace {
+
+// Attributes a copied folder takes over from its source; the read-only attribute of a
+// folder means nothing to the system and is left out.
+constexpr DWORD kFolderAttributes =
+    FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
+
+// Creates the target folder or takes the existing one; anything else in its place fails.
+bool MakeFolder(const std::wstring& path, bool& created) {
+    created = CreateDirectoryW(path.c_str(), nullptr) != 0;
+    return created || IsFolder(AttributesOf(path));
+}
+
+void CopyFolderAttributes(const std::wstring& target, DWORD sourceAttributes) {
+    const DWORD kept = sourceAttributes & kFolderAttributes;
+    if (kept != 0) {
+        SetFileAttributesW(target.c_str(), kept);
+    }
+}
+
+bool CopyEntries(const std::wstring& source, const std::vector<FolderEntry>& entries,
+                 const std::wstring& target, const TreeCopyJob& job);
+
+bool CopySubfolder(const std::wstring& source, const std::wstring& target, DWORD attributes,
+                   const TreeCopyJob& job) {
+    std::vector<FolderEntry> entries;
+    bool created = false;
+    if (!ListFolder(source, entries) || !MakeFolder(target, created)) {
+        return false;
+    }
+    const bool copied = CopyEntries(source, entries, target, job);
+    if (created) {
+        CopyFolderAttributes(target, attributes);
+    }
+    return copied;
+}
+
+bool CopyEntry(const std::wstring& source, const FolderEntry& entry, const std::wstring& target,
+               const TreeCopyJob& job) {
+    const std::wstring from = Join(source, entry.name);
+    const std::wstring to = Join(target, entry.name);
+    if (IsFolder(entry.attributes)) {
+        if (!(job.treeFlags & kTreeRecurse)) {
+            return true;
+        }
+        // A junction or folder link cannot be recreated faithfully here, and following it
+        // could lead out of the tree: it counts as not copied, so a move keeps its source.
+        return !IsLink(entry.attributes) && CopySubfolder(from, to, entry.attributes, job);
+    }
+    if (!MatchesPattern(entry.name, job.pattern)) {
+        return true;
+    }
+    const unsigned options = job.fileOptions | (IsLink(entry.attributes) ? kCopyLinkItself : 0u);
+    return CopyFileAside(from, to, options) == 0;
+}
+
+bool CopyEntries(const std::wstring& source, const std::vector<FolderEntry>& entries,
+                 const std::wstring& target, const TreeCopyJob& job) {
+    bool all = true;
+    for (const FolderEntry& entry : entries) {
+        all = CopyEntry(source, entry, target, job) && all;
+    }
+    return all;
+}
+
+}  // namespace
+
+bool CopyFolderContent(const std::wstring& source, const std::wstring& target,
+                       const TreeCopyJob& job) {
+    std::vector<FolderEntry> entries;
+    return ListFolder(source, entries) && CopyEntries(source, entries, target, job);
+}
+
+}  // namespace platform::win32
+
+namespace platform {
+
+bool CopyTree(const std::string& sourceFolder, const std::string& targetFolder,
+              const std::string& pattern, unsigned flags) {
+    using namespace win32;
+    const std::wstring from = ExtendedPath(sourceFolder);
+    const std::wstring to = ExtendedPath(targetFolder);
+    if (from.empty() || to.empty()) {
+        return false;
+    }
+    // The folders named by the caller may be links; only the walk below them never follows.
+    std::vector<FolderEntry> entries;
+    const DWORD sourceAttributes = AttributesOf(from);
+    if (!IsFolder(sourceAttributes) || !ListFolder(from, entries)) {
+        return false;
+    }
+    // A target inside the source would feed the copy with its own output, and a move would
+    // then delete what it had just copied.
+    const std::wstring parent = ParentOf(to);
+    if (parent.empty() || !IsFolder(AttributesOf(parent)) || IsSameOrInside(parent, from) ||
+        SameItem(to, from)) {
+        return false;
+    }
+    bool created = false;
+    if (!MakeFolder(to, created)) {
+        return false;
+    }
+    const TreeCopyJob job{Wide(pattern), flags,
+                          (flags & kTreeClearAttributes) ? unsigned{kCopyReplaceProtected} : 0u};
+    const bool copied = CopyEntries(from, entries, to, job);
+    if (created) {
+        CopyFolderAttributes(to, sourceAttributes);
+    }
+    return copied;
+}
+
+}  // namespace platform

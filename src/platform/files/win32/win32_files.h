@@ -1,0 +1,94 @@
+// Small shared pieces of the Windows file services: owned handles, attributes, listings and
+// the one file copy that writes aside before it takes the target's place.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace platform::win32 {
+
+class Handle {
+public:
+    Handle() = default;
+    explicit Handle(HANDLE handle) : handle_(handle) {}
+    Handle(Handle&& other) noexcept : handle_(other.Release()) {}
+    Handle& operator=(Handle&& other) noexcept {
+        Reset(other.Release());
+        return *this;
+    }
+    Handle(const Handle&) = delete;
+    Handle& operator=(const Handle&) = delete;
+    ~Handle() { Reset(); }
+
+    HANDLE Get() const { return handle_; }
+    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
+    HANDLE Release() {
+        const HANDLE handle = handle_;
+        handle_ = INVALID_HANDLE_VALUE;
+        return handle;
+    }
+    void Reset(HANDLE handle = INVALID_HANDLE_VALUE) {
+        if (Valid()) {
+            CloseHandle(handle_);
+        }
+        handle_ = handle;
+    }
+
+private:
+    HANDLE handle_ = INVALID_HANDLE_VALUE;
+};
+
+inline bool IsFolder(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+// Links, junctions and mount points: never entered, so a walk cannot leave its tree or loop.
+inline bool IsLink(DWORD attributes) {
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT);
+}
+// Attributes that keep a file from being replaced or deleted in place.
+inline constexpr DWORD kProtectingAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+
+// The item's attributes without following a link; INVALID_FILE_ATTRIBUTES when missing.
+DWORD AttributesOf(const std::wstring& path);
+
+// True when both paths name the same file or folder (links followed, hard links alike).
+bool SameItem(const std::wstring& first, const std::wstring& second);
+
+// True when `folder` is `ancestor` or lies below it, also when links lead there.
+bool IsSameOrInside(const std::wstring& folder, const std::wstring& ancestor);
+
+// A fresh, unpredictable name for temporary entries next to their final place.
+std::wstring TemporaryName(const wchar_t* purpose);
+
+struct FolderEntry {
+    std::wstring name;
+    DWORD attributes;
+    ULONGLONG size;
+    FILETIME lastWrite;
+};
+// The whole listing of a folder, "." and ".." left out; false when it cannot be read. Taken
+// in full before anything is written, so that a copy cannot feed on its own output.
+bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries);
+
+// Windows wildcard matching of file names: "*" and "*.*" take every name, dotted or not.
+bool MatchesPattern(const std::wstring& name, const std::wstring& pattern);
+
+enum CopyOption : unsigned {
+    kCopyReplaceProtected = 1u << 0,  // a read-only or hidden target is replaced all the same
+    kCopyNeverReplace = 1u << 1,      // an existing target makes the copy fail
+    kCopyFlush = 1u << 2,             // the copy is on the disk before it takes its place
+    kCopyLinkItself = 1u << 3,        // a link is copied as a link, not what it points to
+};
+
+// Copies the file `source` to `target`, keeping attributes and times. The copy is written
+// aside under a temporary name and takes the target's place only once complete, so a failed
+// copy leaves the old target intact and no file behind. Returns 0 or a Windows error code.
+DWORD CopyFileAside(const std::wstring& source, const std::wstring& target, unsigned options);
+
+// Deletes a file, clearing its attributes first when `clearAttributes`; a read-only file stays
+// otherwise. Returns 0 or a Windows error code.
+DWORD DeleteFileClearing(const std::wstring& path, bool clearAttributes);
+
+}  // namespace platform::win32

@@ -1,0 +1,17 @@
+# The Windows tests: the file, folder, shell and picture services under Wine, each its own
+# executable, run through the emulator the toolchain names (tools/wine-run.sh).
+add_library(kv_win_test_support STATIC win32/support/win_tree.cpp win32/support/win_tree.h)
+target_include_directories(kv_win_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(kv_win_test_support PUBLIC kv_files GTest::gtest GTest::gtest_main)
+
+# kv_add_win_test(<source> <libraries...>): tests/<source>.cpp becomes test executable <name>.
+function(kv_add_win_test source)
+    get_filename_component(name ${source} NAME)
+    add_executable(${name} ${source}.cpp)
+    target_link_libraries(${name} PRIVATE kv_win_test_support ${ARGN})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+kv_add_win_test(wtf8_test)
+kv_add_win_test(png_decoder_test kv_png)
