@@ -124,7 +124,7 @@ std::string WinTree::Path(const std::string& relative) const {
     return path;
 }
 
-std::string WinTree::CreateFile(const std::string& relative, const std::string& content) {
+std::string WinTree::MakeFile(const std::string& relative, const std::string& content) {
     const std::string path = Path(relative);
     const std::wstring wide = Native(path);
     MakeFolders(wide.substr(0, wide.find_last_of(L'\\')));
@@ -138,7 +138,7 @@ std::string WinTree::CreateFile(const std::string& relative, const std::string& 
     return path;
 }
 
-std::string WinTree::CreateDir(const std::string& relative) {
+std::string WinTree::MakeDir(const std::string& relative) {
     std::string path = Path(relative);
     if (!path.empty() && path.back() == '\\') {
         path.pop_back();

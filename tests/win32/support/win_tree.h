@@ -24,9 +24,9 @@ public:
     // Path of `relative` under the root; a trailing "/" becomes a trailing "\".
     std::string Path(const std::string& relative) const;
     // Creates the file (and its folders) with `content`; returns its path.
-    std::string CreateFile(const std::string& relative, const std::string& content = "x");
+    std::string MakeFile(const std::string& relative, const std::string& content = "x");
     // Creates the folder and its parents; returns its path with the trailing "\".
-    std::string CreateDir(const std::string& relative);
+    std::string MakeDir(const std::string& relative);
     std::string Read(const std::string& relative) const;
     bool Exists(const std::string& relative) const;
     void SetAttributes(const std::string& relative, DWORD attributes);

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Runs a Windows program under Wine the way the tests need it: as the unprivileged user
+# kvwine (root ignores the read-only bits Wine keeps the attribute in), in a Wine prefix of
+# that user's own, in UTF-8 (non-ASCII names fail otherwise), without the add-ons Wine would
+# try to fetch, quietly. The first run makes the user and the prefix and maps two test drives:
+# T: on another file system (/dev/shm) and R:, a folder of its own, for drive-root cases.
+#
+#   tools/wine-run.sh program.exe [arguments]   run one program (the CTest emulator)
+#   tools/wine-run.sh --start                   prepare, and keep one wineserver running
+#   tools/wine-run.sh --stop                    end that wineserver
+set -euo pipefail
+
+user=${KV_WINE_USER:-kvwine}
+home=/var/tmp/$user
+prefix=$home/prefix
+export LANG=C.UTF-8 LC_ALL=C.UTF-8
+export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64 WINEPREFIX=$prefix
+export KV_TEST_OTHER_VOLUME='T:\' KV_TEST_SCRATCH_DRIVE='R:\'
+
+as_user() {
+    if [ "$(id -un)" = "$user" ]; then
+        "$@"
+    else
+        runuser -u "$user" -- env HOME="$home" USER="$user" LANG="$LANG" LC_ALL="$LC_ALL" \
+            WINEDLLOVERRIDES="$WINEDLLOVERRIDES" WINEDEBUG="$WINEDEBUG" WINEARCH="$WINEARCH" \
+            WINEPREFIX="$WINEPREFIX" KV_TEST_OTHER_VOLUME="$KV_TEST_OTHER_VOLUME" \
+            KV_TEST_SCRATCH_DRIVE="$KV_TEST_SCRATCH_DRIVE" DISPLAY="${DISPLAY:-}" \
+            XAUTHORITY="${XAUTHORITY:-}" "$@"
+    fi
+}
+
+prepare() {
+    if [ "$(id -u)" -eq 0 ] && ! id "$user" >/dev/null 2>&1; then
+        useradd --system --home-dir "$home" --shell /usr/sbin/nologin "$user"
+    fi
+    if [ "$(id -u)" -eq 0 ]; then
+        mkdir -p "$home"
+        chown "$user:" "$home"
+    fi
+    if [ ! -f "$prefix/system.reg" ]; then
+        as_user wineboot --init >/dev/null 2>&1 || true
+        as_user wineserver --wait || true
+    fi
+    local other=/dev/shm/$user-other-volume
+    as_user mkdir -p "$other" "$home/scratch-drive"
+    as_user ln -sfn "$other" "$prefix/dosdevices/t:"
+    as_user ln -sfn "$home/scratch-drive" "$prefix/dosdevices/r:"
+}
+
+case "${1:-}" in
+    --start)
+        prepare
+        # One server for every test that follows, so that none pays Wine's start-up.
+        as_user wineserver -p
+        # Wine's own services start with the first program and keep its output open: started
+        # here, they hold no test's output, which CTest waits for.
+        as_user wine cmd.exe /c exit </dev/null >/dev/null 2>&1 || true
+        ;;
+    --stop)
+        as_user wineserver -k || true
+        ;;
+    "")
+        echo "usage: $0 program.exe [arguments] | --start | --stop" >&2
+        exit 2
+        ;;
+    *)
+        [ -f "$prefix/system.reg" ] || prepare
+        program=$(realpath "$1")
+        shift
+        as_user wine "$program" "$@"
+        ;;
+esac
