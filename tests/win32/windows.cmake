@@ -15,3 +15,4 @@ endfunction()
 
 kv_add_win_test(wtf8_test)
 kv_add_win_test(png_decoder_test kv_png)
+kv_add_win_test(win32/files_copy_win32_test)

@@ -1,0 +1,84 @@
+// Shared frame of the Windows file-service fault tables, as on Linux: each case arranges real
+// files in a fresh temporary folder, runs one operation and states what the whole folder must
+// hold afterwards, byte for byte and attribute for attribute, so that a lost file, a
+// half-written one or a forgotten temporary shows.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "win32/support/win_tree.h"
+
+namespace win_test {
+
+inline std::string Bytes(int size, char seed) {
+    std::string data(static_cast<std::size_t>(size), '\0');
+    for (int i = 0; i < size; ++i) {
+        data[static_cast<std::size_t>(i)] = static_cast<char>(seed + i * 7);
+    }
+    return data;
+}
+
+inline void MakeReadOnly(WinTree& t, const std::string& relative) {
+    t.SetAttributes(relative, FILE_ATTRIBUTE_READONLY);
+}
+
+// Another program's handle on a file, for as long as the object lives. `share` is what it
+// lets others do meanwhile: 0 is a file in use that nobody may even read.
+class HeldOpen {
+public:
+    HeldOpen(const std::string& path, DWORD share)
+        : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {
+        EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << path;
+    }
+    ~HeldOpen() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
+        }
+    }
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+
+private:
+    HANDLE handle_;
+};
+
+struct FaultCase {
+    const char* name;
+    std::function<void(WinTree&)> arrange;
+    std::function<bool(WinTree&)> act;
+    bool expected;
+    // Turns the snapshot taken before the operation into the one expected after it.
+    std::function<void(Snapshot&)> change;
+};
+
+inline void PrintTo(const FaultCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FaultTable : public testing::TestWithParam<FaultCase> {
+protected:
+    void Run() {
+        const FaultCase& c = GetParam();
+        ASSERT_FALSE(tree_.Root().empty());
+        c.arrange(tree_);
+        Snapshot expected = Take(tree_.Root());
+        EXPECT_EQ(c.act(tree_), c.expected);
+        if (c.change) {
+            c.change(expected);
+        }
+        EXPECT_EQ(Take(tree_.Root()), expected);
+    }
+
+    WinTree tree_;
+};
+
+inline std::string CaseName(const testing::TestParamInfo<FaultCase>& info) {
+    return info.param.name;
+}
+
+}  // namespace win_test
