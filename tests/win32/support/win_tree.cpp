@@ -1,6 +1,7 @@
 #include "win32/support/win_tree.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -30,9 +31,21 @@ std::string Flags(DWORD attributes) {
     return flags;
 }
 
+// Small content as it is, large content by its size and a hash, so that a failed comparison
+// stays readable.
 std::string Hex(const std::string& bytes) {
     static const char kDigits[] = "0123456789abcdef";
     std::string out;
+    if (bytes.size() > 64) {
+        std::uint64_t hash = 14695981039346656037ull;
+        for (unsigned char byte : bytes) {
+            hash = (hash ^ byte) * 1099511628211ull;
+        }
+        char digest[64];
+        std::snprintf(digest, sizeof digest, "%zu bytes, hash %016llx", bytes.size(),
+                      static_cast<unsigned long long>(hash));
+        return digest;
+    }
     for (unsigned char byte : bytes) {
         out += kDigits[byte >> 4];
         out += kDigits[byte & 15];

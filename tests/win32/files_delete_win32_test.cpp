@@ -1,0 +1,147 @@
+// Tree and file delete on Windows: a file that resists stays with the folders leading to it,
+// read-only files go only when their attributes may be cleared, links go as links, and the
+// content of a drive is never deleted as a tree.
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "win32/win_fault_cases.h"
+
+namespace {
+
+using namespace win_test;
+
+constexpr unsigned kBoth = platform::kTreeRecurse | platform::kTreeClearAttributes;
+
+// A folder with read-only files at two levels, a temporary file, a hidden subfolder and an
+// empty one; beside it a folder that must stay.
+void Tree(WinTree& t) {
+    t.MakeFile("del/a.txt", "alpha");
+    t.MakeFile("del/old.tmp", "temporary");
+    t.MakeFile("del/ro.txt", "read only");
+    MakeReadOnly(t, "del/ro.txt");
+    t.MakeFile("del/sub/deep/b.txt", "beta");
+    t.MakeFile("del/sub/deep/c.tmp", "temporary");
+    t.MakeFile("del/sub/deep/ro.bin", "read only too");
+    MakeReadOnly(t, "del/sub/deep/ro.bin");
+    t.MakeFile("del/cach\xc3\xa9/l\xc3\xa0.txt", "in use");
+    t.SetAttributes("del/cach\xc3\xa9", FILE_ATTRIBUTE_HIDDEN);
+    t.MakeDir("del/sub/empty");
+    t.MakeFile("outside/secret", "stays");
+}
+
+bool DeleteAll(WinTree& t) {
+    return platform::DeleteTree(t.Path("del/"), "*.*", kBoth);
+}
+
+void Gone(Snapshot& s) {
+    RemoveBranch(s, "del");
+}
+
+// Only `kept` stays, with every folder on its way.
+std::function<void(Snapshot&)> AllBut(const std::string& kept) {
+    return [kept](Snapshot& s) {
+        Snapshot left;
+        for (std::string path = kept; path.find('/') != std::string::npos;
+             path = path.substr(0, path.rfind('/'))) {
+            left[path] = s[path];
+        }
+        left["del"] = s["del"];
+        Gone(s);
+        s.insert(left.begin(), left.end());
+    };
+}
+
+const FaultCase kDeleteCases[] = {
+    {"TreeDeletesEverything", Tree, DeleteAll, true, Gone},
+    {"TreeWithReadOnlyFolderWhenClearing",
+     [](WinTree& t) {
+         Tree(t);
+         t.SetAttributes("del/sub", FILE_ATTRIBUTE_READONLY);
+     },
+     DeleteAll, true, Gone},
+    {"TreeKeepsFileInUseAndItsFolders", Tree,
+     [](WinTree& t) {
+         const HeldOpen inUse(t.Path("del/sub/deep/b.txt"), FILE_SHARE_READ);
+         return DeleteAll(t);
+     },
+     false, AllBut("del/sub/deep/b.txt")},
+    {"TreeKeepsReadOnlyFilesWithoutClearing", Tree,
+     [](WinTree& t) {
+         return platform::DeleteTree(t.Path("del/"), "*.*", platform::kTreeRecurse);
+     },
+     false,
+     [](Snapshot& s) {
+         const Snapshot before = s;
+         AllBut("del/sub/deep/ro.bin")(s);
+         s["del/ro.txt"] = before.at("del/ro.txt");
+     }},
+    {"TreeWithoutRecursionKeepsSubfolders", Tree,
+     [](WinTree& t) {
+         return platform::DeleteTree(t.Path("del/"), "*.*", platform::kTreeClearAttributes);
+     },
+     false,
+     [](Snapshot& s) {
+         for (const char* name : {"del/a.txt", "del/old.tmp", "del/ro.txt"}) {
+             s.erase(name);
+         }
+     }},
+    {"TreePatternDeletesMatchingFilesOnly", Tree,
+     [](WinTree& t) { return platform::DeleteTree(t.Path("del/"), "*.TMP", kBoth); }, false,
+     [](Snapshot& s) {
+         s.erase("del/old.tmp");
+         s.erase("del/sub/deep/c.tmp");
+         s.erase("del/sub/empty");
+     }},
+    {"TreeMissing", Tree,
+     [](WinTree& t) { return platform::DeleteTree(t.Path("none/"), "*.*", kBoth); }, false,
+     nullptr},
+    {"TreeGivenAFile", Tree,
+     [](WinTree& t) { return platform::DeleteTree(t.Path("del/a.txt"), "*.*", kBoth); }, false,
+     nullptr},
+
+    {"FileDeleted", Tree,
+     [](WinTree& t) { return platform::DeleteOneFile(t.Path("del/a.txt"), false); }, true,
+     [](Snapshot& s) { s.erase("del/a.txt"); }},
+    {"FileReadOnlyWithoutClearing", Tree,
+     [](WinTree& t) { return platform::DeleteOneFile(t.Path("del/ro.txt"), false); }, false,
+     nullptr},
+    {"FileReadOnlyClearing", Tree,
+     [](WinTree& t) { return platform::DeleteOneFile(t.Path("del/ro.txt"), true); }, true,
+     [](Snapshot& s) { s.erase("del/ro.txt"); }},
+    {"FileInUseKeepsClearedAttribute", Tree,
+     [](WinTree& t) {
+         const HeldOpen inUse(t.Path("del/ro.txt"), FILE_SHARE_READ);
+         return platform::DeleteOneFile(t.Path("del/ro.txt"), true);
+     },
+     false, [](Snapshot& s) { s["del/ro.txt"].replace(0, 7, "file --"); }},
+    {"FileGivenAFolder", Tree,
+     [](WinTree& t) { return platform::DeleteOneFile(t.Path("del/sub"), true); }, false, nullptr},
+    {"FileMissing", Tree,
+     [](WinTree& t) { return platform::DeleteOneFile(t.Path("del/none"), true); }, false, nullptr},
+};
+
+TEST_P(FaultTable, LeavesExactlyWhatItShould) {
+    Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Delete, FaultTable, testing::ValuesIn(kDeleteCases), CaseName);
+
+// What a panel showing the drive list would hand over. The test runner maps a drive of its
+// own for this (tools/wine-run.sh); the system's real drives are never offered to the call.
+TEST(DeleteTree, NeverEmptiesADriveRoot) {
+    const char* drive = std::getenv("KV_TEST_SCRATCH_DRIVE");
+    if (drive == nullptr || *drive == '\0') {
+        GTEST_SKIP() << "no scratch drive mapped for this test (KV_TEST_SCRATCH_DRIVE)";
+    }
+    WinTree tree(drive);
+    tree.MakeFile("on-the-drive.txt", "stays");
+    const std::string root = drive;
+
+    EXPECT_FALSE(platform::DeleteTree(root, "*.*", kBoth));
+    EXPECT_FALSE(platform::DeleteTree(root.substr(0, 2), "*.*", kBoth)) << "without backslash";
+    EXPECT_FALSE(platform::TrashPath(root));
+    EXPECT_FALSE(platform::MovePath(root, tree.Path("moved/")));
+    EXPECT_EQ(tree.Read("on-the-drive.txt"), "stays");
+}
+
+}  // namespace

@@ -1,0 +1,211 @@
+// Moves and renames on Windows never replace what they should not, and a move to another
+// volume gives up the source only once the complete copy is in place.
+#include <cstdlib>
+
+#include "platform/files.h"
+#include "win32/win_fault_cases.h"
+
+namespace {
+
+using namespace win_test;
+
+const std::string kBig = Bytes(1 << 20, 5);
+
+void TwoFiles(WinTree& t) {
+    t.MakeFile("a.txt", "moving");
+    t.MakeFile("b.txt", "staying");
+}
+
+// A folder to move, with a subfolder, an empty folder, a read-only file and a hidden one.
+void FolderToMove(WinTree& t) {
+    t.MakeFile("src/a.txt", "alpha");
+    t.MakeFile("src/sub/big", kBig);
+    t.MakeDir("src/sub/empty");
+    t.MakeFile("src/sub/ro.txt", "read only");
+    MakeReadOnly(t, "src/sub/ro.txt");
+    t.MakeFile("src/sub/cach\xc3\xa9", "hidden");
+    t.SetAttributes("src/sub/cach\xc3\xa9", FILE_ATTRIBUTE_HIDDEN);
+    t.MakeDir("dst");
+}
+
+void Moved(Snapshot& s, const std::string& from, const std::string& to) {
+    CopyBranch(s, from, to);
+    RemoveBranch(s, from);
+}
+
+bool Move(WinTree& t, const std::string& from, const std::string& to) {
+    return platform::MovePath(t.Path(from), t.Path(to));
+}
+
+bool MoveReplacing(WinTree& t, const std::string& from, const std::string& to) {
+    return platform::MovePathReplacing(t.Path(from), t.Path(to));
+}
+
+const FaultCase kMoveCases[] = {
+    {"FileRenamed", TwoFiles, [](WinTree& t) { return Move(t, "a.txt", "c.txt"); }, true,
+     [](Snapshot& s) { Moved(s, "a.txt", "c.txt"); }},
+    {"ReadOnlyFileRenamed",
+     [](WinTree& t) {
+         TwoFiles(t);
+         MakeReadOnly(t, "a.txt");
+     },
+     [](WinTree& t) { return Move(t, "a.txt", "c.txt"); }, true,
+     [](Snapshot& s) { Moved(s, "a.txt", "c.txt"); }},
+    {"FileOntoExistingFile", TwoFiles, [](WinTree& t) { return Move(t, "a.txt", "b.txt"); }, false,
+     nullptr},
+    {"FileIntoMissingFolder", TwoFiles,
+     [](WinTree& t) { return Move(t, "a.txt", "none/a.txt"); }, false, nullptr},
+    {"MissingSource", TwoFiles, [](WinTree& t) { return Move(t, "z.txt", "c.txt"); }, false,
+     nullptr},
+    {"FolderRenamedWithTrailingSeparator", FolderToMove,
+     [](WinTree& t) { return Move(t, "src", "renomm\xc3\xa9/"); }, true,
+     [](Snapshot& s) { Moved(s, "src", "renomm\xc3\xa9"); }},
+    {"FolderOntoEmptyFolder", FolderToMove, [](WinTree& t) { return Move(t, "src/", "dst/"); },
+     false, nullptr},
+    {"FolderOntoFolderWithContent",
+     [](WinTree& t) {
+         FolderToMove(t);
+         t.MakeFile("dst/own", "target's own");
+     },
+     [](WinTree& t) { return Move(t, "src/", "dst/"); }, false, nullptr},
+    {"FolderIntoItself", FolderToMove,
+     [](WinTree& t) { return Move(t, "src/", "src/sub/src/"); }, false, nullptr},
+    {"ReplacingOverwritesFile", TwoFiles,
+     [](WinTree& t) { return MoveReplacing(t, "a.txt", "b.txt"); }, true,
+     [](Snapshot& s) { Moved(s, "a.txt", "b.txt"); }},
+    {"ReplacingOntoReadOnlyFile",
+     [](WinTree& t) {
+         TwoFiles(t);
+         MakeReadOnly(t, "b.txt");
+     },
+     [](WinTree& t) { return MoveReplacing(t, "a.txt", "b.txt"); }, false, nullptr},
+    {"ReplacingOntoFolder",
+     [](WinTree& t) {
+         t.MakeFile("a.txt", "moving");
+         t.MakeFile("b.txt/inside", "kept");
+     },
+     [](WinTree& t) { return MoveReplacing(t, "a.txt", "b.txt"); }, false, nullptr},
+    {"ReplacingOntoItsHardLink",
+     [](WinTree& t) {
+         t.MakeFile("a.txt", "one file");
+         ASSERT_TRUE(CreateHardLinkW(ToWide(t.Path("b.txt")).c_str(),
+                                     ToWide(t.Path("a.txt")).c_str(), nullptr));
+     },
+     [](WinTree& t) { return MoveReplacing(t, "a.txt", "b.txt"); }, false, nullptr},
+    {"ReplacingNeverReplacesFolder", FolderToMove,
+     [](WinTree& t) { return MoveReplacing(t, "src", "dst"); }, false, nullptr},
+};
+
+TEST_P(FaultTable, LeavesExactlyWhatItShould) {
+    Run();
+}
+
+INSTANTIATE_TEST_SUITE_P(Move, FaultTable, testing::ValuesIn(kMoveCases), CaseName);
+
+const FaultCase kCreateFolderCases[] = {
+    {"TrailingSpacesAndSeparators", [](WinTree&) {},
+     [](WinTree& t) { return platform::CreateFolder(t.Path("nouveau  /\\ ")); }, true,
+     [](Snapshot& s) { s["nouveau"] = "dir"; }},
+    {"ExistingFolder", [](WinTree& t) { t.MakeFile("new/inside", "kept"); },
+     [](WinTree& t) { return platform::CreateFolder(t.Path("new")); }, false, nullptr},
+    {"ExistingFile", [](WinTree& t) { t.MakeFile("new", "kept"); },
+     [](WinTree& t) { return platform::CreateFolder(t.Path("new/")); }, false, nullptr},
+    {"MissingParent", [](WinTree&) {},
+     [](WinTree& t) { return platform::CreateFolder(t.Path("a/b")); }, false, nullptr},
+    {"OnlySpaces", [](WinTree&) {}, [](WinTree&) { return platform::CreateFolder("   "); }, false,
+     nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(CreateFolder, FaultTable, testing::ValuesIn(kCreateFolderCases),
+                         CaseName);
+
+// A real second volume, mapped by the test runner (tools/wine-run.sh) to another file system.
+class OtherVolume : public testing::Test {
+protected:
+    void SetUp() override {
+        const char* volume = std::getenv("KV_TEST_OTHER_VOLUME");
+        if (volume == nullptr || *volume == '\0') {
+            GTEST_SKIP() << "no second volume mapped for this test (KV_TEST_OTHER_VOLUME)";
+        }
+        there_ = std::make_unique<WinTree>(volume);
+        ASSERT_FALSE(platform::SameFileSystem(here_.Root(), there_->Root()));
+    }
+
+    WinTree here_;
+    std::unique_ptr<WinTree> there_;
+};
+
+TEST_F(OtherVolume, MovesFolderThereAndBack) {
+    FolderToMove(here_);
+    const Snapshot before = Take(here_.Path("src/"));
+    const std::string away = there_->Path("src/");
+
+    ASSERT_TRUE(platform::MovePath(here_.Path("src/"), away));
+    EXPECT_EQ(platform::PathKind(here_.Path("src")), platform::kPathMissing);
+    EXPECT_EQ(Take(away), before);
+
+    ASSERT_TRUE(platform::MovePath(away, here_.Path("back/")));
+    EXPECT_EQ(Take(here_.Path("back/")), before);
+    EXPECT_EQ(Take(there_->Root()), Snapshot{});
+}
+
+TEST_F(OtherVolume, MovesReadOnlyFileAndKeepsItsAttribute) {
+    here_.MakeFile("a.txt", "read only");
+    MakeReadOnly(here_, "a.txt");
+    const Snapshot before = Take(here_.Root());
+
+    ASSERT_TRUE(platform::MovePath(here_.Path("a.txt"), there_->Path("a.txt")));
+    EXPECT_EQ(Take(here_.Root()), Snapshot{});
+    EXPECT_EQ(Take(there_->Root()), before);
+}
+
+TEST_F(OtherVolume, NeverReplacesThere) {
+    here_.MakeFile("a.txt", "moving");
+    there_->MakeFile("a.txt", "staying");
+    const Snapshot mine = Take(here_.Root());
+    const Snapshot theirs = Take(there_->Root());
+
+    EXPECT_FALSE(platform::MovePath(here_.Path("a.txt"), there_->Path("a.txt")));
+    here_.MakeDir("dossier");
+    there_->MakeDir("dossier");
+    EXPECT_FALSE(platform::MovePath(here_.Path("dossier"), there_->Path("dossier")));
+    EXPECT_EQ(Take(here_.Root()).count("a.txt"), 1u);
+    EXPECT_EQ(Take(here_.Root()).at("a.txt"), mine.at("a.txt"));
+    EXPECT_EQ(Take(there_->Root()).at("a.txt"), theirs.at("a.txt"));
+}
+
+TEST_F(OtherVolume, ReplacesThereWhenAsked) {
+    here_.MakeFile("a.txt", "moving");
+    there_->MakeFile("a.txt", "replaced");
+    const Snapshot mine = Take(here_.Root());
+
+    ASSERT_TRUE(platform::MovePathReplacing(here_.Path("a.txt"), there_->Path("a.txt")));
+    EXPECT_EQ(Take(here_.Root()), Snapshot{});
+    EXPECT_EQ(Take(there_->Root()), mine);
+}
+
+// The copy is complete, but the source cannot go: the copy goes instead, so the file is in
+// one place only, as before.
+TEST_F(OtherVolume, SourceInUseStaysAndLeavesNoCopy) {
+    here_.MakeFile("big", kBig);
+    const Snapshot mine = Take(here_.Root());
+    {
+        const HeldOpen inUse(here_.Path("big"), FILE_SHARE_READ);
+        EXPECT_FALSE(platform::MovePath(here_.Path("big"), there_->Path("big")));
+    }
+    EXPECT_EQ(Take(here_.Root()), mine);
+    EXPECT_EQ(Take(there_->Root()), Snapshot{});
+}
+
+TEST_F(OtherVolume, FolderWithUnreadableFileIsNotMoved) {
+    FolderToMove(here_);
+    const Snapshot mine = Take(here_.Root());
+    {
+        const HeldOpen inUse(here_.Path("src/sub/big"), 0);
+        EXPECT_FALSE(platform::MovePath(here_.Path("src"), there_->Path("src")));
+    }
+    EXPECT_EQ(Take(here_.Root()), mine);
+    EXPECT_EQ(Take(there_->Root()), Snapshot{});
+}
+
+}  // namespace
