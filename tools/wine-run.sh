@@ -16,6 +16,7 @@ prefix=$home/prefix
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64 WINEPREFIX=$prefix
 export KV_TEST_OTHER_VOLUME='T:\' KV_TEST_SCRATCH_DRIVE='R:\'
+export KV_TEST_TRASH_FILES="Z:${home//\//\\}\\.local\\share\\Trash\\files\\"
 
 as_user() {
     if [ "$(id -un)" = "$user" ]; then
@@ -24,7 +25,8 @@ as_user() {
         runuser -u "$user" -- env HOME="$home" USER="$user" LANG="$LANG" LC_ALL="$LC_ALL" \
             WINEDLLOVERRIDES="$WINEDLLOVERRIDES" WINEDEBUG="$WINEDEBUG" WINEARCH="$WINEARCH" \
             WINEPREFIX="$WINEPREFIX" KV_TEST_OTHER_VOLUME="$KV_TEST_OTHER_VOLUME" \
-            KV_TEST_SCRATCH_DRIVE="$KV_TEST_SCRATCH_DRIVE" DISPLAY="${DISPLAY:-}" \
+            KV_TEST_SCRATCH_DRIVE="$KV_TEST_SCRATCH_DRIVE" KV_TEST_TRASH_FILES="$KV_TEST_TRASH_FILES" \
+            DISPLAY="${DISPLAY:-}" \
             XAUTHORITY="${XAUTHORITY:-}" "$@"
     fi
 }
@@ -50,6 +52,8 @@ prepare() {
 case "${1:-}" in
     --start)
         prepare
+        # The recycle bin of this test user holds only what earlier test runs put there.
+        as_user rm -rf "$home/.local/share/Trash"
         # One server for every test that follows, so that none pays Wine's start-up.
         as_user wineserver -p
         # Wine's own services start with the first program and keep its output open: started
