@@ -83,8 +83,8 @@ Bytes PngFile(int width, int height, int colourType, const Bytes& pixels) {
 }
 
 // Three by two: opaque red, half-transparent green, fully transparent blue; then a grey row.
-const Bytes kRgba = {255, 0,   0,   255, 0,   255, 0,   128, 0,   0,   255, 0,
-                     10,  20,  30,  255, 40,  50,  60,  200, 70,  80,  90,  1};
+const Bytes kRgba = {255, 0,  0,  255, 0,  255, 0,  128, 0,  0,  255, 0,
+                     10,  20, 30, 255, 40, 50,  60, 200, 70, 80, 90,  1};
 
 TEST(PngDecoder, KeepsStraightAlpha) {
     const Bytes file = PngFile(3, 2, 6, kRgba);
@@ -108,8 +108,9 @@ TEST(PngDecoder, LargePictureOverManyBlocks) {
     constexpr int kSide = 200;  // 160 KB of pixels: three stored blocks
     Bytes rgba;
     for (int i = 0; i < kSide * kSide; ++i) {
-        rgba.insert(rgba.end(), {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8),
-                                 static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i)});
+        rgba.insert(rgba.end(),
+                    {static_cast<std::uint8_t>(i), static_cast<std::uint8_t>(i >> 8),
+                     static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(255 - i)});
     }
     const Bytes file = PngFile(kSide, kSide, 6, rgba);
     platform::RgbaPixels pixels;

@@ -22,7 +22,9 @@ const Pair kPairs[] = {
     {"three bytes", u"\u20ac\uffff", "\xe2\x82\xac\xef\xbf\xbf"},
     {"pair", u"\U0001F600", "\xf0\x9f\x98\x80"},
     {"last code point", u"\U0010FFFF", "\xf4\x8f\xbf\xbf"},
-    {"lone lead", std::u16string{u'a', char16_t(0xD800), u'b'}, "a\xed\xa0\x80" "b"},
+    {"lone lead", std::u16string{u'a', char16_t(0xD800), u'b'},
+     "a\xed\xa0\x80"
+     "b"},
     {"lone trail", std::u16string{char16_t(0xDC00)}, "\xed\xb0\x80"},
     {"trail then lead", std::u16string{char16_t(0xDFFF), char16_t(0xDBFF)},
      "\xed\xbf\xbf\xed\xaf\xbf"},

@@ -29,8 +29,8 @@ bool CopyOneFile(const std::string& source, const std::string& target);
 // kTreeClearAttributes), and with kTreeRecurse every subfolder the same way. Goes on after a
 // failed file; true only when everything was copied. Fails at once, copying nothing, when the
 // source cannot be listed or the target cannot be created. Links are copied as links.
-bool CopyTree(const std::string& sourceFolder, const std::string& targetFolder, const std::string& pattern,
-              unsigned flags);
+bool CopyTree(const std::string& sourceFolder, const std::string& targetFolder,
+              const std::string& pattern, unsigned flags);
 
 // CopyTree, then deletes from the source exactly what it copied and what is unchanged since
 // (the same file, size and times), with the folders that end up empty: what another program

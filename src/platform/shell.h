@@ -1,7 +1,6 @@
 // The desktop shell: opening items and addresses, properties, help and folder icons.
 #pragma once
 
-#include <string>
 #include <functional>
 #include <string>
 

@@ -9,10 +9,10 @@
 #include <mutex>
 
 #include "platform/filelist.h"
-#include "platform/files.h"
 #include "platform/filelist/win32/drive_roots_win32.h"
 #include "platform/filelist/win32/folder_items_win32.h"
 #include "platform/filelist/win32/folder_watcher_win32.h"
+#include "platform/files.h"
 #include "platform/files/wtf8.h"
 #include "win32/support/win_tree.h"
 

@@ -85,9 +85,7 @@ const FaultCase kCopyCases[] = {
      },
      CopyA, false, nullptr},
     {"FileIntoMissingFolder", [](WinTree& t) { t.MakeFile("src/a.txt", "data"); },
-     [](WinTree& t) {
-         return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("nowhere/a.txt"));
-     },
+     [](WinTree& t) { return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("nowhere/a.txt")); },
      false, nullptr},
     {"MissingSourceFile", [](WinTree& t) { t.MakeFile("dst/a.txt", "old"); }, CopyA, false,
      nullptr},
@@ -218,8 +216,8 @@ TEST(CopyTree, CopiesPathsLongerThanMaxPath) {
          at = wide.find(L'\\', at + 1)) {
         CreateDirectoryW(wide.substr(0, at).c_str(), nullptr);
     }
-    const HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                                    nullptr);
+    const HANDLE file =
+        CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(file, INVALID_HANDLE_VALUE);
     DWORD written = 0;
     WriteFile(file, "profond", 7, &written, nullptr);
@@ -247,8 +245,8 @@ TEST(CopyOneFile, KeepsModificationTime) {
     ASSERT_TRUE(platform::CopyOneFile(source, tree.Path("b.txt")));
 
     WIN32_FILE_ATTRIBUTE_DATA data;
-    ASSERT_TRUE(GetFileAttributesExW(ToWide(tree.Path("b.txt")).c_str(), GetFileExInfoStandard,
-                                     &data));
+    ASSERT_TRUE(
+        GetFileAttributesExW(ToWide(tree.Path("b.txt")).c_str(), GetFileExInfoStandard, &data));
     // Some file systems keep coarser times; a second is what the list shows.
     const auto ticks = [](const FILETIME& t) {
         return (static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;

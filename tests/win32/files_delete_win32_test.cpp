@@ -66,9 +66,7 @@ const FaultCase kDeleteCases[] = {
      },
      false, AllBut("del/sub/deep/b.txt")},
     {"TreeKeepsReadOnlyFilesWithoutClearing", Tree,
-     [](WinTree& t) {
-         return platform::DeleteTree(t.Path("del/"), "*.*", platform::kTreeRecurse);
-     },
+     [](WinTree& t) { return platform::DeleteTree(t.Path("del/"), "*.*", platform::kTreeRecurse); },
      false,
      [](Snapshot& s) {
          const Snapshot before = s;

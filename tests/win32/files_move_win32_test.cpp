@@ -53,8 +53,8 @@ const FaultCase kMoveCases[] = {
      [](Snapshot& s) { Moved(s, "a.txt", "c.txt"); }},
     {"FileOntoExistingFile", TwoFiles, [](WinTree& t) { return Move(t, "a.txt", "b.txt"); }, false,
      nullptr},
-    {"FileIntoMissingFolder", TwoFiles,
-     [](WinTree& t) { return Move(t, "a.txt", "none/a.txt"); }, false, nullptr},
+    {"FileIntoMissingFolder", TwoFiles, [](WinTree& t) { return Move(t, "a.txt", "none/a.txt"); },
+     false, nullptr},
     {"MissingSource", TwoFiles, [](WinTree& t) { return Move(t, "z.txt", "c.txt"); }, false,
      nullptr},
     {"FolderRenamedWithTrailingSeparator", FolderToMove,
@@ -68,8 +68,8 @@ const FaultCase kMoveCases[] = {
          t.MakeFile("dst/own", "target's own");
      },
      [](WinTree& t) { return Move(t, "src/", "dst/"); }, false, nullptr},
-    {"FolderIntoItself", FolderToMove,
-     [](WinTree& t) { return Move(t, "src/", "src/sub/src/"); }, false, nullptr},
+    {"FolderIntoItself", FolderToMove, [](WinTree& t) { return Move(t, "src/", "src/sub/src/"); },
+     false, nullptr},
     {"ReplacingOverwritesFile", TwoFiles,
      [](WinTree& t) { return MoveReplacing(t, "a.txt", "b.txt"); }, true,
      [](Snapshot& s) { Moved(s, "a.txt", "b.txt"); }},
@@ -116,8 +116,7 @@ const FaultCase kCreateFolderCases[] = {
      nullptr},
 };
 
-INSTANTIATE_TEST_SUITE_P(CreateFolder, FaultTable, testing::ValuesIn(kCreateFolderCases),
-                         CaseName);
+INSTANTIATE_TEST_SUITE_P(CreateFolder, FaultTable, testing::ValuesIn(kCreateFolderCases), CaseName);
 
 // A real second volume, mapped by the test runner (tools/wine-run.sh) to another file system.
 class OtherVolume : public testing::Test {

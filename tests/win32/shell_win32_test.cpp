@@ -41,7 +41,9 @@ TEST(ShellVerbs, ReportWhatCannotBeOpened) {
     EXPECT_FALSE(platform::ShellOpenFile(tree.Path("absent.txt")));
     EXPECT_FALSE(platform::ShellExploreFolder(tree.Path("absent\\")));
     // A file no program is associated with.
-    EXPECT_FALSE(platform::ShellOpenFile(tree.MakeFile("donn\xc3\xa9" "es.kv-sans-programme")));
+    EXPECT_FALSE(
+        platform::ShellOpenFile(tree.MakeFile("donn\xc3\xa9"
+                                              "es.kv-sans-programme")));
     // The properties request reports nothing and shows no error of the shell's.
     platform::ShellShowProperties(tree.Path("absent.txt"));
 }
@@ -59,8 +61,8 @@ TEST(AddressOpener, StartsOnlyFilesAndAddresses) {
     EXPECT_TRUE(platform::OpenAddress("mailto:support@example.com"));
     EXPECT_FALSE(platform::OpenAddress("https://www.example.com/"));
     platform::SetAddressOpenerForTests(nullptr);
-    EXPECT_EQ(asked, (std::vector<std::string>{"mailto:support@example.com",
-                                               "https://www.example.com/"}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"mailto:support@example.com", "https://www.example.com/"}));
 }
 
 TEST(HelpViewer, MissingFileOpensNothing) {

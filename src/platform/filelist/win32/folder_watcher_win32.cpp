@@ -37,11 +37,10 @@ public:
     void Open(const std::string& folder) {
         Close();
         // Shared in every way, so that the watched folder stays free to be renamed or deleted.
-        folder_.Reset(CreateFileW(platform::win32::ExtendedPath(folder).c_str(),
-                                  FILE_LIST_DIRECTORY,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED,
-                                  nullptr));
+        folder_.Reset(
+            CreateFileW(platform::win32::ExtendedPath(folder).c_str(), FILE_LIST_DIRECTORY,
+                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                        OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr));
         Start();
     }
 
@@ -129,13 +128,15 @@ void FolderWatcher::Run() {
                 const std::lock_guard lock(mutex_);
                 cost = relistCostMs_;
             }
-            const ULONGLONG longest = std::max<ULONGLONG>(kMaxDelayMs, 2 * std::max<std::int64_t>(0, cost));
+            const ULONGLONG longest =
+                std::max<ULONGLONG>(kMaxDelayMs, 2 * std::max<std::int64_t>(0, cost));
             const ULONGLONG due = std::min(lastChange + kSettleMs, burstStart + longest);
             const ULONGLONG now = GetTickCount64();
             timeout = due > now ? static_cast<DWORD>(due - now) : 0;
         }
         const HANDLE handles[2] = {static_cast<HANDLE>(wake_), reads.Event()};
-        const DWORD woken = WaitForMultipleObjects(reads.Reading() ? 2 : 1, handles, FALSE, timeout);
+        const DWORD woken =
+            WaitForMultipleObjects(reads.Reading() ? 2 : 1, handles, FALSE, timeout);
         if (woken == WAIT_OBJECT_0) {
             std::unique_lock lock(mutex_);
             if (stopping_) {

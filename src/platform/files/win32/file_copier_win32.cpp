@@ -102,8 +102,8 @@ DWORD CopyFileAside(const std::wstring& source, const std::wstring& target, unsi
     if (lifted) {
         SetFileAttributesW(target.c_str(), existing & ~kProtectingAttributes);
     }
-    const DWORD moveFlags = MOVEFILE_WRITE_THROUGH |
-                            ((options & kCopyNeverReplace) ? 0 : MOVEFILE_REPLACE_EXISTING);
+    const DWORD moveFlags =
+        MOVEFILE_WRITE_THROUGH | ((options & kCopyNeverReplace) ? 0 : MOVEFILE_REPLACE_EXISTING);
     if (MoveFileExW(temporary.c_str(), target.c_str(), moveFlags)) {
         return 0;
     }

@@ -45,17 +45,17 @@ bool CopyOneFile(const std::string& source, const std::string& target) {
 bool DeleteOneFile(const std::string& path, bool clearAttributes) {
     const std::wstring wide = win32::ExtendedPath(path);
     const DWORD attributes = win32::AttributesOf(wide);
-    return !wide.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
-           !win32::IsFolder(attributes) && win32::DeleteFileClearing(wide, clearAttributes) == 0;
+    return !wide.empty() && attributes != INVALID_FILE_ATTRIBUTES && !win32::IsFolder(attributes) &&
+           win32::DeleteFileClearing(wide, clearAttributes) == 0;
 }
 
 bool CreateFolder(const std::string& path) {
     std::string folder = path;
-    while (!folder.empty() && (folder.back() == ' ' || folder.back() == '/' || folder.back() == '\\')) {
+    while (!folder.empty() &&
+           (folder.back() == ' ' || folder.back() == '/' || folder.back() == '\\')) {
         folder.pop_back();
     }
-    return !folder.empty() &&
-           CreateDirectoryW(win32::ExtendedPath(folder).c_str(), nullptr) != 0;
+    return !folder.empty() && CreateDirectoryW(win32::ExtendedPath(folder).c_str(), nullptr) != 0;
 }
 
 bool SameFileSystem(const std::string& first, const std::string& second) {

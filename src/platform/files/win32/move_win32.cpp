@@ -56,8 +56,7 @@ bool Move(const std::string& source, const std::string& target, bool replace) {
     const std::wstring from = ExtendedPath(source);
     const std::wstring to = ExtendedPath(target);
     const DWORD attributes = AttributesOf(from);
-    if (from.empty() || to.empty() || attributes == INVALID_FILE_ATTRIBUTES ||
-        IsVolumeRoot(from)) {
+    if (from.empty() || to.empty() || attributes == INVALID_FILE_ATTRIBUTES || IsVolumeRoot(from)) {
         return false;
     }
     // Without MOVEFILE_COPY_ALLOWED another volume is reported rather than copied in a way
@@ -69,9 +68,9 @@ bool Move(const std::string& source, const std::string& target, bool replace) {
     if (GetLastError() != ERROR_NOT_SAME_DEVICE) {
         return false;
     }
-    return IsFolder(attributes) && !IsLink(attributes) ? MoveFolderAcross(from, attributes, to)
-                                                       : MoveFileAcross(from, attributes, to,
-                                                                        replace);
+    return IsFolder(attributes) && !IsLink(attributes)
+               ? MoveFolderAcross(from, attributes, to)
+               : MoveFileAcross(from, attributes, to, replace);
 }
 
 }  // namespace

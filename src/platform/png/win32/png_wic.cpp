@@ -78,8 +78,8 @@ bool DecodePngPixels(const std::uint8_t* data, std::size_t size, int maxSide, Rg
     }
     // Straight BGRA is the form every WIC version converts to; the bytes are swapped below.
     ComPtr<IWICBitmapSource> converted;
-    if (FAILED(WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.Get(),
-                                      converted.Out()))) {
+    if (FAILED(
+            WICConvertBitmapSource(GUID_WICPixelFormat32bppBGRA, frame.Get(), converted.Out()))) {
         return false;
     }
     std::vector<std::uint8_t> pixels(std::size_t{width} * height * 4);

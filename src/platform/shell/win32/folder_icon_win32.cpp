@@ -38,9 +38,9 @@ bool IconPixels(HICON icon, int& width, int& height, std::vector<std::uint8_t>& 
         const HDC screen = GetDC(nullptr);
         read = GetDIBits(screen, info.hbmColor, 0, height, bgra.data(), &request, DIB_RGB_COLORS) ==
                height;
-        const bool masked = info.hbmMask != nullptr &&
-                            GetDIBits(screen, info.hbmMask, 0, height, mask.data(), &request,
-                                      DIB_RGB_COLORS) == height;
+        const bool masked =
+            info.hbmMask != nullptr && GetDIBits(screen, info.hbmMask, 0, height, mask.data(),
+                                                 &request, DIB_RGB_COLORS) == height;
         ReleaseDC(nullptr, screen);
         bool anyAlpha = false;
         for (std::size_t at = 3; at < bgra.size(); at += 4) {

@@ -13,8 +13,8 @@ namespace {
 // parameters, no working folder.
 bool RunVerb(const wchar_t* verb, const std::string& target) {
     const std::wstring wide = win32::Wide(target);
-    const HINSTANCE result = ShellExecuteW(nullptr, verb, wide.c_str(), nullptr, nullptr,
-                                           SW_SHOWNORMAL);
+    const HINSTANCE result =
+        ShellExecuteW(nullptr, verb, wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return reinterpret_cast<INT_PTR>(result) > 32;
 }
 
