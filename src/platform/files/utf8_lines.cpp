@@ -1,7 +1,6 @@
 #include "platform/files/utf8_lines.h"
 
-#include "platform/files/utf8_append.h"
-#include "platform/files/utf8_sequence.h"
+#include "platform/files/wtf8.h"
 
 namespace platform {
 namespace {
@@ -10,22 +9,6 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 bool IsContinuation(unsigned char byte) {
     return (byte & 0xC0) == 0x80;
-}
-
-void Append(std::string& out, char32_t code) {
-    if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 }  // namespace
@@ -79,9 +62,9 @@ std::string DecodeUtf8Line(std::string_view bytes) {
         }
         // A broken sequence is replaced once and decoding resumes at the offending byte.
         if (!complete || code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            AppendUtf8(out, kReplacement);
+            wtf8::AppendUtf8(out, kReplacement);
         } else {
-            AppendUtf8(out, code);
+            wtf8::AppendUtf8(out, code);
         }
         i = next;
     }

@@ -8,6 +8,9 @@
 
 namespace platform::wtf8 {
 
+// Appends the UTF-8 form of one code point (a surrogate too: three bytes).
+void AppendUtf8(std::string& out, char32_t code);
+
 // UTF-16 units to WTF-8: pairs become four-byte sequences, unpaired surrogates three bytes.
 std::string FromUtf16(std::u16string_view units);
 
