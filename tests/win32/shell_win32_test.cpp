@@ -2,6 +2,8 @@
 // it should, the help viewer, and the folder icon handed to the toolkit as pixels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <vector>
 
@@ -68,6 +70,18 @@ TEST(AddressOpener, StartsOnlyFilesAndAddresses) {
 TEST(HelpViewer, MissingFileOpensNothing) {
     WinTree tree;
     EXPECT_FALSE(platform::ShowHelpViewer(tree.Path("Aide Korvel Tessaro.chm")));
+}
+
+// The committed help file, reached under Wine through its Z: drive, which shows the Unix tree.
+TEST(HelpViewer, OpensTheHelpFileOnItsDefaultTopic) {
+    const char* display = std::getenv("DISPLAY");
+    std::string path = std::string("Z:") + KV_SOURCE_DIR + "/resources/Aide Korvel Tessaro.chm";
+    std::replace(path.begin(), path.end(), '/', '\\');
+    if (display == nullptr || *display == '\0' ||
+        GetFileAttributesW(win_test::ToWide(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
+        GTEST_SKIP() << "needs a display and the source tree's help file";
+    }
+    EXPECT_TRUE(platform::ShowHelpViewer(path));
 }
 
 TEST(FolderIcon, IsHandedOverAsPixels) {
