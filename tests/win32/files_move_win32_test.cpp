@@ -118,6 +118,19 @@ const FaultCase kCreateFolderCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(CreateFolder, FaultTable, testing::ValuesIn(kCreateFolderCases), CaseName);
 
+TEST(SameFileSystem, TellsOneVolumeFromAnother) {
+    WinTree tree;
+    const std::string a = tree.MakeFile("a.txt");
+    const std::string folder = tree.MakeDir("dossier");
+    EXPECT_TRUE(platform::SameFileSystem(a, folder));
+    EXPECT_TRUE(platform::SameFileSystem(tree.Root(), "C:\\"));
+    EXPECT_FALSE(platform::SameFileSystem(a, tree.Path("absent")));
+    EXPECT_FALSE(platform::SameFileSystem("", a));
+    if (const char* other = std::getenv("KV_TEST_OTHER_VOLUME")) {
+        EXPECT_FALSE(platform::SameFileSystem(a, other));
+    }
+}
+
 // A real second volume, mapped by the test runner (tools/wine-run.sh) to another file system.
 class OtherVolume : public testing::Test {
 protected:
