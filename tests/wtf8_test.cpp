@@ -59,6 +59,10 @@ const Damaged kDamaged[] = {
 TEST(Wtf8, ReplacesWhatStartsNoSequence) {
     for (const Damaged& damaged : kDamaged) {
         EXPECT_EQ(ToUtf16(damaged.bytes), damaged.units) << damaged.what;
+        EXPECT_FALSE(platform::wtf8::IsWtf8(damaged.bytes)) << damaged.what;
+    }
+    for (const Pair& pair : kPairs) {
+        EXPECT_TRUE(platform::wtf8::IsWtf8(pair.bytes)) << pair.what;
     }
 }
 

@@ -1,6 +1,6 @@
 #include "platform/files/utf8_lines.h"
 
-#include "platform/files/wtf8.h"
+#include "platform/files/utf8_append.h"
 
 namespace platform {
 namespace {
@@ -62,9 +62,9 @@ std::string DecodeUtf8Line(std::string_view bytes) {
         }
         // A broken sequence is replaced once and decoding resumes at the offending byte.
         if (!complete || code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) {
-            wtf8::AppendUtf8(out, kReplacement);
+            AppendUtf8(out, kReplacement);
         } else {
-            wtf8::AppendUtf8(out, code);
+            AppendUtf8(out, code);
         }
         i = next;
     }

@@ -1,5 +1,7 @@
 #include "platform/files/wtf8.h"
 
+#include "platform/files/utf8_append.h"
+
 namespace platform::wtf8 {
 namespace {
 
@@ -70,24 +72,6 @@ char32_t DecodeAt(std::string_view text, std::size_t at, std::size_t& length) {
 
 }  // namespace
 
-void AppendUtf8(std::string& out, char32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | (code >> 6));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        out += static_cast<char>(0xE0 | (code >> 12));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (code >> 18));
-        out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
-}
-
 std::string FromUtf16(std::u16string_view units) {
     std::string out;
     out.reserve(units.size());
@@ -119,6 +103,19 @@ std::u16string ToUtf16(std::string_view text) {
         at += length;
     }
     return out;
+}
+
+bool IsWtf8(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t length = 0;
+        DecodeAt(text, at, length);
+        if (length == 0) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
 }
 
 }  // namespace platform::wtf8

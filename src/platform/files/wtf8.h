@@ -8,15 +8,16 @@
 
 namespace platform::wtf8 {
 
-// Appends the UTF-8 form of one code point (a surrogate too: three bytes).
-void AppendUtf8(std::string& out, char32_t code);
-
 // UTF-16 units to WTF-8: pairs become four-byte sequences, unpaired surrogates three bytes.
 std::string FromUtf16(std::u16string_view units);
 
 // WTF-8 to UTF-16 units. Three-byte surrogate sequences become those units (a lead followed by
 // a trail one makes a pair again); a byte that starts no valid sequence becomes U+FFFD.
 std::u16string ToUtf16(std::string_view text);
+
+// True when every byte sequence of `text` is UTF-8 or an encoded surrogate: only such a text
+// names something on Windows.
+bool IsWtf8(std::string_view text);
 
 #ifdef _WIN32
 // The same on Windows' own wide strings, whose units are 16 bits.
