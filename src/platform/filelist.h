@@ -32,7 +32,9 @@ bool CreateFileList(int id, int x, int y, int width, int height, const std::stri
                     unsigned flags);
 // Shows another folder (same rules); queues no Change.
 void SetFileListFolder(int id, const std::string& folderText);
-// The folder shown, always ending with the separator; "" for the drive list.
+// The folder shown, always ending with the separator; "" for the drive list. Folders and row
+// names are the file system's own bytes; only what the list shows replaces bytes that are not
+// UTF-8.
 std::string FileListFolder(int id);
 
 int FileListRowCount(int id);
@@ -58,8 +60,8 @@ Geometry FileListFocusedRowArea(int id);
 // Lets the list accept dropped local files (copy effect); a drop queues FilesDropped.
 void EnableFileDrop(int id);
 
-// Starts a file drag of `paths` offering the copy effect only; returns when the user dropped
-// or cancelled.
+// Starts a file drag of `paths`, each its own entry, offering the copy effect only; returns when
+// the user dropped or cancelled.
 void DragFiles(const std::vector<std::string>& paths);
 
 // The drive list's rows: on Linux the mount points of real file systems, "/" first.

@@ -4,6 +4,7 @@
 // WTF-8; a path holding a byte sequence the system cannot take names nothing.
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -81,8 +82,9 @@ bool TrashPath(const std::string& path);
 
 // Text files read line by line as UTF-8: a line ends at LF, CR or CR LF. A byte that cannot
 // begin a UTF-8 sequence reads as "?", a sequence with bad continuation bytes as U+FFFD; a
-// byte-order mark is kept as U+FEFF. Opening is exclusive: it fails while another program has
-// the file open. Returns 0 when the file cannot be opened.
+// byte-order mark is kept as U+FEFF, so every line comes back as valid UTF-8. Opening is
+// exclusive: it fails while another program has the file open. Returns 0 when the file cannot be
+// opened.
 int OpenTextFileExclusive(const std::string& path);
 // The next line without its end; "" at the end of the file.
 std::string ReadTextLine(int file);
@@ -95,10 +97,21 @@ std::string PathSeparator();
 enum class KnownFolder { Documents, Pictures, Videos, Music, ProgramFiles };
 // With a trailing separator; "" when the system knows no such folder.
 std::string KnownFolderPath(KnownFolder folder);
-// Makes KnownFolderPath answer `path` for `folder` from now on (tests); "" is a folder the
-// system does not know.
-void OverrideKnownFolder(KnownFolder folder, const std::string& path);
-// Gives the system's answer for `folder` again.
-void ClearKnownFolderOverride(KnownFolder folder);
+// Makes KnownFolderPath answer `path` for `folder` from now on (tests); std::nullopt restores
+// the system's answer.
+void OverrideKnownFolder(KnownFolder folder, const std::optional<std::string>& path);
+
+// True for a separator between path components: "/" on Linux, "\\" and "/" on Windows.
+bool IsPathSeparator(char c);
+// True when `path` names an item from a root (or drive) on, without the working directory's
+// help, and holds nothing the system cannot take as a name (a zero byte; on Windows, text that is
+// not WTF-8). Only such a path, received from outside, may be acted upon.
+bool IsUsablePath(const std::string& path);
+// The absolute form of an existing item's path with every link, "." and ".." resolved, without
+// a trailing separator ("/" stays "/"); "" when the item does not exist.
+std::string CanonicalPath(const std::string& path);
+// True when the two path texts name the same place as the system compares names (byte for
+// byte on Linux, ignoring case on Windows).
+bool SamePathText(const std::string& first, const std::string& second);
 
 }  // namespace platform

@@ -112,10 +112,52 @@ TEST(KnownFolders, AreTheShellsFoldersUnlessOverridden) {
     platform::OverrideKnownFolder(KnownFolder::Music, "");
     EXPECT_EQ(platform::KnownFolderPath(KnownFolder::Documents), "D:\\Ailleurs\\");
     EXPECT_EQ(platform::KnownFolderPath(KnownFolder::Music), "");
-    platform::ClearKnownFolderOverride(KnownFolder::Documents);
-    platform::ClearKnownFolderOverride(KnownFolder::Music);
+    platform::OverrideKnownFolder(KnownFolder::Documents, std::nullopt);
+    platform::OverrideKnownFolder(KnownFolder::Music, std::nullopt);
     EXPECT_EQ(platform::KnownFolderPath(KnownFolder::Documents), documents);
     EXPECT_FALSE(platform::KnownFolderPath(KnownFolder::Music).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PathText, ReadsPathsAsWindowsDoes) {
+    EXPECT_TRUE(platform::IsPathSeparator('\\'));
+    EXPECT_TRUE(platform::IsPathSeparator('/'));
+    EXPECT_FALSE(platform::IsPathSeparator(':'));
+
+    const struct {
+        std::string path;
+        bool usable;
+    } cases[] = {
+        {"C:\\Dossier\\a.txt", true},
+        {"C:/Dossier/a.txt", true},
+        {"\\\\serveur\\partage\\a.txt", true},
+        {"Dossier\\a.txt", false},
+        {"C:a.txt", false},
+        {"", false},
+        {std::string("C:\\a\0b", 6), false},
+        {"C:\\Vid\xe9os", false},
+        {"C:\\d\xed\xa0\x80x", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(platform::IsUsablePath(c.path), c.usable) << c.path;
+    }
+    EXPECT_TRUE(
+        platform::SamePathText("C:\\Dossier\\\xc3\x89t\xc3\xa9", "c:/dossier/\xc3\xa9T\xc3\x89"));
+    EXPECT_FALSE(platform::SamePathText("C:\\Dossier\\a", "C:\\Dossier\\b"));
+}
+
+TEST(PathText, CanonicalPathResolvesStepsAndCase) {
+    WinTree tree;
+    const std::string file = tree.MakeFile("Dossier/Fichier.txt");
+    const std::string roundabout = tree.Path("Dossier/../Dossier/./FICHIER.TXT");
+    EXPECT_TRUE(platform::SamePathText(platform::CanonicalPath(roundabout), file));
+    const std::string folder = platform::CanonicalPath(tree.Path("Dossier/"));
+    EXPECT_TRUE(platform::SamePathText(folder, tree.Path("Dossier"))) << folder;
+    EXPECT_EQ(platform::CanonicalPath(tree.Path("absent")), "");
+    EXPECT_EQ(platform::CanonicalPath(""), "");
 }
 
 }  // namespace

@@ -19,12 +19,12 @@ std::optional<std::string> KnownFolderOverride(KnownFolder folder) {
     return std::nullopt;
 }
 
-void OverrideKnownFolder(KnownFolder folder, const std::string& path) {
-    Overrides()[folder] = path;
-}
-
-void ClearKnownFolderOverride(KnownFolder folder) {
-    Overrides().erase(folder);
+void OverrideKnownFolder(KnownFolder folder, const std::optional<std::string>& path) {
+    if (path) {
+        Overrides()[folder] = *path;
+    } else {
+        Overrides().erase(folder);
+    }
 }
 
 }  // namespace platform

@@ -75,6 +75,14 @@ std::wstring ExtendedPath(std::wstring path) {
     return std::wstring(kExtendedPrefix) + full;
 }
 
+std::wstring PlainPath(std::wstring_view path) {
+    if (path.starts_with(kExtendedUnc)) {
+        return L"\\\\" + std::wstring(path.substr(kExtendedUnc.size()));
+    }
+    return std::wstring(path.starts_with(kExtendedPrefix) ? path.substr(kExtendedPrefix.size())
+                                                          : path);
+}
+
 std::wstring Join(const std::wstring& folder, std::wstring_view child) {
     std::wstring path = folder;
     if (!path.empty() && path.back() != L'\\') {
@@ -110,13 +118,8 @@ bool IsVolumeRoot(const std::wstring& path) {
         return true;
     }
     // GetVolumePathNameW may answer in the other form ("C:\" for "\\?\C:\").
-    const auto plain = [](std::wstring_view p) {
-        if (p.starts_with(kExtendedUnc)) {
-            return L"\\\\" + std::wstring(p.substr(kExtendedUnc.size()));
-        }
-        return std::wstring(p.starts_with(kExtendedPrefix) ? p.substr(kExtendedPrefix.size()) : p);
-    };
-    return same(WithoutTrailingSeparator(plain(root)), WithoutTrailingSeparator(plain(trimmed)));
+    return same(WithoutTrailingSeparator(PlainPath(root)),
+                WithoutTrailingSeparator(PlainPath(trimmed)));
 }
 
 }  // namespace platform::win32

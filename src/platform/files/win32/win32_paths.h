@@ -27,6 +27,10 @@ bool IsFullyQualified(std::wstring_view path);
 std::wstring ExtendedPath(std::string_view path);
 std::wstring ExtendedPath(std::wstring path);
 
+// The form the shell and the program know: "\\?\C:\..." as "C:\...", "\\?\UNC\server\..." as
+// "\\server\...".
+std::wstring PlainPath(std::wstring_view path);
+
 // `child` appended to the folder `folder` (which may or may not end with a backslash).
 std::wstring Join(const std::wstring& folder, std::wstring_view child);
 
