@@ -272,6 +272,8 @@ TEST(PathKind, TellsMissingFolderAndFileSize) {
         {tree.Path("\xc3\xa9t\xc3\xa9.txt"), 3},
         {tree.Path("folder\\..\\five"), 5},
         {"C:\\", platform::kPathFolder},
+        {"C:", platform::kPathFolder},
+        {"C:five", platform::kPathMissing},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::PathKind(c.path), c.kind) << c.path;

@@ -137,6 +137,8 @@ TEST(DeleteTree, NeverEmptiesADriveRoot) {
 
     EXPECT_FALSE(platform::DeleteTree(root, "*.*", kBoth));
     EXPECT_FALSE(platform::DeleteTree(root.substr(0, 2), "*.*", kBoth)) << "without backslash";
+    // "R:name" is relative to the drive's working folder, which is nothing the caller chose.
+    EXPECT_FALSE(platform::DeleteTree(root.substr(0, 2) + tree.Root().substr(3), "*.*", kBoth));
     EXPECT_FALSE(platform::TrashPath(root));
     EXPECT_FALSE(platform::MovePath(root, tree.Path("moved/")));
     EXPECT_EQ(tree.Read("on-the-drive.txt"), "stays");

@@ -52,6 +52,15 @@ std::wstring ExtendedPath(std::wstring path) {
     if (path.starts_with(kExtendedPrefix)) {
         return WithoutTrailingSeparator(std::move(path));
     }
+    // "C:" alone would be the working folder of that drive, and "C:name" a name inside it: a
+    // bare drive is taken as its root, and a path relative to a drive's working folder, which
+    // nothing here controls, names nothing.
+    if (path.size() >= 2 && path[1] == L':' && (path.size() == 2 || path[2] != L'\\')) {
+        if (path.size() > 2) {
+            return {};
+        }
+        path += L'\\';
+    }
     path = WithoutTrailingSeparator(std::move(path));
     // The system's own normalisation: "." and ".." steps, doubled separators, a relative path
     // against the working directory. It is plain text work, without MAX_PATH's limit.

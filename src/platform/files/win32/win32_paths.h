@@ -22,7 +22,8 @@ std::wstring WithoutTrailingSeparator(std::wstring path);
 bool IsFullyQualified(std::wstring_view path);
 
 // The full, normalised path in the "\\?\" form, which takes paths longer than MAX_PATH; ""
-// for "". Trailing separators are dropped except for a drive root. The shell's own calls
+// for "" and for a path relative to a drive's working folder ("C:name"); "C:" is "C:\".
+// Trailing separators are dropped except for a drive root. The shell's own calls
 // (SHFileOperationW, ShellExecuteW) do not take this form.
 std::wstring ExtendedPath(std::string_view path);
 std::wstring ExtendedPath(std::wstring path);
