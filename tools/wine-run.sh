@@ -2,8 +2,10 @@
 # Runs a Windows program under Wine the way the tests need it: as the unprivileged user
 # kvwine (root ignores the read-only bits Wine keeps the attribute in), in a Wine prefix of
 # that user's own, in UTF-8 (non-ASCII names fail otherwise), without the add-ons Wine would
-# try to fetch, quietly. The first run makes the user and the prefix and maps two test drives:
-# T: on another file system (/dev/shm) and R:, a folder of its own, for drive-root cases.
+# try to fetch, quietly. Each checkout has a prefix of its own, so that test runs of several
+# checkouts on one machine never share a wineserver. The first run makes the user and the
+# prefix and maps two test drives: T: on another file system (/dev/shm) and R:, a folder of its
+# own, for drive-root cases.
 #
 #   tools/wine-run.sh program.exe [arguments]   run one program (the CTest emulator)
 #   tools/wine-run.sh --start                   prepare, and keep one wineserver running
@@ -12,7 +14,8 @@ set -euo pipefail
 
 user=${KV_WINE_USER:-kvwine}
 home=/var/tmp/$user
-prefix=$home/prefix
+checkout=$(cd "$(dirname "$0")/.." && pwd)
+prefix=$home/prefix-$(printf '%s' "$checkout" | md5sum | cut -c1-12)
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64 WINEPREFIX=$prefix
 export KV_TEST_OTHER_VOLUME='T:\' KV_TEST_SCRATCH_DRIVE='R:\'
@@ -44,9 +47,9 @@ prepare() {
         as_user wineserver --wait || true
     fi
     local other=/dev/shm/$user-other-volume
-    as_user mkdir -p "$other" "$home/scratch-drive"
+    as_user mkdir -p "$other" "$prefix/scratch-drive"
     as_user ln -sfn "$other" "$prefix/dosdevices/t:"
-    as_user ln -sfn "$home/scratch-drive" "$prefix/dosdevices/r:"
+    as_user ln -sfn "$prefix/scratch-drive" "$prefix/dosdevices/r:"
 }
 
 case "${1:-}" in
@@ -54,7 +57,10 @@ case "${1:-}" in
         prepare
         # The recycle bin of this test user holds only what earlier test runs put there.
         as_user rm -rf "$home/.local/share/Trash"
-        # One server for every test that follows, so that none pays Wine's start-up.
+        # One server for every test that follows, so that none pays Wine's start-up; a server
+        # left from before may have started Wine's desktop without this display.
+        as_user wineserver -k 2>/dev/null || true
+        as_user wineserver --wait 2>/dev/null || true
         as_user wineserver -p
         # Wine's own services start with the first program and keep its output open: started
         # here, they hold no test's output, which CTest waits for.
