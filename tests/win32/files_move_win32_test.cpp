@@ -200,6 +200,7 @@ TEST_F(OtherVolume, ReplacesThereWhenAsked) {
 // one place only, as before.
 TEST_F(OtherVolume, SourceInUseStaysAndLeavesNoCopy) {
     here_.MakeFile("big", kBig);
+    MakeReadOnly(here_, "big");
     const Snapshot mine = Take(here_.Root());
     {
         const HeldOpen inUse(here_.Path("big"), FILE_SHARE_READ);

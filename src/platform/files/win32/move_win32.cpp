@@ -21,6 +21,7 @@ bool MoveFileAcross(const std::wstring& from, DWORD attributes, const std::wstri
     if (DeleteFileClearing(from, true) == 0) {
         return true;
     }
+    SetFileAttributesW(from.c_str(), attributes);
     // The source stays, so the copy goes; a replaced target cannot come back, but then the
     // user had agreed to lose it and its new content is still at the source.
     if (!replace) {

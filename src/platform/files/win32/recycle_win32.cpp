@@ -3,7 +3,8 @@
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 
-#include <vector>
+#include <memory>
+#include <new>
 
 #include "platform/files.h"
 #include "platform/files/win32/win32_files.h"
@@ -19,14 +20,18 @@ bool TrashPath(const std::string& path) {
         win32::AttributesOf(wide) == INVALID_FILE_ATTRIBUTES || win32::IsVolumeRoot(wide)) {
         return false;
     }
-    // A list of one entry ended by an empty one: the path and two zero characters.
-    std::vector<wchar_t> from(wide.size() + 2, L'\0');
-    wide.copy(from.data(), wide.size());
+    // A list of one entry ended by an empty one: the path and two zero characters, in a
+    // zero-filled buffer that lives for the call only.
+    const std::unique_ptr<wchar_t[]> from(new (std::nothrow) wchar_t[wide.size() + 2]());
+    if (!from) {
+        return false;
+    }
+    wide.copy(from.get(), wide.size());
 
     SHFILEOPSTRUCTW request{};
     request.hwnd = nullptr;
     request.wFunc = FO_DELETE;
-    request.pFrom = from.data();
+    request.pFrom = from.get();
     request.pTo = nullptr;
     request.fFlags = FOF_ALLOWUNDO | FOF_NOERRORUI;  // 0x0440
     // A request the user cancelled in the shell's own confirmation still reports 0.
