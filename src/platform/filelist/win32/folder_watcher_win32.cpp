@@ -168,7 +168,9 @@ void FolderWatcher::Run() {
             lastChange = now;
         } else if (woken == WAIT_TIMEOUT) {
             changed = false;
-            notify_();
+            if (notify_) {
+                notify_();
+            }
         } else {
             return;
         }
