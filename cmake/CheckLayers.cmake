@@ -16,6 +16,7 @@ set(kv_floors
     platform/help
     platform/qt
     platform/files
+    platform/png
     platform)
 
 # The floor of a path below src/: its first folder, or for the toolkit layer its part.

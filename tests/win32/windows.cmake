@@ -23,3 +23,12 @@ kv_add_win_test(win32/filelist_services_win32_test kv_filelist)
 kv_add_win_test(win32/shell_win32_test kv_shell)
 kv_add_win_test(win32/recycle_win32_test)
 target_compile_definitions(shell_win32_test PRIVATE KV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# The program's rules that stand without the toolkit layer.
+add_executable(program_logic_win32_test win32/program_logic_win32_test.cpp
+    ${CMAKE_SOURCE_DIR}/src/fileops/file_name_rules.cpp ${CMAKE_SOURCE_DIR}/src/app/selection.cpp
+    ${CMAKE_SOURCE_DIR}/src/app/profile.cpp ${CMAKE_SOURCE_DIR}/src/app/state.cpp
+    ${CMAKE_SOURCE_DIR}/src/about/about_text.cpp)
+target_include_directories(program_logic_win32_test PRIVATE ${CMAKE_BINARY_DIR}/generated)
+target_link_libraries(program_logic_win32_test PRIVATE kv_win_test_support)
+add_test(NAME program_logic_win32_test COMMAND program_logic_win32_test)

@@ -13,11 +13,11 @@ bool IsContinuation(unsigned char byte) {
 
 }  // namespace
 
-std::size_t FindLineEnd(std::string_view bytes) {
+std::size_t FindLineEnd(const std::string& bytes) {
     return bytes.find_first_of("\r\n");
 }
 
-std::string DecodeUtf8Line(std::string_view bytes) {
+std::string DecodeUtf8Line(const std::string& bytes) {
     std::string out;
     out.reserve(bytes.size());
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
@@ -76,16 +76,15 @@ std::string TakeLine(std::string& pending, const std::function<bool(std::string&
     std::size_t end = std::string::npos;
     for (;;) {
         end = FindLineEnd(pending);
-        const bool found = end != std::string::npos;
         // A CR at the very end of the buffer may be the first half of CR LF.
-        const bool crMayContinue =
-            found && pending[end] == '\r' && end + 1 == pending.size() && !endOfFile;
-        if (found && !crMayContinue) {
+        const bool crMayContinue = end != std::string::npos && pending[end] == '\r' &&
+                                   end + 1 == pending.size() && !endOfFile;
+        if (end != std::string::npos && !crMayContinue) {
             break;
         }
         if (endOfFile || !fill(pending)) {
             endOfFile = true;
-            if (found) {
+            if (end != std::string::npos) {
                 break;
             }
             const std::string last = DecodeUtf8Line(pending);
@@ -93,7 +92,7 @@ std::string TakeLine(std::string& pending, const std::function<bool(std::string&
             return last;
         }
     }
-    const std::string line = DecodeUtf8Line(std::string_view(pending).substr(0, end));
+    const std::string line = DecodeUtf8Line(pending.substr(0, end));
     std::size_t next = end + 1;
     if (pending[end] == '\r' && next < pending.size() && pending[next] == '\n') {
         ++next;

@@ -6,8 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/win32/win32_text.h"
-
 namespace platform::win32 {
 
 // The program's UTF-8 (WTF-8) path as UTF-16, with backslashes only.
