@@ -4,17 +4,25 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
-// Index of the first CR or LF in `bytes`, std::string::npos when there is none.
-std::size_t FindLineEnd(const std::string& bytes);
+// Index of the first CR or LF in `bytes` at or after `from`, std::string::npos when there is
+// none.
+std::size_t FindLineEnd(std::string_view bytes, std::size_t from = 0);
 
 // Decodes one line into valid UTF-8: a byte that cannot begin a UTF-8 sequence (a lone
 // continuation byte, or 11111xxx) becomes "?"; a sequence with bad continuation bytes, an
 // overlong form, a surrogate or a value past U+10FFFF becomes U+FFFD. A byte-order mark is kept
 // as U+FEFF.
-std::string DecodeUtf8Line(const std::string& bytes);
+std::string DecodeUtf8Line(std::string_view bytes);
+
+// What TakeLine did to find a line, for the tests and the benchmark.
+struct LineReadWork {
+    std::int64_t bytesScanned = 0;  // bytes examined for a line end
+    int fills = 0;                  // calls of `fill`
+};
 
 // Takes the next line out of `pending`, calling `fill` for more bytes while no complete line end
 // is buffered (`fill` appends and returns false at the end of the file). "" once all is read.
