@@ -1,5 +1,6 @@
 // Moves and renames on Windows never replace what they should not, and a move to another
 // volume gives up the source only once the complete copy is in place.
+#include <cerrno>
 #include <cstdlib>
 
 #include "platform/files.h"
@@ -101,6 +102,76 @@ TEST_P(FaultTable, LeavesExactlyWhatItShould) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Move, FaultTable, testing::ValuesIn(kMoveCases), CaseName);
+
+constexpr unsigned kBoth = platform::kTreeRecurse | platform::kTreeClearAttributes;
+
+bool MoveTree(WinTree& t, const std::string& from, const std::string& to) {
+    return platform::MoveTreeByCopy(t.Path(from), t.Path(to), "*.*", kBoth);
+}
+
+const FaultCase kMoveTreeCases[] = {
+    {"ByCopyIntoNewFolder", FolderToMove,
+     [](WinTree& t) { return MoveTree(t, "src/", "dst/src/"); }, true,
+     [](Snapshot& s) { Moved(s, "src", "dst/src"); }},
+    {"ByCopyMergesIntoExistingFolder",
+     [](WinTree& t) {
+         FolderToMove(t);
+         t.MakeFile("dst/src/own.txt", "target's own");
+         t.MakeFile("dst/src/a.txt", "replaced");
+     },
+     [](WinTree& t) { return MoveTree(t, "src/", "dst/src/"); }, true,
+     [](Snapshot& s) { Moved(s, "src", "dst/src"); }},
+    // The copy is complete, so the move succeeds; the file that could not go stays, with the
+    // folders that lead to it, and nothing else of the source does.
+    {"ByCopyLeavesWhatIsInUse", FolderToMove,
+     [](WinTree& t) {
+         const HeldOpen inUse(t.Path("src/sub/big"), FILE_SHARE_READ);
+         return MoveTree(t, "src/", "dst/src/");
+     },
+     true,
+     [](Snapshot& s) {
+         const std::string big = s["src/sub/big"];
+         Moved(s, "src", "dst/src");
+         s["src"] = "dir";
+         s["src/sub"] = "dir";
+         s["src/sub/big"] = big;
+     }},
+    {"ByCopyOfAnUnreadableFileMovesNothing", FolderToMove,
+     [](WinTree& t) {
+         const HeldOpen inUse(t.Path("src/sub/big"), 0);
+         return MoveTree(t, "src/", "dst/src/");
+     },
+     false, nullptr},
+    {"ByCopyIntoItself", FolderToMove, [](WinTree& t) { return MoveTree(t, "src/", "src/sub/x/"); },
+     false, nullptr},
+};
+
+INSTANTIATE_TEST_SUITE_P(MoveTree, FaultTable, testing::ValuesIn(kMoveTreeCases), CaseName);
+
+// The services that say why they failed give the system's reason as an errno value.
+TEST(FileErrors, TellWhy) {
+    WinTree tree;
+    tree.MakeFile("a.txt", "a");
+    tree.MakeFile("b.txt", "b");
+    tree.MakeFile("ro.txt", "read only");
+    MakeReadOnly(tree, "ro.txt");
+    tree.MakeFile("dossier/dedans.txt", "in use");
+    const HeldOpen inUse(tree.Path("dossier/dedans.txt"), FILE_SHARE_READ);
+
+    EXPECT_EQ(platform::CopyOneFileError(tree.Path("a.txt"), tree.Path("ro.txt")), EACCES);
+    EXPECT_EQ(platform::CopyOneFileError(tree.Path("absent"), tree.Path("c.txt")), ENOENT);
+    EXPECT_EQ(platform::MovePathError(tree.Path("a.txt"), tree.Path("b.txt")), EEXIST);
+    EXPECT_EQ(platform::MovePathReplacingError(tree.Path("a.txt"), tree.Path("ro.txt")), EACCES);
+    EXPECT_EQ(platform::DeleteOneFileError(tree.Path("absent"), true), ENOENT);
+    EXPECT_EQ(platform::DeleteOneFileError(tree.Path("dossier"), true), EISDIR);
+    EXPECT_EQ(platform::DeleteTreeError(tree.Path("dossier/"), "*.*", kBoth), EBUSY);
+    EXPECT_EQ(platform::CopyTreeError(tree.Path("absent/"), tree.Path("copie/"), "*.*", kBoth),
+              ENOENT);
+    EXPECT_EQ(
+        platform::MoveTreeByCopyError(tree.Path("dossier/"), tree.Path("ailleurs/"), "*.*", kBoth),
+        0);
+    EXPECT_EQ(platform::CopyOneFileError(tree.Path("b.txt"), tree.Path("c.txt")), 0);
+}
 
 const FaultCase kCreateFolderCases[] = {
     {"TrailingSpacesAndSeparators", [](WinTree&) {},

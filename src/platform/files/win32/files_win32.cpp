@@ -1,4 +1,5 @@
 // Single items on Windows: kind and size, copy, delete, new folder, volume of a path.
+#include <cerrno>
 #include <vector>
 
 #include "platform/files.h"
@@ -36,17 +37,33 @@ long long PathKind(const std::string& path) {
     return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
-bool CopyOneFile(const std::string& source, const std::string& target) {
+int CopyOneFileError(const std::string& source, const std::string& target) {
     const std::wstring from = win32::ExtendedPath(source);
     const std::wstring to = win32::ExtendedPath(target);
-    return !from.empty() && !to.empty() && win32::CopyFileAside(from, to, 0) == 0;
+    if (from.empty() || to.empty()) {
+        return EINVAL;
+    }
+    return win32::ErrnoFromWin32(win32::CopyFileAside(from, to, 0));
+}
+
+bool CopyOneFile(const std::string& source, const std::string& target) {
+    return CopyOneFileError(source, target) == 0;
+}
+
+int DeleteOneFileError(const std::string& path, bool clearAttributes) {
+    const std::wstring wide = win32::ExtendedPath(path);
+    const DWORD attributes = win32::AttributesOf(wide);
+    if (wide.empty() || attributes == INVALID_FILE_ATTRIBUTES) {
+        return ENOENT;
+    }
+    if (win32::IsFolder(attributes)) {
+        return EISDIR;
+    }
+    return win32::ErrnoFromWin32(win32::DeleteFileClearing(wide, clearAttributes));
 }
 
 bool DeleteOneFile(const std::string& path, bool clearAttributes) {
-    const std::wstring wide = win32::ExtendedPath(path);
-    const DWORD attributes = win32::AttributesOf(wide);
-    return !wide.empty() && attributes != INVALID_FILE_ATTRIBUTES && !win32::IsFolder(attributes) &&
-           win32::DeleteFileClearing(wide, clearAttributes) == 0;
+    return DeleteOneFileError(path, clearAttributes) == 0;
 }
 
 bool CreateFolder(const std::string& path) {

@@ -1,5 +1,7 @@
 // Renames and moves on Windows. Within a volume one MoveFileExW; across volumes a complete,
 // flushed copy is put in place before the source goes.
+#include <cerrno>
+
 #include "platform/files.h"
 #include "platform/files/win32/tree_ops_win32.h"
 #include "platform/files/win32/win32_files.h"
@@ -53,50 +55,72 @@ bool MoveFolderAcross(const std::wstring& from, DWORD attributes, const std::wst
     return DeleteTree(Utf8(from), "*", kTreeRecurse | kTreeClearAttributes);
 }
 
-bool Move(const std::string& source, const std::string& target, bool replace) {
+int Move(const std::string& source, const std::string& target, bool replace) {
     const std::wstring from = ExtendedPath(source);
     const std::wstring to = ExtendedPath(target);
     const DWORD attributes = AttributesOf(from);
-    if (from.empty() || to.empty() || attributes == INVALID_FILE_ATTRIBUTES || IsVolumeRoot(from)) {
-        return false;
+    if (from.empty() || to.empty() || attributes == INVALID_FILE_ATTRIBUTES) {
+        return ENOENT;
+    }
+    if (IsVolumeRoot(from)) {
+        return EBUSY;
     }
     // Without MOVEFILE_COPY_ALLOWED another volume is reported rather than copied in a way
     // that could lose the source.
     const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
     if (MoveFileExW(from.c_str(), to.c_str(), flags)) {
-        return true;
+        return 0;
     }
-    if (GetLastError() != ERROR_NOT_SAME_DEVICE) {
-        return false;
+    const DWORD error = GetLastError();
+    if (error != ERROR_NOT_SAME_DEVICE) {
+        return ErrnoFromWin32(error);
     }
-    return IsFolder(attributes) && !IsLink(attributes)
-               ? MoveFolderAcross(from, attributes, to)
-               : MoveFileAcross(from, attributes, to, replace);
+    const bool moved = IsFolder(attributes) && !IsLink(attributes)
+                           ? MoveFolderAcross(from, attributes, to)
+                           : MoveFileAcross(from, attributes, to, replace);
+    const DWORD last = GetLastError();
+    return moved ? 0 : ErrnoFromWin32(last != 0 ? last : ERROR_GEN_FAILURE);
 }
 
 }  // namespace
 
-bool MovePath(const std::string& source, const std::string& target) {
+int MovePathError(const std::string& source, const std::string& target) {
     return Move(source, target, false);
 }
 
-bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile) {
+bool MovePath(const std::string& source, const std::string& target) {
+    return MovePathError(source, target) == 0;
+}
+
+int MovePathReplacingError(const std::string& sourceFile, const std::string& targetFile) {
     const std::wstring from = ExtendedPath(sourceFile);
     const std::wstring to = ExtendedPath(targetFile);
     const DWORD source = AttributesOf(from);
     if (source == INVALID_FILE_ATTRIBUTES) {
-        return false;
+        return ENOENT;
     }
     // Folders are never replaced; for them this is the plain move.
     if (IsFolder(source)) {
-        return MovePath(sourceFile, targetFile);
+        return MovePathError(sourceFile, targetFile);
     }
     const DWORD target = AttributesOf(to);
-    if (target != INVALID_FILE_ATTRIBUTES &&
-        (IsFolder(target) || (target & FILE_ATTRIBUTE_READONLY) || SameItem(from, to))) {
-        return false;
+    if (target != INVALID_FILE_ATTRIBUTES) {
+        if (IsFolder(target)) {
+            return EISDIR;
+        }
+        if (target & FILE_ATTRIBUTE_READONLY) {
+            return EACCES;
+        }
+        // Replacing a file by itself (or a hard link to it) would only lose a name.
+        if (SameItem(from, to)) {
+            return EINVAL;
+        }
     }
     return Move(sourceFile, targetFile, true);
+}
+
+bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile) {
+    return MovePathReplacingError(sourceFile, targetFile) == 0;
 }
 
 }  // namespace platform

@@ -29,16 +29,26 @@ void CopyFolderAttributes(const std::wstring& target, DWORD sourceAttributes) {
 bool CopyEntries(const std::wstring& source, const std::vector<FolderEntry>& entries,
                  const std::wstring& target, const TreeCopyJob& job);
 
+bool Failed(const TreeCopyJob& job, DWORD error) {
+    if (job.errors != nullptr) {
+        job.errors->Note(error);
+    }
+    return false;
+}
+
 bool CopySubfolder(const std::wstring& source, const std::wstring& target, DWORD attributes,
                    const TreeCopyJob& job) {
     std::vector<FolderEntry> entries;
     bool created = false;
     if (!ListFolder(source, entries) || !MakeFolder(target, created)) {
-        return false;
+        return Failed(job, GetLastError());
     }
     const bool copied = CopyEntries(source, entries, target, job);
     if (created) {
         CopyFolderAttributes(target, attributes);
+    }
+    if (job.record != nullptr) {
+        job.record->folders.push_back(source);
     }
     return copied;
 }
@@ -53,13 +63,26 @@ bool CopyEntry(const std::wstring& source, const FolderEntry& entry, const std::
         }
         // A junction or folder link cannot be recreated faithfully here, and following it
         // could lead out of the tree: it counts as not copied, so a move keeps its source.
-        return !IsLink(entry.attributes) && CopySubfolder(from, to, entry.attributes, job);
+        if (IsLink(entry.attributes)) {
+            return Failed(job, ERROR_NOT_SUPPORTED);
+        }
+        return CopySubfolder(from, to, entry.attributes, job);
     }
     if (!MatchesPattern(entry.name, job.pattern)) {
         return true;
     }
+    CopyRecord::File file{from, {}};
+    if (job.record != nullptr && !IdentityOf(from, file.before)) {
+        return Failed(job, GetLastError());
+    }
     const unsigned options = job.fileOptions | (IsLink(entry.attributes) ? kCopyLinkItself : 0u);
-    return CopyFileAside(from, to, options) == 0;
+    if (const DWORD error = CopyFileAside(from, to, options)) {
+        return Failed(job, error);
+    }
+    if (job.record != nullptr) {
+        job.record->files.push_back(std::move(file));
+    }
+    return true;
 }
 
 bool CopyEntries(const std::wstring& source, const std::vector<FolderEntry>& entries,
@@ -76,45 +99,69 @@ bool CopyEntries(const std::wstring& source, const std::vector<FolderEntry>& ent
 bool CopyFolderContent(const std::wstring& source, const std::wstring& target,
                        const TreeCopyJob& job) {
     std::vector<FolderEntry> entries;
-    return ListFolder(source, entries) && CopyEntries(source, entries, target, job);
+    if (!ListFolder(source, entries)) {
+        return Failed(job, GetLastError());
+    }
+    return CopyEntries(source, entries, target, job);
+}
+
+DWORD CopyTreeWith(const std::string& sourceFolder, const std::string& targetFolder,
+                   TreeCopyJob& job) {
+    const std::wstring from = ExtendedPath(sourceFolder);
+    const std::wstring to = ExtendedPath(targetFolder);
+    if (from.empty() || to.empty()) {
+        return ERROR_INVALID_NAME;
+    }
+    // The folders named by the caller may be links; only the walk below them never follows.
+    std::vector<FolderEntry> entries;
+    const DWORD sourceAttributes = AttributesOf(from);
+    if (sourceAttributes == INVALID_FILE_ATTRIBUTES) {
+        return ERROR_PATH_NOT_FOUND;
+    }
+    if (!IsFolder(sourceAttributes)) {
+        return ERROR_DIRECTORY;
+    }
+    if (!ListFolder(from, entries)) {
+        return GetLastError();
+    }
+    // A target inside the source would feed the copy with its own output, and a move would
+    // then delete what it had just copied.
+    const std::wstring parent = ParentOf(to);
+    if (parent.empty() || !IsFolder(AttributesOf(parent))) {
+        return ERROR_PATH_NOT_FOUND;
+    }
+    if (IsSameOrInside(parent, from) || SameItem(to, from)) {
+        return ERROR_INVALID_PARAMETER;
+    }
+    bool created = false;
+    if (!MakeFolder(to, created)) {
+        return AttributesOf(to) != INVALID_FILE_ATTRIBUTES ? ERROR_ALREADY_EXISTS
+                                                           : ERROR_PATH_NOT_FOUND;
+    }
+    FirstError errors;
+    job.errors = &errors;
+    CopyEntries(from, entries, to, job);
+    if (created) {
+        CopyFolderAttributes(to, sourceAttributes);
+    }
+    return errors.error;
 }
 
 }  // namespace platform::win32
 
 namespace platform {
 
+int CopyTreeError(const std::string& sourceFolder, const std::string& targetFolder,
+                  const std::string& pattern, unsigned flags) {
+    win32::TreeCopyJob job{
+        win32::Wide(pattern), flags,
+        (flags & kTreeClearAttributes) ? unsigned{win32::kCopyReplaceProtected} : 0u};
+    return win32::ErrnoFromWin32(win32::CopyTreeWith(sourceFolder, targetFolder, job));
+}
+
 bool CopyTree(const std::string& sourceFolder, const std::string& targetFolder,
               const std::string& pattern, unsigned flags) {
-    using namespace win32;
-    const std::wstring from = ExtendedPath(sourceFolder);
-    const std::wstring to = ExtendedPath(targetFolder);
-    if (from.empty() || to.empty()) {
-        return false;
-    }
-    // The folders named by the caller may be links; only the walk below them never follows.
-    std::vector<FolderEntry> entries;
-    const DWORD sourceAttributes = AttributesOf(from);
-    if (!IsFolder(sourceAttributes) || !ListFolder(from, entries)) {
-        return false;
-    }
-    // A target inside the source would feed the copy with its own output, and a move would
-    // then delete what it had just copied.
-    const std::wstring parent = ParentOf(to);
-    if (parent.empty() || !IsFolder(AttributesOf(parent)) || IsSameOrInside(parent, from) ||
-        SameItem(to, from)) {
-        return false;
-    }
-    bool created = false;
-    if (!MakeFolder(to, created)) {
-        return false;
-    }
-    const TreeCopyJob job{Wide(pattern), flags,
-                          (flags & kTreeClearAttributes) ? unsigned{kCopyReplaceProtected} : 0u};
-    const bool copied = CopyEntries(from, entries, to, job);
-    if (created) {
-        CopyFolderAttributes(to, sourceAttributes);
-    }
-    return copied;
+    return CopyTreeError(sourceFolder, targetFolder, pattern, flags) == 0;
 }
 
 }  // namespace platform

@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <vector>
 
 #include "platform/files.h"
@@ -18,23 +19,31 @@ void ClearFolderAttributes(const std::wstring& folder, unsigned treeFlags) {
 }  // namespace
 
 void DeleteFolderContent(const std::wstring& folder, const std::wstring& pattern,
-                         unsigned treeFlags) {
+                         unsigned treeFlags, FirstError* errors) {
+    FirstError ignored;
+    FirstError& met = errors != nullptr ? *errors : ignored;
     std::vector<FolderEntry> entries;
-    ListFolder(folder, entries);
+    if (!ListFolder(folder, entries)) {
+        met.Note(GetLastError());
+    }
     const bool clear = treeFlags & kTreeClearAttributes;
     for (const FolderEntry& entry : entries) {
         const std::wstring path = Join(folder, entry.name);
         if (IsFolder(entry.attributes) && !IsLink(entry.attributes)) {
             if (treeFlags & kTreeRecurse) {
-                DeleteFolderContent(path, pattern, treeFlags);
+                DeleteFolderContent(path, pattern, treeFlags, &met);
                 ClearFolderAttributes(path, treeFlags);
                 // Fails while something stays inside, which is how the folders leading to it
                 // stay too.
-                RemoveDirectoryW(path.c_str());
+                if (!RemoveDirectoryW(path.c_str())) {
+                    met.Note(GetLastError());
+                }
             }
         } else if (MatchesPattern(entry.name, pattern)) {
             // A link goes as a link; what it points to is not ours to delete.
-            DeleteFileClearing(path, clear);
+            if (const DWORD error = DeleteFileClearing(path, clear)) {
+                met.Note(error);
+            }
         }
     }
 }
@@ -50,24 +59,36 @@ bool RemoveFolderTree(const std::wstring& folder) {
 
 namespace platform {
 
-bool DeleteTree(const std::string& folder, const std::string& pattern, unsigned flags) {
+int DeleteTreeError(const std::string& folder, const std::string& pattern, unsigned flags) {
     using namespace win32;
     const std::wstring path = ExtendedPath(folder);
     const DWORD attributes = AttributesOf(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return ENOENT;
+    }
     if (!IsFolder(attributes)) {
-        return false;
+        return ENOTDIR;
     }
     // A link named as the folder goes as a link.
     if (IsLink(attributes)) {
-        return DeleteFileClearing(path, flags & kTreeClearAttributes) == 0;
+        return ErrnoFromWin32(DeleteFileClearing(path, flags & kTreeClearAttributes));
     }
     // The content of a drive, a share or a mounted volume is never deleted as a tree.
     if (IsVolumeRoot(path)) {
-        return false;
+        return EBUSY;
     }
-    DeleteFolderContent(path, Wide(pattern), flags);
+    FirstError errors;
+    DeleteFolderContent(path, Wide(pattern), flags, &errors);
     ClearFolderAttributes(path, flags);
-    return RemoveDirectoryW(path.c_str()) != 0;
+    if (RemoveDirectoryW(path.c_str())) {
+        return 0;
+    }
+    errors.Note(GetLastError());
+    return ErrnoFromWin32(errors.error);
+}
+
+bool DeleteTree(const std::string& folder, const std::string& pattern, unsigned flags) {
+    return DeleteTreeError(folder, pattern, flags) == 0;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/files/win32/win32_files.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cwchar>
 #include <optional>
 #include <random>
@@ -17,13 +18,17 @@ struct ItemId {
     bool operator==(const ItemId&) const = default;
 };
 
-// Follows links: the identity of what the path leads to.
-std::optional<ItemId> IdOf(const std::wstring& path) {
+bool InformationOf(const std::wstring& path, DWORD flags, BY_HANDLE_FILE_INFORMATION& info) {
     Handle item(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
+    return item.Valid() && GetFileInformationByHandle(item.Get(), &info);
+}
+
+// Follows links: the identity of what the path leads to.
+std::optional<ItemId> IdOf(const std::wstring& path) {
     BY_HANDLE_FILE_INFORMATION info;
-    if (!item.Valid() || !GetFileInformationByHandle(item.Get(), &info)) {
+    if (!InformationOf(path, 0, info)) {
         return std::nullopt;
     }
     return ItemId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
@@ -49,6 +54,63 @@ DWORD AttributesOf(const std::wstring& path) {
 bool SameItem(const std::wstring& first, const std::wstring& second) {
     const auto a = IdOf(first);
     return a && a == IdOf(second);
+}
+
+bool IdentityOf(const std::wstring& path, FileIdentity& identity) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!InformationOf(path, FILE_FLAG_OPEN_REPARSE_POINT, info)) {
+        return false;
+    }
+    identity.volume = info.dwVolumeSerialNumber;
+    identity.indexHigh = info.nFileIndexHigh;
+    identity.indexLow = info.nFileIndexLow;
+    identity.size = (ULONGLONG{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+    identity.lastWrite =
+        (ULONGLONG{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return true;
+}
+
+int ErrnoFromWin32(DWORD error) {
+    switch (error) {
+        case ERROR_SUCCESS:
+            return 0;
+        case ERROR_FILE_NOT_FOUND:
+        case ERROR_PATH_NOT_FOUND:
+        case ERROR_INVALID_DRIVE:
+        case ERROR_BAD_NETPATH:
+            return ENOENT;
+        case ERROR_ACCESS_DENIED:
+        case ERROR_WRITE_PROTECT:
+            return EACCES;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return EBUSY;
+        case ERROR_FILE_EXISTS:
+        case ERROR_ALREADY_EXISTS:
+            return EEXIST;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return ENOSPC;
+        case ERROR_NOT_SAME_DEVICE:
+            return EXDEV;
+        case ERROR_DIR_NOT_EMPTY:
+            return ENOTEMPTY;
+        case ERROR_DIRECTORY:
+            return ENOTDIR;
+        case ERROR_INVALID_NAME:
+        case ERROR_INVALID_PARAMETER:
+        case ERROR_BAD_PATHNAME:
+            return EINVAL;
+        case ERROR_FILENAME_EXCED_RANGE:
+            return ENAMETOOLONG;
+        case ERROR_NOT_SUPPORTED:
+            return ENOTSUP;
+        case ERROR_NOT_ENOUGH_MEMORY:
+        case ERROR_OUTOFMEMORY:
+            return ENOMEM;
+        default:
+            return EIO;
+    }
 }
 
 bool IsSameOrInside(const std::wstring& folder, const std::wstring& ancestor) {

@@ -56,6 +56,21 @@ DWORD AttributesOf(const std::wstring& path);
 // True when both paths name the same file or folder (links followed, hard links alike).
 bool SameItem(const std::wstring& first, const std::wstring& second);
 
+// What tells a file unchanged: which file it is, its size and its last write.
+struct FileIdentity {
+    DWORD volume = 0;
+    DWORD indexHigh = 0;
+    DWORD indexLow = 0;
+    ULONGLONG size = 0;
+    ULONGLONG lastWrite = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+// The identity of the item itself (a link is not followed); false when it cannot be opened.
+bool IdentityOf(const std::wstring& path, FileIdentity& identity);
+
+// The errno value that stands for a Windows error code, for the services that say why.
+int ErrnoFromWin32(DWORD error);
+
 // True when `folder` is `ancestor` or lies below it, also when links lead there.
 bool IsSameOrInside(const std::wstring& folder, const std::wstring& ancestor);
 

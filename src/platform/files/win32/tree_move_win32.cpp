@@ -1,0 +1,97 @@
+// A folder moved by copying its tree: the copy is made durable, and then exactly what it took,
+// unchanged since, is deleted from the source; whatever another program added or changed
+// meanwhile stays there, with the folders that hold it.
+#include <cerrno>
+
+#include "platform/files.h"
+#include "platform/files/win32/tree_ops_win32.h"
+#include "platform/files/win32/win32_files.h"
+#include "platform/files/win32/win32_paths.h"
+
+namespace platform::win32 {
+namespace {
+
+void RemoveFolderIfEmpty(const std::wstring& folder, bool clearAttributes) {
+    const DWORD attributes = AttributesOf(folder);
+    if (clearAttributes) {
+        SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    if (!RemoveDirectoryW(folder.c_str()) && clearAttributes) {
+        SetFileAttributesW(folder.c_str(), attributes);
+    }
+}
+
+void RemoveCopied(const CopyRecord& record, unsigned treeFlags) {
+    const bool clear = treeFlags & kTreeClearAttributes;
+    for (const CopyRecord::File& file : record.files) {
+        FileIdentity now;
+        if (IdentityOf(file.path, now) && now == file.before) {
+            DeleteFileClearing(file.path, clear);
+        }
+    }
+    // Deepest first; a folder that still holds something stays, as it was.
+    for (const std::wstring& folder : record.folders) {
+        RemoveFolderIfEmpty(folder, clear);
+    }
+}
+
+// Copies into a folder of a temporary name beside the target, then gives it the target's name,
+// so that a missing target appears only once its whole content is in.
+DWORD CopyAsNewFolder(const std::string& source, const std::wstring& target, TreeCopyJob& job) {
+    const std::wstring parent = ParentOf(target);
+    if (parent.empty() || !IsFolder(AttributesOf(parent))) {
+        return ERROR_PATH_NOT_FOUND;
+    }
+    const std::wstring temporary = Join(parent, TemporaryName(L"move"));
+    DWORD error = CopyTreeWith(source, Utf8(temporary), job);
+    if (error == 0 && !MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        error = GetLastError();
+    }
+    if (error != 0 && IsFolder(AttributesOf(temporary))) {
+        RemoveFolderTree(temporary);
+    }
+    return error;
+}
+
+}  // namespace
+}  // namespace platform::win32
+
+namespace platform {
+
+int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targetFolder,
+                        const std::string& pattern, unsigned flags) {
+    using namespace win32;
+    const std::wstring from = ExtendedPath(sourceFolder);
+    const std::wstring to = ExtendedPath(targetFolder);
+    if (from.empty() || to.empty()) {
+        return EINVAL;
+    }
+    CopyRecord record;
+    const unsigned fileOptions =
+        kCopyFlush | ((flags & kTreeClearAttributes) ? unsigned{kCopyReplaceProtected} : 0u);
+    TreeCopyJob job{Wide(pattern), flags, fileOptions, nullptr, &record};
+    const DWORD error = AttributesOf(to) != INVALID_FILE_ATTRIBUTES
+                            ? CopyTreeWith(sourceFolder, targetFolder, job)
+                            : CopyAsNewFolder(sourceFolder, to, job);
+    if (error != 0) {
+        return ErrnoFromWin32(error);
+    }
+    // What stays in the source (changed, added, in use) is no failure of the move: it was not
+    // part of the copy. A link named as the source goes as a link, and a volume's root is never
+    // emptied.
+    const DWORD attributes = AttributesOf(from);
+    if (IsLink(attributes)) {
+        RemoveDirectoryW(from.c_str());
+    } else if (!IsVolumeRoot(from)) {
+        RemoveCopied(record, flags);
+        RemoveFolderIfEmpty(from, flags & kTreeClearAttributes);
+    }
+    return 0;
+}
+
+bool MoveTreeByCopy(const std::string& sourceFolder, const std::string& targetFolder,
+                    const std::string& pattern, unsigned flags) {
+    return MoveTreeByCopyError(sourceFolder, targetFolder, pattern, flags) == 0;
+}
+
+}  // namespace platform
