@@ -5,8 +5,8 @@
 #include <string>
 
 #include "app/ids.h"
-#include "main/startup.h"
 #include "app/state.h"
+#include "main/startup.h"
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/windows.h"
