@@ -1,0 +1,232 @@
+#include "fileops_walks.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/state.h"
+#include "commands/panel_events.h"
+#include "commands/view_selection.h"
+#include "fileops/copy.h"
+#include "fileops/delete_recycle.h"
+#include "fileops/move.h"
+#include "fileops_timing.h"
+#include "platform/filelist.h"
+#include "platform/toolkit.h"
+#include "platform/windows.h"
+#include "support/scripted_dialogs.h"
+#include "ui/main_window.h"
+
+namespace fileops_bench {
+namespace {
+
+constexpr int kSelectedFiles = 20000;
+constexpr int kFileSize = 4096;
+
+// With KV_PERF_CONTROL="<control fifo> <ack fifo>" (perf record -D -1 --control
+// fifo:<control>,<ack>), only the program's side of the walks is recorded.
+class PerfSwitch {
+public:
+    PerfSwitch() {
+        const char* setting = std::getenv("KV_PERF_CONTROL");
+        if (setting == nullptr) {
+            return;
+        }
+        const std::string both = setting;
+        const std::size_t blank = both.find(' ');
+        control_ = open(both.substr(0, blank).c_str(), O_WRONLY | O_CLOEXEC);
+        if (blank != std::string::npos) {
+            ack_ = open(both.substr(blank + 1).c_str(), O_RDONLY | O_CLOEXEC);
+        }
+    }
+    ~PerfSwitch() {
+        if (control_ >= 0) {
+            close(control_);
+        }
+        if (ack_ >= 0) {
+            close(ack_);
+        }
+    }
+    void Say(const char* word) const {
+        if (control_ < 0) {
+            return;
+        }
+        (void)!write(control_, word, std::strlen(word));
+        char reply[8];
+        if (ack_ >= 0) {
+            (void)!read(ack_, reply, sizeof reply);
+        }
+    }
+
+private:
+    int control_ = -1;
+    int ack_ = -1;
+};
+
+struct Walk {
+    const char* name;
+    const char* label;
+    const char* tool;
+    std::vector<std::string> toolCommand;  // the selected files are appended
+    bool consumesSelection;
+    bool usesTarget;
+    // Runs the command with the dialogs scripted; true when it showed exactly what a walk
+    // without failures shows.
+    std::function<bool(testing_support::ScriptedDialogs&, const std::string& target)> command;
+};
+
+bool ShowedOnly(const testing_support::ScriptedDialogs& dialogs, const std::string& message) {
+    return dialogs.Messages() == std::vector<std::string>{message};
+}
+
+std::vector<Walk> Walks() {
+    const std::string copied = "Copie de fichiers|La copie des fichiers sélectionnés est terminée";
+    const std::string moved =
+        "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé";
+    const std::string askDelete =
+        "Confirmez|Voulez-vous réellement supprimer les fichiers sélectionnés ?";
+    const std::string askRecycle =
+        "Confirmez|Voulez-vous réellement envoyer les fichiers sélectionnés à la corbeille ?";
+    return {
+        {"copy",
+         "copy walk, 20,000 x 4 KiB selected",
+         "cp",
+         {"cp"},
+         false,
+         true,
+         [=](testing_support::ScriptedDialogs& dialogs, const std::string& target) {
+             dialogs.AnswerText(target);
+             vireo::CopySelection(vireo::kLeftPanel);
+             return ShowedOnly(dialogs, copied);
+         }},
+        {"move",
+         "move walk, 20,000 x 4 KiB selected",
+         "mv",
+         {"mv"},
+         true,
+         true,
+         [=](testing_support::ScriptedDialogs& dialogs, const std::string& target) {
+             dialogs.AnswerText(target);
+             vireo::MoveSelection(vireo::kLeftPanel);
+             return ShowedOnly(dialogs, moved);
+         }},
+        {"delete",
+         "delete walk, 20,000 x 4 KiB selected",
+         "rm",
+         {"rm", "-f"},
+         true,
+         false,
+         [=](testing_support::ScriptedDialogs& dialogs, const std::string&) {
+             dialogs.AnswerYes();
+             vireo::AskThenDelete(vireo::kLeftPanel);
+             return ShowedOnly(dialogs, askDelete);
+         }},
+        {"recycle",
+         "recycle walk, 20,000 x 4 KiB selected",
+         "gio trash",
+         {"gio", "trash"},
+         true,
+         false,
+         [=](testing_support::ScriptedDialogs& dialogs, const std::string&) {
+             dialogs.AnswerYes();
+             vireo::AskThenRecycle(vireo::kLeftPanel);
+             return ShowedOnly(dialogs, askRecycle);
+         }},
+    };
+}
+
+std::string FileName(int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "fichier%05d.dat", i);
+    return name;
+}
+
+// The left list shows `folder` with every row selected, as select-all leaves it, and the right
+// list shows `right`; everything the toolkit owes them is delivered before the timing starts.
+void ShowSelected(const std::string& folder, const std::string& right) {
+    platform::SetFileListFolder(vireo::kLeftPanel.list, folder + "/");
+    vireo::UpdatePanelLabels(vireo::kLeftPanel);
+    platform::SetFileListFolder(vireo::kRightPanel.list, right + "/");
+    vireo::UpdatePanelLabels(vireo::kRightPanel);
+    vireo::ActivePanel = vireo::kLeftPanel;
+    vireo::SelectAllItems(vireo::kLeftPanel);
+    platform::ProcessPendingToolkitEvents();
+}
+
+}  // namespace
+
+void CompareWalks(const std::string& disk, const std::string& only, int runs) {
+    const std::string pristine = disk + "/walk-pristine";
+    const std::string selection = disk + "/walk-selection";
+    const std::string target = disk + "/walk-target";
+    const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
+    std::printf("Preparing %d files of %d bytes in one folder, all selected in the list\n",
+                kSelectedFiles, kFileSize);
+    mkdir(pristine.c_str(), 0755);
+    for (int i = 0; i < kSelectedFiles; ++i) {
+        WriteFile(pristine + "/" + FileName(i), kFileSize, static_cast<unsigned>(i));
+    }
+    Run({"cp", "-r", pristine, selection});
+    Warm(selection);
+    std::vector<std::string> selected;
+    for (int i = 0; i < kSelectedFiles; ++i) {
+        selected.push_back(selection + "/" + FileName(i));
+    }
+
+    vireo::ResetProgramState();
+    if (!vireo::CreateMainWindow(selection + "/", "Banc d'essai")) {
+        std::printf("walks: skipped, the main window could not be created\n");
+        return;
+    }
+    const PerfSwitch perf;
+    for (const Walk& walk : Walks()) {
+        if (!only.empty() && only != walk.name) {
+            continue;
+        }
+        const auto restore = [&] {
+            if (walk.consumesSelection) {
+                RemoveTree(selection);
+                Run({"cp", "-r", pristine, selection});
+                Warm(selection);
+            }
+            if (walk.usesTarget) {
+                mkdir(target.c_str(), 0755);
+            }
+        };
+        const auto cleanup = [&] {
+            RemoveTree(target);
+            RemoveTree(trash);
+        };
+        const Side ours{[&] {
+                            restore();
+                            ShowSelected(selection, walk.usesTarget ? target : disk);
+                        },
+                        [&] {
+                            testing_support::ScriptedDialogs dialogs;
+                            perf.Say("enable");
+                            const bool ok = walk.command(dialogs, target + "/");
+                            perf.Say("disable");
+                            return ok;
+                        },
+                        cleanup};
+        std::vector<std::string> command = walk.toolCommand;
+        command.insert(command.end(), selected.begin(), selected.end());
+        if (walk.usesTarget) {
+            command.push_back(target + "/");
+        }
+        const Side tool{restore, [&] { return Run(command); }, cleanup};
+        Compare(walk.label, runs, ours, tool, walk.tool);
+    }
+    platform::CloseWindowById(ids::kMainWindow);
+    RemoveTree(pristine);
+    RemoveTree(selection);
+}
+
+}  // namespace fileops_bench
