@@ -3,7 +3,7 @@
 // selected files against the tools given the same files. Caches cannot be dropped, so every
 // file is read once beforehand, the two sides alternate, writes are flushed between runs
 // (untimed) and the median of a few runs is kept.
-// Usage: fileops_bench [--only=trees|copy|move|delete|recycle] [--runs=N] [disk-folder
+// Usage: fileops_bench [--only=trees|walks|copy|move|delete|recycle] [--runs=N] [disk-folder
 // [memory-folder]]; --runs sets how often each side of a walk runs (3 by default).
 #include <sys/stat.h>
 #include <unistd.h>

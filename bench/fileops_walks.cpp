@@ -74,26 +74,16 @@ struct Walk {
     const char* name;
     const char* label;
     const char* tool;
-    std::vector<std::string> toolCommand;  // the selected files are appended
+    std::vector<std::string> toolCommand;  // the selected files (and the target) are appended
     bool consumesSelection;
-    bool usesTarget;
-    // Runs the command with the dialogs scripted; true when it showed exactly what a walk
-    // without failures shows.
-    std::function<bool(testing_support::ScriptedDialogs&, const std::string& target)> command;
+    // Copy and move: the chooser is answered with the target; the removals: Yes.
+    bool choosesTarget;
+    void (*command)(vireo::PanelPair);
+    // The one message a walk without failures shows.
+    std::string message;
 };
 
-bool ShowedOnly(const testing_support::ScriptedDialogs& dialogs, const std::string& message) {
-    return dialogs.Messages() == std::vector<std::string>{message};
-}
-
 std::vector<Walk> Walks() {
-    const std::string copied = "Copie de fichiers|La copie des fichiers sélectionnés est terminée";
-    const std::string moved =
-        "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé";
-    const std::string askDelete =
-        "Confirmez|Voulez-vous réellement supprimer les fichiers sélectionnés ?";
-    const std::string askRecycle =
-        "Confirmez|Voulez-vous réellement envoyer les fichiers sélectionnés à la corbeille ?";
     return {
         {"copy",
          "copy walk, 20,000 x 4 KiB selected",
@@ -101,45 +91,46 @@ std::vector<Walk> Walks() {
          {"cp"},
          false,
          true,
-         [=](testing_support::ScriptedDialogs& dialogs, const std::string& target) {
-             dialogs.AnswerText(target);
-             vireo::CopySelection(vireo::kLeftPanel);
-             return ShowedOnly(dialogs, copied);
-         }},
+         vireo::CopySelection,
+         "Copie de fichiers|La copie des fichiers sélectionnés est terminée"},
         {"move",
          "move walk, 20,000 x 4 KiB selected",
          "mv",
          {"mv"},
          true,
          true,
-         [=](testing_support::ScriptedDialogs& dialogs, const std::string& target) {
-             dialogs.AnswerText(target);
-             vireo::MoveSelection(vireo::kLeftPanel);
-             return ShowedOnly(dialogs, moved);
-         }},
+         vireo::MoveSelection,
+         "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé"},
         {"delete",
          "delete walk, 20,000 x 4 KiB selected",
          "rm",
          {"rm", "-f"},
          true,
          false,
-         [=](testing_support::ScriptedDialogs& dialogs, const std::string&) {
-             dialogs.AnswerYes();
-             vireo::AskThenDelete(vireo::kLeftPanel);
-             return ShowedOnly(dialogs, askDelete);
-         }},
+         vireo::AskThenDelete,
+         "Confirmez|Voulez-vous réellement supprimer les fichiers sélectionnés ?"},
         {"recycle",
          "recycle walk, 20,000 x 4 KiB selected",
          "gio trash",
          {"gio", "trash"},
          true,
          false,
-         [=](testing_support::ScriptedDialogs& dialogs, const std::string&) {
-             dialogs.AnswerYes();
-             vireo::AskThenRecycle(vireo::kLeftPanel);
-             return ShowedOnly(dialogs, askRecycle);
-         }},
+         vireo::AskThenRecycle,
+         "Confirmez|Voulez-vous réellement envoyer les fichiers sélectionnés à la corbeille ?"},
     };
+}
+
+// Runs the walk's command with the dialogs scripted; true when it showed exactly what a walk
+// without failures shows.
+bool RunCommand(const Walk& walk, const std::string& target) {
+    testing_support::ScriptedDialogs dialogs;
+    if (walk.choosesTarget) {
+        dialogs.AnswerText(target);
+    } else {
+        dialogs.AnswerYes();
+    }
+    walk.command(vireo::kLeftPanel);
+    return dialogs.Messages() == std::vector<std::string>{walk.message};
 }
 
 std::string FileName(int i) {
@@ -187,7 +178,7 @@ void CompareWalks(const std::string& disk, const std::string& only, int runs) {
     }
     const PerfSwitch perf;
     for (const Walk& walk : Walks()) {
-        if (!only.empty() && only != walk.name) {
+        if (!only.empty() && only != "walks" && only != walk.name) {
             continue;
         }
         const auto restore = [&] {
@@ -196,7 +187,7 @@ void CompareWalks(const std::string& disk, const std::string& only, int runs) {
                 Run({"cp", "-r", pristine, selection});
                 Warm(selection);
             }
-            if (walk.usesTarget) {
+            if (walk.choosesTarget) {
                 mkdir(target.c_str(), 0755);
             }
         };
@@ -206,19 +197,18 @@ void CompareWalks(const std::string& disk, const std::string& only, int runs) {
         };
         const Side ours{[&] {
                             restore();
-                            ShowSelected(selection, walk.usesTarget ? target : disk);
+                            ShowSelected(selection, walk.choosesTarget ? target : disk);
                         },
                         [&] {
-                            testing_support::ScriptedDialogs dialogs;
                             perf.Say("enable");
-                            const bool ok = walk.command(dialogs, target + "/");
+                            const bool ok = RunCommand(walk, target + "/");
                             perf.Say("disable");
                             return ok;
                         },
                         cleanup};
         std::vector<std::string> command = walk.toolCommand;
         command.insert(command.end(), selected.begin(), selected.end());
-        if (walk.usesTarget) {
+        if (walk.choosesTarget) {
             command.push_back(target + "/");
         }
         const Side tool{restore, [&] { return Run(command); }, cleanup};

@@ -9,8 +9,8 @@ namespace fileops_bench {
 // Copy, move, delete and recycle of every file of a folder of 20,000 files of 4 KiB, selected
 // with select-all in the left list, through the commands with scripted dialogs answering;
 // against cp, mv, rm and gio trash given the same files. `only` names one walk ("copy",
-// "move", "delete", "recycle") or is empty for all; each side runs `runs` times. Needs the
-// toolkit started.
+// "move", "delete", "recycle") or is empty or "walks" for all; each side runs `runs` times. Needs
+// the toolkit started.
 void CompareWalks(const std::string& disk, const std::string& only, int runs);
 
 }  // namespace fileops_bench

@@ -4,7 +4,6 @@
 #include "fileops/long_call.h"
 #include "fileops/path_guards.h"
 #include "fileops/selected_items.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 
 namespace vireo {
@@ -19,10 +18,10 @@ constexpr char kDoneTitle[] = "Copie de fichiers";
 constexpr char kDone[] = "La copie des fichiers sélectionnés est terminée";
 constexpr char kAllFiles[] = "*.*";
 
-bool CopyFolderItem(const std::string& sourceFolder, const WalkItem& item,
-                    const std::string& target) {
+// Each runs on the walk's worker: the long calls below run there at once.
+bool CopyFolderItem(const DestinationWalk& walk, const WalkItem& item, const std::string& target) {
     // A drive-list row is a whole drive, and a folder fed into its own tree would never end.
-    if (sourceFolder.empty() || IsSameOrInside(item.path, target)) {
+    if (walk.sourceFolder.empty() || IsSameOrInside(item.path, target)) {
         return false;
     }
     const std::string source = item.path + platform::PathSeparator();
@@ -32,27 +31,25 @@ bool CopyFolderItem(const std::string& sourceFolder, const WalkItem& item,
     });
 }
 
-bool CopyFileItem(const std::string& sourceFolder, const WalkItem& item,
-                  const std::string& target) {
-    if (sourceFolder.empty()) {
+bool CopyFileItem(const DestinationWalk& walk, const WalkItem& item, const std::string& target) {
+    if (walk.sourceFolder.empty()) {
         return false;
     }
     return RunLongFileCall([&] { return platform::CopyOneFile(item.path, target); });
 }
 
 void ShowNotCopied(const char* prefix, const std::string& name) {
-    platform::ShowMessageBox(kErrorTitle, prefix + name + kNotCopied, platform::MessageIcon::Error);
+    ShowWalkMessage(kErrorTitle, prefix + name + kNotCopied, platform::MessageIcon::Error);
 }
 
-void CopyItem(const std::string& sourceFolder, const WalkItem& item,
-              const std::string& destination) {
+void CopyItem(const DestinationWalk& walk, const WalkItem& item) {
     if (IsFolderItem(item)) {
-        const std::string target = destination + item.name + platform::PathSeparator();
-        if (!CopyFolderItem(sourceFolder, item, target)) {
+        const std::string target = walk.destination + item.name + platform::PathSeparator();
+        if (!CopyFolderItem(walk, item, target)) {
             ShowNotCopied(kFolderPrefix, item.name);
         }
     } else if (IsFileItem(item)) {
-        if (!CopyFileItem(sourceFolder, item, destination + item.name)) {
+        if (!CopyFileItem(walk, item, walk.destination + item.name)) {
             ShowNotCopied(kFilePrefix, item.name);
         }
     }

@@ -1,5 +1,7 @@
 #include "fileops/delete_recycle.h"
 
+#include <vector>
+
 #include "app/ids.h"
 #include "fileops/long_call.h"
 #include "fileops/path_guards.h"
@@ -7,6 +9,7 @@
 #include "fileops/selected_items.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/filelist.h"
 #include "platform/files.h"
 #include "platform/statusbar.h"
 
@@ -32,19 +35,40 @@ constexpr char kNotRemoved[] = "\rn'a pu être supprimé. Il est peut-être en c
 constexpr char kAllFiles[] = "*.*";
 constexpr int kStatusField = 2;
 
+// What every item of a removal walk shares, fixed before the walk begins.
+struct RemovalWalk {
+    std::string folder;  // the panel's folder; "" for the drive list
+    std::vector<std::string> driveRoots;
+    std::vector<WalkItem> items;
+};
+
+RemovalWalk TakeRemovalWalk(PanelPair panel) {
+    RemovalWalk walk;
+    walk.folder = platform::ControlText(panel.pathField);
+    walk.driveRoots = platform::DriveRoots();
+    walk.items = SelectedItems(panel.list, walk.folder);
+    return walk;
+}
+
+// From here on, on the walk's worker.
 void ShowNotRemoved(const std::string& text) {
-    platform::ShowMessageBox(kErrorTitle, text + kNotRemoved, platform::MessageIcon::Error);
+    ShowWalkMessage(kErrorTitle, text + kNotRemoved, platform::MessageIcon::Error);
 }
 
-// A drive-list row or a mount point is a whole drive; its content is never removed.
-bool IsRemovable(const std::string& folder, const WalkItem& item) {
-    return !folder.empty() && !IsDriveRoot(item.path);
+// A drive-list row or a mount point is a whole drive; its content is never removed. A file
+// row reaches no further than its own name.
+bool IsRemovable(const RemovalWalk& walk, const WalkItem& item) {
+    if (walk.folder.empty()) {
+        return false;
+    }
+    return IsFolderItem(item) ? !IsDriveRoot(item.path, walk.driveRoots)
+                              : !IsDriveRootByName(item.path, walk.driveRoots);
 }
 
-void DeleteItem(const std::string& folder, const WalkItem& item) {
+void DeleteItem(const RemovalWalk& walk, const WalkItem& item) {
     if (IsFolderItem(item)) {
         const bool removed =
-            IsRemovable(folder, item) && RunLongFileCall([&] {
+            IsRemovable(walk, item) && RunLongFileCall([&] {
                 return platform::DeleteTree(
                     item.path, kAllFiles, platform::kTreeRecurse | platform::kTreeClearAttributes);
             });
@@ -52,13 +76,32 @@ void DeleteItem(const std::string& folder, const WalkItem& item) {
             ShowNotRemoved(kFolderPrefix + item.name);
         }
     } else if (IsFileItem(item)) {
-        const bool removed = IsRemovable(folder, item) && RunLongFileCall([&] {
+        const bool removed = IsRemovable(walk, item) && RunLongFileCall([&] {
                                  return platform::DeleteOneFile(item.path, true);
                              });
         if (!removed) {
             ShowNotRemoved(kFilePrefix + item.name);
         }
     }
+}
+
+void RecycleItem(const RemovalWalk& walk, const WalkItem& item) {
+    if (!IsRemovable(walk, item) || !RecyclePath(item.path)) {
+        ShowNotRemoved(item.name);
+    }
+}
+
+// The progress window around one walk over the selection, the visits on the walk's worker.
+void WalkSelection(PanelPair panel, const char* progressText,
+                   void (*visit)(const RemovalWalk&, const WalkItem&)) {
+    const RemovalWalk walk = TakeRemovalWalk(panel);
+    CurrentProgressWindow = ShowProgressWindow(progressText);
+    RunWalk([&] {
+        for (const WalkItem& item : walk.items) {
+            visit(walk, item);
+        }
+    });
+    CloseProgressWindow(CurrentProgressWindow);
 }
 
 void AskThenRemove(PanelPair panel, const char* question, const char* status,
@@ -93,23 +136,11 @@ void AskThenRecycle(PanelPair panel) {
 }
 
 void DeleteSelection(PanelPair panel) {
-    const std::string folder = platform::ControlText(panel.pathField);
-    CurrentProgressWindow = ShowProgressWindow(kDeleteProgress);
-    for (const WalkItem& item : SelectedItems(panel.list, folder)) {
-        DeleteItem(folder, item);
-    }
-    CloseProgressWindow(CurrentProgressWindow);
+    WalkSelection(panel, kDeleteProgress, DeleteItem);
 }
 
 void RecycleSelection(PanelPair panel) {
-    const std::string folder = platform::ControlText(panel.pathField);
-    CurrentProgressWindow = ShowProgressWindow(kRecycleProgress);
-    for (const WalkItem& item : SelectedItems(panel.list, folder)) {
-        if (!IsRemovable(folder, item) || !RecyclePath(item.path)) {
-            ShowNotRemoved(item.name);
-        }
-    }
-    CloseProgressWindow(CurrentProgressWindow);
+    WalkSelection(panel, kRecycleProgress, RecycleItem);
 }
 
 bool RecyclePath(const std::string& path) {

@@ -2,10 +2,12 @@
 
 #include "app/ids.h"
 #include "app/state.h"
+#include "fileops/long_call.h"
 #include "fileops/progress_window.h"
 #include "fileops/selected_items.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/filelist.h"
 #include "platform/windows.h"
 
 namespace vireo {
@@ -23,17 +25,22 @@ std::string ChooseDestination(const std::string& sourceFolder) {
 void WalkToChosenDestination(PanelPair panel, const std::string& progressText,
                              const std::string& doneTitle, const std::string& doneText,
                              const DestinationVisit& visit) {
-    const std::string sourceFolder = platform::ControlText(panel.pathField);
-    const std::string destination = ChooseDestination(sourceFolder);
-    if (destination.empty()) {
+    DestinationWalk walk;
+    walk.sourceFolder = platform::ControlText(panel.pathField);
+    walk.destination = ChooseDestination(walk.sourceFolder);
+    if (walk.destination.empty()) {
         return;
     }
     CurrentProgressWindow = ShowProgressWindow(progressText);
-    LastDestinationFolder = destination;
+    LastDestinationFolder = walk.destination;
     platform::SetWindowEnabled(ids::kMainWindow, false);
-    for (const WalkItem& item : SelectedItems(panel.list, sourceFolder)) {
-        visit(sourceFolder, item, destination);
-    }
+    walk.driveRoots = platform::DriveRoots();
+    const std::vector<WalkItem> items = SelectedItems(panel.list, walk.sourceFolder);
+    RunWalk([&] {
+        for (const WalkItem& item : items) {
+            visit(walk, item);
+        }
+    });
     CloseProgressWindow(CurrentProgressWindow);
     platform::SetWindowEnabled(ids::kMainWindow, true);
     platform::ShowMessageBox(doneTitle, doneText, platform::MessageIcon::Information);

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/selection.h"
 #include "app/state.h"
@@ -14,12 +15,18 @@ namespace vireo {
 // choice is left to the caller, which does it once the walk is about to begin.
 std::string ChooseDestination(const std::string& sourceFolder);
 
+// What every item of a walk to the chosen destination shares, fixed before the walk begins.
+struct DestinationWalk {
+    std::string sourceFolder;  // the panel's folder; "" for the drive list
+    std::string destination;   // the chosen folder, ending with the separator
+    std::vector<std::string> driveRoots;
+};
+
 // The run that copy and move share: the chooser, then (unless cancelled) the progress window
 // with `progressText`, LastDestinationFolder set, the main window disabled while `visit` walks
 // the selected items, and everything restored before the completion message `doneTitle` /
-// `doneText`.
-using DestinationVisit = std::function<void(const std::string& sourceFolder, const WalkItem& item,
-                                            const std::string& destination)>;
+// `doneText`. The visits run one after the other on the walk's worker (RunWalk).
+using DestinationVisit = std::function<void(const DestinationWalk& walk, const WalkItem& item)>;
 void WalkToChosenDestination(PanelPair panel, const std::string& progressText,
                              const std::string& doneTitle, const std::string& doneText,
                              const DestinationVisit& visit);

@@ -8,7 +8,6 @@
 #include "fileops/move.h"
 #include "fileops/path_guards.h"
 #include "fileops/progress_window.h"
-#include "platform/dialogs.h"
 #include "platform/events.h"
 #include "platform/filelist.h"
 #include "platform/files.h"
@@ -25,15 +24,22 @@ constexpr char kErrorTitle[] = "ERREUR";
 constexpr char kNotMoved[] = " n'a pu être déplacé.";
 constexpr int kStatusField = 2;
 
+// What every entry of a drop shares, fixed before the walk begins.
+struct DropWalk {
+    std::string folder;  // the receiving list's folder; "" for the drive list
+    std::vector<std::string> driveRoots;
+    std::vector<std::string> entries;
+};
+
+// From here on, on the walk's worker.
 bool MayReplaceFile(const std::string& name) {
-    return platform::ShowMessageBox(kExistsTitle, kFilePrefix + name + kExists,
-                                    platform::MessageIcon::Question,
-                                    platform::MessageButtons::YesNo) == platform::kAnswerYes;
+    return ShowWalkMessage(kExistsTitle, kFilePrefix + name + kExists,
+                           platform::MessageIcon::Question,
+                           platform::MessageButtons::YesNo) == platform::kAnswerYes;
 }
 
 void ShowFileNotMoved(const std::string& name) {
-    platform::ShowMessageBox(kErrorTitle, kFilePrefix + name + kNotMoved,
-                             platform::MessageIcon::Error);
+    ShowWalkMessage(kErrorTitle, kFilePrefix + name + kNotMoved, platform::MessageIcon::Error);
 }
 
 void DropFile(const std::string& source, const std::string& folder) {
@@ -62,11 +68,12 @@ void DropFile(const std::string& source, const std::string& folder) {
     }
 }
 
-void DropFolder(const std::string& dropped, const std::string& folder) {
+void DropFolder(const std::string& dropped, const DropWalk& walk) {
+    const std::string& folder = walk.folder;
     const std::string source = WithoutTrailingSeparator(dropped);
     const std::string name = LastComponent(source);
     // A dropped drive has no name of its own; its path is the only thing to call it by.
-    if (name.empty() || IsDriveRoot(source)) {
+    if (name.empty() || IsDriveRoot(source, walk.driveRoots)) {
         ShowFolderNotMoved(name.empty() ? source : name);
         return;
     }
@@ -90,32 +97,40 @@ void DropFolder(const std::string& dropped, const std::string& folder) {
     }
 }
 
+void DropEntry(const std::string& entry, const DropWalk& walk) {
+    if (entry.empty()) {
+        return;
+    }
+    // A relative path would be resolved against the working directory and a cut-short one
+    // would name another item: neither is what the user dropped.
+    if (!platform::IsUsablePath(entry)) {
+        ShowFileNotMoved(LastComponent(entry));
+        return;
+    }
+    const long long kind = platform::PathKind(entry);
+    if (kind == platform::kPathFolder) {
+        DropFolder(entry, walk);
+    } else if (kind != platform::kPathMissing) {
+        DropFile(entry, walk.folder);
+    }
+}
+
 }  // namespace
 
 void DropMove(PanelPair panel) {
-    const std::string folder = platform::FileListFolder(panel.list);
-    const std::vector<std::string> dropped = platform::DroppedFiles();
+    DropWalk walk;
+    walk.folder = platform::FileListFolder(panel.list);
+    walk.entries = platform::DroppedFiles();
+    walk.driveRoots = platform::DriveRoots();
     const std::string progressText = kProgressText;
     CurrentProgressWindow = ShowProgressWindow(progressText);
     platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, progressText,
                                  platform::kFieldRaised);
-    for (const std::string& entry : dropped) {
-        if (entry.empty()) {
-            continue;
+    RunWalk([&] {
+        for (const std::string& entry : walk.entries) {
+            DropEntry(entry, walk);
         }
-        // A relative path would be resolved against the working directory and a cut-short
-        // one would name another item: neither is what the user dropped.
-        if (!platform::IsUsablePath(entry)) {
-            ShowFileNotMoved(LastComponent(entry));
-            continue;
-        }
-        const long long kind = platform::PathKind(entry);
-        if (kind == platform::kPathFolder) {
-            DropFolder(entry, folder);
-        } else if (kind != platform::kPathMissing) {
-            DropFile(entry, folder);
-        }
-    }
+    });
     CloseProgressWindow(CurrentProgressWindow);
     platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, std::string(),
                                  platform::kFieldRaised);

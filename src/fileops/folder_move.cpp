@@ -1,7 +1,6 @@
 #include "fileops/folder_move.h"
 
 #include "fileops/long_call.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 
 namespace vireo {
@@ -32,9 +31,9 @@ bool MayMergeInto(const std::string& target, const std::string& name) {
     if (platform::PathKind(target) == platform::kPathMissing) {
         return true;
     }
-    return platform::ShowMessageBox(kExistsTitle, kFolderPrefix + name + kExists,
-                                    platform::MessageIcon::Question,
-                                    platform::MessageButtons::YesNo) == platform::kAnswerYes;
+    return ShowWalkMessage(kExistsTitle, kFolderPrefix + name + kExists,
+                           platform::MessageIcon::Question,
+                           platform::MessageButtons::YesNo) == platform::kAnswerYes;
 }
 
 bool MoveFolderTree(const std::string& source, const std::string& destination,
@@ -49,8 +48,7 @@ bool MoveFolderTree(const std::string& source, const std::string& destination,
 }
 
 void ShowFolderNotMoved(const std::string& name) {
-    platform::ShowMessageBox(kErrorTitle, kFolderPrefix + name + kNotMoved,
-                             platform::MessageIcon::Error);
+    ShowWalkMessage(kErrorTitle, kFolderPrefix + name + kNotMoved, platform::MessageIcon::Error);
 }
 
 }  // namespace vireo

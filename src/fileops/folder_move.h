@@ -1,4 +1,5 @@
-// The folder step shared by the move command and the drop: question, move, report.
+// The folder step shared by the move command and the drop: question, move, report. Made for
+// the walks' worker (RunWalk); elsewhere each part runs as a plain call.
 #pragma once
 
 #include <string>

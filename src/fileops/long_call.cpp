@@ -10,4 +10,16 @@ bool RunLongFileCall(const std::function<bool()>& call) {
     return result;
 }
 
+void RunWalk(const std::function<void()>& walk) {
+    platform::RunWithUiAlive(walk);
+}
+
+int ShowWalkMessage(const std::string& title, const std::string& text, platform::MessageIcon icon,
+                    platform::MessageButtons buttons) {
+    int answer = platform::kAnswerOk;
+    // The texts live on the waiting worker's stack until the step has returned.
+    platform::RunOnUiThread([&] { answer = platform::ShowMessageBox(title, text, icon, buttons); });
+    return answer;
+}
+
 }  // namespace vireo

@@ -5,7 +5,6 @@
 #include "fileops/long_call.h"
 #include "fileops/path_guards.h"
 #include "fileops/selected_items.h"
-#include "platform/dialogs.h"
 #include "platform/files.h"
 
 namespace vireo {
@@ -18,46 +17,45 @@ constexpr char kFileNotMoved[] = "\rn'a pu être déplacé. Il est peut-être en
 constexpr char kDoneTitle[] = "Déplacement de fichiers";
 constexpr char kDone[] = "Le Déplacement des fichiers sélectionnés est terminé";
 
-void MoveFolderItem(const std::string& sourceFolder, const WalkItem& item,
-                    const std::string& destination) {
-    const std::string target = destination + item.name + platform::PathSeparator();
+// Each runs on the walk's worker: the long calls below run there at once.
+void MoveFolderItem(const DestinationWalk& walk, const WalkItem& item) {
+    const std::string target = walk.destination + item.name + platform::PathSeparator();
     // A drive is never emptied by a move, and a folder is never moved onto or into itself:
     // the delete that follows the copy would take the only copy with it.
-    if (sourceFolder.empty() || IsDriveRoot(item.path) || IsSameOrInside(item.path, target)) {
+    if (walk.sourceFolder.empty() || IsDriveRoot(item.path, walk.driveRoots) ||
+        IsSameOrInside(item.path, target)) {
         ShowFolderNotMoved(item.name);
         return;
     }
     if (!MayMergeInto(target, item.name)) {
         return;
     }
-    if (!MoveFolderTree(item.path, destination, target)) {
+    if (!MoveFolderTree(item.path, walk.destination, target)) {
         ShowFolderNotMoved(item.name);
     }
 }
 
-void MoveFileItem(const std::string& sourceFolder, const WalkItem& item,
-                  const std::string& destination) {
-    const std::string target = destination + item.name;
-    const bool moved = !sourceFolder.empty() &&
+void MoveFileItem(const DestinationWalk& walk, const WalkItem& item) {
+    const std::string target = walk.destination + item.name;
+    const bool moved = !walk.sourceFolder.empty() &&
                        RunLongFileCall([&] { return platform::MovePath(item.path, target); });
     if (!moved) {
-        platform::ShowMessageBox(kErrorTitle, kFilePrefix + item.name + kFileNotMoved,
-                                 platform::MessageIcon::Error);
+        ShowWalkMessage(kErrorTitle, kFilePrefix + item.name + kFileNotMoved,
+                        platform::MessageIcon::Error);
     }
 }
 
 }  // namespace
 
 void MoveSelection(PanelPair panel) {
-    WalkToChosenDestination(
-        panel, kProgressText, kDoneTitle, kDone,
-        [](const std::string& sourceFolder, const WalkItem& item, const std::string& destination) {
-            if (IsFolderItem(item)) {
-                MoveFolderItem(sourceFolder, item, destination);
-            } else if (IsFileItem(item)) {
-                MoveFileItem(sourceFolder, item, destination);
-            }
-        });
+    WalkToChosenDestination(panel, kProgressText, kDoneTitle, kDone,
+                            [](const DestinationWalk& walk, const WalkItem& item) {
+                                if (IsFolderItem(item)) {
+                                    MoveFolderItem(walk, item);
+                                } else if (IsFileItem(item)) {
+                                    MoveFileItem(walk, item);
+                                }
+                            });
 }
 
 }  // namespace vireo

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/filelist.h"
 #include "platform/files.h"
 
 namespace vireo {
@@ -44,12 +43,11 @@ std::string ResolvedFolder(const std::string& path) {
     return {};
 }
 
-bool IsListedDrive(const std::string& path) {
+bool IsListedDrive(const std::string& path, const std::vector<std::string>& roots) {
     const std::string folder = WithTrailingSeparator(path);
     if (LastComponent(folder).empty()) {
         return true;
     }
-    const std::vector<std::string> roots = platform::DriveRoots();
     return std::any_of(roots.begin(), roots.end(), [&](const std::string& root) {
         return platform::SamePathText(WithTrailingSeparator(root), folder);
     });
@@ -97,12 +95,16 @@ bool IsSameItem(const std::string& first, const std::string& second) {
            platform::SamePathText(a, platform::CanonicalPath(WithoutTrailingSeparator(second)));
 }
 
-bool IsDriveRoot(const std::string& path) {
-    if (IsListedDrive(path)) {
+bool IsDriveRoot(const std::string& path, const std::vector<std::string>& driveRoots) {
+    if (IsListedDrive(path, driveRoots)) {
         return true;
     }
     const std::string canonical = platform::CanonicalPath(path);
-    return !canonical.empty() && IsListedDrive(canonical);
+    return !canonical.empty() && IsListedDrive(canonical, driveRoots);
+}
+
+bool IsDriveRootByName(const std::string& path, const std::vector<std::string>& driveRoots) {
+    return IsListedDrive(path, driveRoots);
 }
 
 }  // namespace vireo

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace vireo {
 
@@ -18,8 +19,13 @@ std::string LastComponent(const std::string& path);
 bool IsSameOrInside(const std::string& source, const std::string& target);
 // True when both paths reach the same existing item once links are resolved.
 bool IsSameItem(const std::string& first, const std::string& second);
-// True for a root or a mount point of the drive list, also when reached through a link: its
-// content is a whole drive, which no operation may move or remove.
-bool IsDriveRoot(const std::string& path);
+// True for a root or a mount point among `driveRoots` (the drive list, read once per operation),
+// also when reached through a link: its content is a whole drive, which no operation may move
+// or remove.
+bool IsDriveRoot(const std::string& path, const std::vector<std::string>& driveRoots);
+// The same by the path's text alone, links not followed: enough for an item whose removal
+// takes away only its own name (a file row, which a delete or the trash never follows into a
+// folder), and free of the file-system queries that would double the cost of a removal.
+bool IsDriveRootByName(const std::string& path, const std::vector<std::string>& driveRoots);
 
 }  // namespace vireo

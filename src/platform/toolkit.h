@@ -14,9 +14,17 @@ void EndToolkit();
 
 // Runs `work` on a worker thread. Meanwhile the calling (user-interface) thread keeps
 // delivering paint and timer events, so windows repaint and busy bars move, but it takes no
-// user input, and program events that arrive meanwhile only wait in the queue, as if the call
-// had been made on the user-interface thread itself. Returns when `work` has returned.
+// user input, and program events and socket activity (a folder watch's reports) that arrive
+// meanwhile only wait, as if the call had been made on the user-interface thread itself.
+// Returns when `work` has returned. `work` may hand steps back with RunOnUiThread. Called from
+// inside such a `work` (a long call within a longer one), runs `work` right there.
 void RunWithUiAlive(const std::function<void()>& work);
+
+// Runs `step` on the user-interface thread and returns when it is done. From the worker of
+// RunWithUiAlive, the worker waits meanwhile and the user-interface thread handles everything
+// as usual while `step` runs (a message box can be answered); on the user-interface thread,
+// runs `step` at once.
+void RunOnUiThread(const std::function<void()>& step);
 
 // Lets the toolkit deliver what is pending (paint, timers, posted events) without waiting.
 void ProcessPendingToolkitEvents();

@@ -6,12 +6,14 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTranslator>
 #include <QWidget>
-#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -64,6 +66,78 @@ void LoadFrenchTexts() {
     }
 }
 
+// One call of RunWithUiAlive, shared by the user-interface thread that waits in it and the
+// worker that runs its work. The worker only hands steps over and says it has finished; the
+// user-interface thread runs the steps.
+struct LongCall {
+    QAbstractEventDispatcher* dispatcher = nullptr;  // set before the worker starts, then read
+    std::mutex mutex;
+    std::condition_variable stepDone;
+    // Guarded by `mutex`: the step the worker waits for (set by the worker, cleared by the
+    // user-interface thread once it ran), and whether the work has returned.
+    const std::function<void()>* step = nullptr;
+    bool finished = false;
+};
+
+// On a worker of RunWithUiAlive, the call it works for; null on every other thread.
+thread_local LongCall* tWorkerCall = nullptr;
+
+// A posted call is a wake-up that cannot be lost between the check and the wait.
+void WakeUiThread(QAbstractEventDispatcher* dispatcher) {
+    QMetaObject::invokeMethod(
+        qApp, [] {}, Qt::QueuedConnection);
+    if (dispatcher != nullptr) {
+        dispatcher->wakeUp();
+    }
+}
+
+// Keeps socket activity of the user-interface thread (the folder watches of the file lists
+// above all) waiting while that thread only waits for a long call: handled meanwhile, each
+// report would re-read a folder the call is still changing, at the cost of the call. The
+// toolkit's GLib dispatcher ignores ExcludeSocketNotifiers, so a notifier that fires while
+// engaged is switched off and switched on again on release, when its fd, still readable, fires
+// it at once. Lives on the user-interface thread only.
+class SocketActivityHold : public QObject {
+public:
+    SocketActivityHold() { qApp->installEventFilter(this); }
+    ~SocketActivityHold() override {
+        qApp->removeEventFilter(this);
+        Release();
+    }
+    SocketActivityHold(const SocketActivityHold&) = delete;
+    SocketActivityHold& operator=(const SocketActivityHold&) = delete;
+
+    void Engage() { engaged_ = true; }
+    void Pause() { engaged_ = false; }
+    void Release() {
+        engaged_ = false;
+        for (const QPointer<QSocketNotifier>& notifier : held_) {
+            if (!notifier.isNull()) {
+                notifier->setEnabled(true);
+            }
+        }
+        held_.clear();
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!engaged_ || event->type() != QEvent::SockAct) {
+            return false;
+        }
+        auto* notifier = qobject_cast<QSocketNotifier*>(watched);
+        if (notifier == nullptr) {
+            return false;
+        }
+        notifier->setEnabled(false);
+        held_.emplace_back(notifier);
+        return true;
+    }
+
+private:
+    bool engaged_ = false;
+    std::vector<QPointer<QSocketNotifier>> held_;
+};
+
 }  // namespace
 
 void InitToolkit(int& argc, char** argv) {
@@ -94,23 +168,58 @@ void EndToolkit() {
 }
 
 void RunWithUiAlive(const std::function<void()>& work) {
-    std::atomic<bool> done{false};
-    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-    std::thread worker([&] {
+    if (tWorkerCall != nullptr) {
         work();
-        done.store(true);
-        // A posted call is a wake-up that cannot be lost between the check and the wait.
-        QMetaObject::invokeMethod(
-            qApp, [] {}, Qt::QueuedConnection);
-        if (dispatcher != nullptr) {
-            dispatcher->wakeUp();
-        }
-    });
-    while (!done.load()) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::WaitForMoreEvents);
+        return;
     }
+    LongCall call;
+    call.dispatcher = QAbstractEventDispatcher::instance();
+    SocketActivityHold hold;
+    std::thread worker([&] {
+        tWorkerCall = &call;
+        work();
+        tWorkerCall = nullptr;
+        {
+            const std::lock_guard lock(call.mutex);
+            call.finished = true;
+        }
+        WakeUiThread(call.dispatcher);
+    });
+    std::unique_lock lock(call.mutex);
+    while (!call.finished) {
+        if (call.step != nullptr) {
+            const std::function<void()>* step = call.step;
+            lock.unlock();
+            // The step may wait for the user, who then sees the folders as they are now.
+            hold.Release();
+            (*step)();
+            lock.lock();
+            call.step = nullptr;
+            call.stepDone.notify_one();
+            continue;
+        }
+        lock.unlock();
+        hold.Engage();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::WaitForMoreEvents);
+        hold.Pause();
+        lock.lock();
+    }
+    lock.unlock();
     worker.join();
+}
+
+void RunOnUiThread(const std::function<void()>& step) {
+    LongCall* call = tWorkerCall;
+    if (call == nullptr) {
+        step();
+        return;
+    }
+    std::unique_lock lock(call->mutex);
+    call->step = &step;
+    WakeUiThread(call->dispatcher);
+    call->stepDone.wait(lock, [&] { return call->step == nullptr; });
 }
 
 void ProcessPendingToolkitEvents() {
