@@ -3,8 +3,8 @@
 // selected files against the tools given the same files. Caches cannot be dropped, so every
 // file is read once beforehand, the two sides alternate, writes are flushed between runs
 // (untimed) and the median of a few runs is kept.
-// Usage: fileops_bench [--only=trees|walks|copy|move|delete|recycle] [--runs=N] [disk-folder
-// [memory-folder]]; --runs sets how often each side of a walk runs (3 by default).
+// Usage: fileops_bench [--only=trees|walks|copy|move|move-across|delete|recycle] [--runs=N]
+// [disk-folder [memory-folder]]; --runs sets how often each side of a walk runs (3 by default).
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -183,7 +183,7 @@ int main(int argc, char** argv) {
     }
     if (only != "trees") {
         platform::InitToolkit(argc, argv);
-        CompareWalks(disk, only, walkRuns);
+        CompareWalks(disk, haveMemory ? memory : std::string(), only, walkRuns);
         platform::EndToolkit();
     }
 

@@ -78,45 +78,63 @@ struct Walk {
     bool consumesSelection;
     // Copy and move: the chooser is answered with the target; the removals: Yes.
     bool choosesTarget;
+    // The selected files lie on the memory file system, the target on the disk.
+    bool fromMemory;
     void (*command)(vireo::PanelPair);
     // The one message a walk without failures shows.
     std::string message;
 };
 
 std::vector<Walk> Walks() {
+    const std::string moved =
+        "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé";
     return {
-        {"copy",
-         "copy walk, 20,000 x 4 KiB selected",
-         "cp",
-         {"cp"},
-         false,
-         true,
-         vireo::CopySelection,
-         "Copie de fichiers|La copie des fichiers sélectionnés est terminée"},
-        {"move",
-         "move walk, 20,000 x 4 KiB selected",
-         "mv",
-         {"mv"},
-         true,
-         true,
-         vireo::MoveSelection,
-         "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé"},
-        {"delete",
-         "delete walk, 20,000 x 4 KiB selected",
-         "rm",
-         {"rm", "-f"},
-         true,
-         false,
-         vireo::AskThenDelete,
-         "Confirmez|Voulez-vous réellement supprimer les fichiers sélectionnés ?"},
-        {"recycle",
-         "recycle walk, 20,000 x 4 KiB selected",
-         "gio trash",
-         {"gio", "trash"},
-         true,
-         false,
-         vireo::AskThenRecycle,
-         "Confirmez|Voulez-vous réellement envoyer les fichiers sélectionnés à la corbeille ?"},
+        {.name = "copy",
+         .label = "copy walk, 20,000 x 4 KiB selected",
+         .tool = "cp",
+         .toolCommand = {"cp"},
+         .consumesSelection = false,
+         .choosesTarget = true,
+         .fromMemory = false,
+         .command = vireo::CopySelection,
+         .message = "Copie de fichiers|La copie des fichiers sélectionnés est terminée"},
+        {.name = "move",
+         .label = "move walk, 20,000 x 4 KiB selected",
+         .tool = "mv",
+         .toolCommand = {"mv"},
+         .consumesSelection = true,
+         .choosesTarget = true,
+         .fromMemory = false,
+         .command = vireo::MoveSelection,
+         .message = moved},
+        {.name = "move-across",
+         .label = "move walk, tmpfs to disk",
+         .tool = "mv",
+         .toolCommand = {"mv"},
+         .consumesSelection = true,
+         .choosesTarget = true,
+         .fromMemory = true,
+         .command = vireo::MoveSelection,
+         .message = moved},
+        {.name = "delete",
+         .label = "delete walk, 20,000 x 4 KiB selected",
+         .tool = "rm",
+         .toolCommand = {"rm", "-f"},
+         .consumesSelection = true,
+         .choosesTarget = false,
+         .fromMemory = false,
+         .command = vireo::AskThenDelete,
+         .message = "Confirmez|Voulez-vous réellement supprimer les fichiers sélectionnés ?"},
+        {.name = "recycle",
+         .label = "recycle walk, 20,000 x 4 KiB selected",
+         .tool = "gio trash",
+         .toolCommand = {"gio", "trash"},
+         .consumesSelection = true,
+         .choosesTarget = false,
+         .fromMemory = false,
+         .command = vireo::AskThenRecycle,
+         .message = "Confirmez|Voulez-vous réellement envoyer les fichiers sélectionnés à la "
+                    "corbeille ?"},
     };
 }
 
@@ -153,9 +171,9 @@ void ShowSelected(const std::string& folder, const std::string& right) {
 
 }  // namespace
 
-void CompareWalks(const std::string& disk, const std::string& only, int runs) {
+void CompareWalks(const std::string& disk, const std::string& memory, const std::string& only,
+                  int runs) {
     const std::string pristine = disk + "/walk-pristine";
-    const std::string selection = disk + "/walk-selection";
     const std::string target = disk + "/walk-target";
     const std::string trash = std::string(std::getenv("XDG_DATA_HOME")) + "/Trash";
     std::printf("Preparing %d files of %d bytes in one folder, all selected in the list\n",
@@ -164,15 +182,8 @@ void CompareWalks(const std::string& disk, const std::string& only, int runs) {
     for (int i = 0; i < kSelectedFiles; ++i) {
         WriteFile(pristine + "/" + FileName(i), kFileSize, static_cast<unsigned>(i));
     }
-    Run({"cp", "-r", pristine, selection});
-    Warm(selection);
-    std::vector<std::string> selected;
-    for (int i = 0; i < kSelectedFiles; ++i) {
-        selected.push_back(selection + "/" + FileName(i));
-    }
-
     vireo::ResetProgramState();
-    if (!vireo::CreateMainWindow(selection + "/", "Banc d'essai")) {
+    if (!vireo::CreateMainWindow(pristine + "/", "Banc d'essai")) {
         std::printf("walks: skipped, the main window could not be created\n");
         return;
     }
@@ -181,11 +192,27 @@ void CompareWalks(const std::string& disk, const std::string& only, int runs) {
         if (!only.empty() && only != "walks" && only != walk.name) {
             continue;
         }
+        if (walk.fromMemory && memory.empty()) {
+            std::printf("%s: skipped, no memory file system apart from the disk\n", walk.label);
+            continue;
+        }
+        const std::string selection = (walk.fromMemory ? memory : disk) + "/walk-selection";
+        std::vector<std::string> command = walk.toolCommand;
+        for (int i = 0; i < kSelectedFiles; ++i) {
+            command.push_back(selection + "/" + FileName(i));
+        }
+        if (walk.choosesTarget) {
+            command.push_back(target + "/");
+        }
+        const auto fill = [&] {
+            RemoveTree(selection);
+            Run({"cp", "-r", pristine, selection});
+            Warm(selection);
+        };
+        fill();
         const auto restore = [&] {
             if (walk.consumesSelection) {
-                RemoveTree(selection);
-                Run({"cp", "-r", pristine, selection});
-                Warm(selection);
+                fill();
             }
             if (walk.choosesTarget) {
                 mkdir(target.c_str(), 0755);
@@ -206,17 +233,12 @@ void CompareWalks(const std::string& disk, const std::string& only, int runs) {
                             return ok;
                         },
                         cleanup};
-        std::vector<std::string> command = walk.toolCommand;
-        command.insert(command.end(), selected.begin(), selected.end());
-        if (walk.choosesTarget) {
-            command.push_back(target + "/");
-        }
         const Side tool{restore, [&] { return Run(command); }, cleanup};
         Compare(walk.label, runs, ours, tool, walk.tool);
+        RemoveTree(selection);
     }
     platform::CloseWindowById(ids::kMainWindow);
     RemoveTree(pristine);
-    RemoveTree(selection);
 }
 
 }  // namespace fileops_bench
