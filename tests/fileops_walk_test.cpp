@@ -241,30 +241,30 @@ TEST(RunWalk, LongCallsStayOnTheWalksWorkerAndMessagesGoToTheUiThread) {
     std::thread::id walkThread;
     std::thread::id callThread;
     int answer = 0;
-    bool ticked = false;
-    {
-        const testing_support::TickCounter ticks;
-        vireo::RunWalk([&] {
-            walkThread = std::this_thread::get_id();
-            vireo::RunLongFileCall([&] {
-                callThread = std::this_thread::get_id();
-                return true;
-            });
-            answer = vireo::ShowWalkMessage("Question", "Oui ?", platform::MessageIcon::Question,
-                                            platform::MessageButtons::YesNo);
-            // Timers of the user-interface thread keep running while the walk works; the
-            // bound only keeps a broken hand-off from hanging the test.
-            for (int i = 0; i < 10000 && ticks.Ticks() == 0; ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(1));
-            }
-            ticked = ticks.Ticks() > 0;
+    // A timer of the user-interface thread fires while the walk works (before any message box,
+    // whose own loop would fire it too).
+    std::atomic<bool> fired{false};
+    const testing_support::Timeout soon(1, [&] { fired = true; });
+    bool firedDuringWalk = false;
+    vireo::RunWalk([&] {
+        // The bound only keeps a broken hand-off from hanging the test.
+        for (int i = 0; i < 10000 && !fired; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        firedDuringWalk = fired;
+        walkThread = std::this_thread::get_id();
+        vireo::RunLongFileCall([&] {
+            callThread = std::this_thread::get_id();
+            return true;
         });
-    }
+        answer = vireo::ShowWalkMessage("Question", "Oui ?", platform::MessageIcon::Question,
+                                        platform::MessageButtons::YesNo);
+    });
     EXPECT_NE(walkThread, uiThread);
     EXPECT_EQ(callThread, walkThread);
     EXPECT_EQ(messageThread, uiThread);
     EXPECT_EQ(answer, platform::kAnswerYes);
-    EXPECT_TRUE(ticked);
+    EXPECT_TRUE(firedDuringWalk);
     // Outside a walk the message box is just the message box.
     dialogs.AnswerNo();
     EXPECT_EQ(vireo::ShowWalkMessage("Question", "Non ?", platform::MessageIcon::Question,
