@@ -28,15 +28,19 @@ std::string ProfileChooser() {
     return platform::ChooseFileToOpen(kChooserTitle, ProfileFolder, kProfilePattern);
 }
 
-bool ReadBackupProfile(const std::string& path, BackupProfile& profile) {
-    const int file = platform::OpenTextFileExclusive(path);
-    if (file == 0) {
-        return false;
+int ReadBackupProfileError(const std::string& path, BackupProfile& profile) {
+    int file = 0;
+    if (const int error = platform::OpenTextFileExclusiveError(path, file)) {
+        return error;
     }
     profile.ProfileName = platform::ReadTextLine(file);
     profile.BackupFolder = platform::ReadTextLine(file);
     platform::CloseTextFile(file);
-    return true;
+    return 0;
+}
+
+bool ReadBackupProfile(const std::string& path, BackupProfile& profile) {
+    return ReadBackupProfileError(path, profile) == 0;
 }
 
 void LoadBackupProfile(const std::string& path) {

@@ -16,6 +16,8 @@ std::string ProfileChooser();
 // Reads the profile's first line as its name and its second as its backup folder. Returns false,
 // changing nothing, when the file cannot be opened exclusively.
 bool ReadBackupProfile(const std::string& path, BackupProfile& profile);
+// The same telling why it could not be opened: 0 when read, otherwise the system's error number.
+int ReadBackupProfileError(const std::string& path, BackupProfile& profile);
 
 // Fills the program-wide Profile from the file; a file that cannot be opened leaves it as it
 // was, without any message.

@@ -6,6 +6,7 @@
 #include "commands/panel_events.h"
 #include "platform/dialogs.h"
 #include "platform/filelist.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 #include "platform/toolbar.h"
 #include "platform/windows.h"
@@ -23,6 +24,8 @@ constexpr char kHelpMissingTitle[] = "Aide introuvable!";
 constexpr char kHelpMissing[] =
     "Le fichier [ Aide Korvel Tessaro.chm ] est introuvable.\nAssurez-vous qu'il se trouve bien "
     "dans le répertoire de l'application.";
+constexpr char kOpenProfile[] = "open profile";
+constexpr char kShowHelp[] = "show help file";
 
 }  // namespace
 
@@ -38,7 +41,8 @@ void ShowProfileBackup(PanelPair panel) {
 void OpenOtherProfile(PanelPair panel) {
     const std::string chosen = ProfileChooser();
     if (!chosen.empty()) {
-        if (!ReadBackupProfile(chosen, Profile)) {
+        if (const int error = ReadBackupProfileError(chosen, Profile)) {
+            platform::LogFailure(platform::LogArea::Profile, kOpenProfile, chosen, error);
             platform::ShowMessageBox(kProfileTitle, kProfileNotLoaded,
                                      platform::MessageIcon::Warning);
         }
@@ -80,7 +84,8 @@ void OpenMusic(PanelPair panel) {
 
 void OpenHelpFile() {
     const std::string path = platform::WorkingDirectory() + kHelpFileName;
-    if (!platform::ShowHelpViewer(path)) {
+    if (const int error = platform::ShowHelpViewerError(path)) {
+        platform::LogFailure(platform::LogArea::Help, kShowHelp, path, error);
         platform::ShowMessageBox(kHelpMissingTitle, kHelpMissing, platform::MessageIcon::Warning);
     }
 }

@@ -4,6 +4,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/filelist.h"
+#include "platform/log.h"
 #include "platform/shell.h"
 
 namespace vireo {
@@ -11,6 +12,8 @@ namespace {
 
 constexpr char kErrorTitle[] = "Erreur!";
 constexpr char kCannotOpen[] = "Impossible d'ouvrir ";
+constexpr char kExploreFolder[] = "explore folder";
+constexpr char kOpenFile[] = "open file";
 
 // The first selected row of the list, or -1 when there is none.
 int ActedOnRow(int list) {
@@ -32,16 +35,22 @@ void OpenItem(PanelPair panel) {
     const std::string name = platform::FileListRowName(list, row);
     const std::string path = ItemPath(platform::ControlText(panel.pathField), name);
     const int state = platform::FileListRowState(list, row);
-    bool opened = true;
+    int error = 0;
     if ((state & platform::kItemDirectory) != 0) {
         if (IsDotEntry(name)) {
             return;
         }
-        opened = platform::ShellExploreFolder(path);
+        error = platform::ShellExploreFolderError(path);
+        if (error != 0) {
+            platform::LogFailure(platform::LogArea::Open, kExploreFolder, path, error);
+        }
     } else if ((state & platform::kItemFile) != 0) {
-        opened = platform::ShellOpenFile(path);
+        error = platform::ShellOpenFileError(path);
+        if (error != 0) {
+            platform::LogFailure(platform::LogArea::Open, kOpenFile, path, error);
+        }
     }
-    if (!opened) {
+    if (error != 0) {
         platform::ShowMessageBox(kErrorTitle, kCannotOpen + name, platform::MessageIcon::Error);
     }
 }

@@ -1,6 +1,7 @@
 #include "fileops/copy.h"
 
 #include "fileops/destination_chooser.h"
+#include "fileops/failure_log.h"
 #include "fileops/long_call.h"
 #include "fileops/path_guards.h"
 #include "fileops/selected_items.h"
@@ -18,24 +19,35 @@ constexpr char kDoneTitle[] = "Copie de fichiers";
 constexpr char kDone[] = "La copie des fichiers sélectionnés est terminée";
 constexpr char kAllFiles[] = "*.*";
 
-// Each runs on the walk's worker: the long calls below run there at once.
+constexpr platform::LogArea kLog = platform::LogArea::Copy;
+constexpr char kCopyFolder[] = "copy folder";
+constexpr char kCopyFile[] = "copy file";
+
+// Each runs on the walk's worker: the long calls below run there at once. A failure is logged
+// before its message is shown.
 bool CopyFolderItem(const DestinationWalk& walk, const WalkItem& item, const std::string& target) {
     // A drive-list row is a whole drive, and a folder fed into its own tree would never end.
-    if (walk.sourceFolder.empty() || IsSameOrInside(item.path, target)) {
-        return false;
+    if (walk.sourceFolder.empty()) {
+        return Refused(kRefusedDriveList, kLog, kCopyFolder, item.path, target);
+    }
+    if (IsSameOrInside(item.path, target)) {
+        return Refused(kRefusedIntoItself, kLog, kCopyFolder, item.path, target);
     }
     const std::string source = item.path + platform::PathSeparator();
-    return RunLongFileCall([&] {
-        return platform::CopyTree(source, target, kAllFiles,
-                                  platform::kTreeRecurse | platform::kTreeClearAttributes);
+    const int error = RunLongErrorCall([&] {
+        return platform::CopyTreeError(source, target, kAllFiles,
+                                       platform::kTreeRecurse | platform::kTreeClearAttributes);
     });
+    return Succeeded(error, kLog, kCopyFolder, source, target);
 }
 
 bool CopyFileItem(const DestinationWalk& walk, const WalkItem& item, const std::string& target) {
     if (walk.sourceFolder.empty()) {
-        return false;
+        return Refused(kRefusedDriveList, kLog, kCopyFile, item.path, target);
     }
-    return RunLongFileCall([&] { return platform::CopyOneFile(item.path, target); });
+    const int error =
+        RunLongErrorCall([&] { return platform::CopyOneFileError(item.path, target); });
+    return Succeeded(error, kLog, kCopyFile, item.path, target);
 }
 
 void ShowNotCopied(const char* prefix, const std::string& name) {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/ids.h"
+#include "fileops/failure_log.h"
 #include "fileops/long_call.h"
 #include "fileops/path_guards.h"
 #include "fileops/progress_window.h"
@@ -34,6 +35,11 @@ constexpr char kFilePrefix[] = "Le Fichier ";
 constexpr char kNotRemoved[] = "\rn'a pu être supprimé. Il est peut-être en cours d'utilisation";
 constexpr char kAllFiles[] = "*.*";
 constexpr int kStatusField = 2;
+constexpr platform::LogArea kDeleteLog = platform::LogArea::Delete;
+constexpr platform::LogArea kRecycleLog = platform::LogArea::Recycle;
+constexpr char kDeleteFolder[] = "delete folder";
+constexpr char kDeleteFile[] = "delete file";
+constexpr char kRecycle[] = "send to the trash";
 
 // What every item of a removal walk shares, fixed before the walk begins.
 struct RemovalWalk {
@@ -56,37 +62,53 @@ void ShowNotRemoved(const std::string& text) {
 }
 
 // A drive-list row or a mount point is a whole drive; its content is never removed. A file
-// row reaches no further than its own name.
-bool IsRemovable(const RemovalWalk& walk, const WalkItem& item) {
+// row reaches no further than its own name. The refusal is logged.
+bool IsRemovable(const RemovalWalk& walk, const WalkItem& item, platform::LogArea area,
+                 const char* operation) {
     if (walk.folder.empty()) {
+        return Refused(kRefusedDriveList, area, operation, item.path);
+    }
+    const bool wholeDrive = IsFolderItem(item) ? IsDriveRoot(item.path, walk.driveRoots)
+                                               : IsDriveRootByName(item.path, walk.driveRoots);
+    return !wholeDrive || Refused(kRefusedWholeDrive, area, operation, item.path);
+}
+
+bool FolderDeleted(const RemovalWalk& walk, const WalkItem& item) {
+    if (!IsRemovable(walk, item, kDeleteLog, kDeleteFolder)) {
         return false;
     }
-    return IsFolderItem(item) ? !IsDriveRoot(item.path, walk.driveRoots)
-                              : !IsDriveRootByName(item.path, walk.driveRoots);
+    const int error = RunLongErrorCall([&] {
+        return platform::DeleteTreeError(item.path, kAllFiles,
+                                         platform::kTreeRecurse | platform::kTreeClearAttributes);
+    });
+    return Succeeded(error, kDeleteLog, kDeleteFolder, item.path);
+}
+
+bool FileDeleted(const RemovalWalk& walk, const WalkItem& item) {
+    if (!IsRemovable(walk, item, kDeleteLog, kDeleteFile)) {
+        return false;
+    }
+    const int error =
+        RunLongErrorCall([&] { return platform::DeleteOneFileError(item.path, true); });
+    return Succeeded(error, kDeleteLog, kDeleteFile, item.path);
 }
 
 void DeleteItem(const RemovalWalk& walk, const WalkItem& item) {
     if (IsFolderItem(item)) {
-        const bool removed =
-            IsRemovable(walk, item) && RunLongFileCall([&] {
-                return platform::DeleteTree(
-                    item.path, kAllFiles, platform::kTreeRecurse | platform::kTreeClearAttributes);
-            });
-        if (!removed) {
+        if (!FolderDeleted(walk, item)) {
             ShowNotRemoved(kFolderPrefix + item.name);
         }
     } else if (IsFileItem(item)) {
-        const bool removed = IsRemovable(walk, item) && RunLongFileCall([&] {
-                                 return platform::DeleteOneFile(item.path, true);
-                             });
-        if (!removed) {
+        if (!FileDeleted(walk, item)) {
             ShowNotRemoved(kFilePrefix + item.name);
         }
     }
 }
 
 void RecycleItem(const RemovalWalk& walk, const WalkItem& item) {
-    if (!IsRemovable(walk, item) || !RecyclePath(item.path)) {
+    const bool recycled = IsRemovable(walk, item, kRecycleLog, kRecycle) &&
+                          Succeeded(RecyclePathError(item.path), kRecycleLog, kRecycle, item.path);
+    if (!recycled) {
         ShowNotRemoved(item.name);
     }
 }
@@ -143,8 +165,12 @@ void RecycleSelection(PanelPair panel) {
     WalkSelection(panel, kRecycleProgress, RecycleItem);
 }
 
+int RecyclePathError(const std::string& path) {
+    return RunLongErrorCall([&] { return platform::TrashPathError(path); });
+}
+
 bool RecyclePath(const std::string& path) {
-    return RunLongFileCall([&] { return platform::TrashPath(path); });
+    return RecyclePathError(path) == 0;
 }
 
 }  // namespace vireo

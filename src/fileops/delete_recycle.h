@@ -18,5 +18,7 @@ void DeleteSelection(PanelPair panel);
 void RecycleSelection(PanelPair panel);
 // Sends one item to the recycle bin; true when it got there.
 bool RecyclePath(const std::string& path);
+// The same telling why not: 0 when it got there, otherwise the system's error number.
+int RecyclePathError(const std::string& path);
 
 }  // namespace vireo

@@ -3,6 +3,7 @@
 
 #include "app/ids.h"
 #include "app/state.h"
+#include "fileops/failure_log.h"
 #include "fileops/folder_move.h"
 #include "fileops/long_call.h"
 #include "fileops/move.h"
@@ -23,6 +24,12 @@ constexpr char kExists[] = " existe déjà, voulez-vous le remplacer ?";
 constexpr char kErrorTitle[] = "ERREUR";
 constexpr char kNotMoved[] = " n'a pu être déplacé.";
 constexpr int kStatusField = 2;
+constexpr platform::LogArea kLog = platform::LogArea::Move;
+constexpr char kMoveDroppedFile[] = "move dropped file";
+constexpr char kReplaceWithDroppedFile[] = "replace with dropped file";
+constexpr char kMoveDroppedFolder[] = "move dropped folder";
+constexpr char kRefusedNotUsable[] =
+    "the dropped path is relative or names nothing the system can take";
 
 // What every entry of a drop shares, fixed before the walk begins.
 struct DropWalk {
@@ -42,58 +49,58 @@ void ShowFileNotMoved(const std::string& name) {
     ShowWalkMessage(kErrorTitle, kFilePrefix + name + kNotMoved, platform::MessageIcon::Error);
 }
 
-void DropFile(const std::string& source, const std::string& folder) {
-    const std::string name = LastComponent(source);
+// False when the entry must be reported, its cause logged already; a replacement or merge the
+// user declined, or a drop onto the item's own place, reports nothing.
+bool FileDropped(const std::string& source, const std::string& folder, const std::string& name) {
     // The drive list is no folder: a target there would have no folder part.
     if (folder.empty()) {
-        ShowFileNotMoved(name);
-        return;
+        return Refused(kRefusedDriveList, kLog, kMoveDroppedFile, source);
     }
     const std::string target = folder + name;
     // Dropped where it already is; replacing it would only lose it.
     if (IsSameItem(source, target)) {
-        return;
+        return true;
     }
-    bool moved = false;
     if (platform::PathKind(target) != platform::kPathMissing) {
         if (!MayReplaceFile(name)) {
-            return;
+            return true;
         }
-        moved = RunLongFileCall([&] { return platform::MovePathReplacing(source, target); });
-    } else {
-        moved = RunLongFileCall([&] { return platform::MovePath(source, target); });
+        const int error =
+            RunLongErrorCall([&] { return platform::MovePathReplacingError(source, target); });
+        return Succeeded(error, kLog, kReplaceWithDroppedFile, source, target);
     }
-    if (!moved) {
-        ShowFileNotMoved(name);
-    }
+    const int error = RunLongErrorCall([&] { return platform::MovePathError(source, target); });
+    return Succeeded(error, kLog, kMoveDroppedFile, source, target);
 }
 
-void DropFolder(const std::string& dropped, const DropWalk& walk) {
+bool FolderDropped(const std::string& source, const std::string& name, const DropWalk& walk) {
     const std::string& folder = walk.folder;
-    const std::string source = WithoutTrailingSeparator(dropped);
-    const std::string name = LastComponent(source);
-    // A dropped drive has no name of its own; its path is the only thing to call it by.
     if (name.empty() || IsDriveRoot(source, walk.driveRoots)) {
-        ShowFolderNotMoved(name.empty() ? source : name);
-        return;
+        return Refused(kRefusedWholeDrive, kLog, kMoveDroppedFolder, source);
     }
     if (folder.empty()) {
-        ShowFolderNotMoved(name);
-        return;
+        return Refused(kRefusedDriveList, kLog, kMoveDroppedFolder, source);
     }
     const std::string target = folder + name + platform::PathSeparator();
     if (IsSameItem(source, target)) {
-        return;
+        return true;
     }
     if (IsSameOrInside(source, target)) {
-        ShowFolderNotMoved(name);
-        return;
+        return Refused(kRefusedIntoItself, kLog, kMoveDroppedFolder, source, target);
     }
     if (!MayMergeInto(target, name)) {
-        return;
+        return true;
     }
-    if (!MoveFolderTree(source, folder, target)) {
-        ShowFolderNotMoved(name);
+    return Succeeded(MoveFolderTreeError(source, folder, target), kLog, kMoveDroppedFolder, source,
+                     target);
+}
+
+void DropFolder(const std::string& dropped, const DropWalk& walk) {
+    const std::string source = WithoutTrailingSeparator(dropped);
+    const std::string name = LastComponent(source);
+    if (!FolderDropped(source, name, walk)) {
+        // A dropped drive has no name of its own; its path is the only thing to call it by.
+        ShowFolderNotMoved(name.empty() ? source : name);
     }
 }
 
@@ -104,6 +111,7 @@ void DropEntry(const std::string& entry, const DropWalk& walk) {
     // A relative path would be resolved against the working directory and a cut-short one
     // would name another item: neither is what the user dropped.
     if (!platform::IsUsablePath(entry)) {
+        Refused(kRefusedNotUsable, kLog, kMoveDroppedFile, entry);
         ShowFileNotMoved(LastComponent(entry));
         return;
     }
@@ -111,7 +119,10 @@ void DropEntry(const std::string& entry, const DropWalk& walk) {
     if (kind == platform::kPathFolder) {
         DropFolder(entry, walk);
     } else if (kind != platform::kPathMissing) {
-        DropFile(entry, walk.folder);
+        const std::string name = LastComponent(entry);
+        if (!FileDropped(entry, walk.folder, name)) {
+            ShowFileNotMoved(name);
+        }
     }
 }
 

@@ -36,15 +36,15 @@ bool MayMergeInto(const std::string& target, const std::string& name) {
                            platform::MessageButtons::YesNo) == platform::kAnswerYes;
 }
 
-bool MoveFolderTree(const std::string& source, const std::string& destination,
-                    const std::string& target) {
+int MoveFolderTreeError(const std::string& source, const std::string& destination,
+                        const std::string& target) {
     if (RenameWholeFolder(source, destination, target)) {
-        return true;
+        return 0;
     }
     // Only what was copied and is still as it was leaves the source; the rest stays silently.
     const std::string sourceFolder = source + platform::PathSeparator();
-    return RunLongFileCall(
-        [&] { return platform::MoveTreeByCopy(sourceFolder, target, kAllFiles, kWholeTree); });
+    return RunLongErrorCall(
+        [&] { return platform::MoveTreeByCopyError(sourceFolder, target, kAllFiles, kWholeTree); });
 }
 
 void ShowFolderNotMoved(const std::string& name) {

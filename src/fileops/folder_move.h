@@ -9,10 +9,10 @@ namespace vireo {
 // Asks "DOSSIER EXISTANT" when `target` exists; true when the move may go on.
 bool MayMergeInto(const std::string& target, const std::string& name);
 // Moves folder `source` to `target` (the folder itself, ending with the separator) inside the
-// existing folder `destination`. True when the whole tree arrived; the source is then gone
-// except for files that resisted deletion, which stay where they were.
-bool MoveFolderTree(const std::string& source, const std::string& destination,
-                    const std::string& target);
+// existing folder `destination`. 0 when the whole tree arrived, the source then gone except for
+// files that resisted deletion, which stay where they were; otherwise the first error met.
+int MoveFolderTreeError(const std::string& source, const std::string& destination,
+                        const std::string& target);
 // "ERREUR": the folder could not be moved.
 void ShowFolderNotMoved(const std::string& name);
 

@@ -10,6 +10,12 @@ bool RunLongFileCall(const std::function<bool()>& call) {
     return result;
 }
 
+int RunLongErrorCall(const std::function<int()>& call) {
+    int error = 0;
+    platform::RunWithUiAlive([&] { error = call(); });
+    return error;
+}
+
 void RunWalk(const std::function<void()>& walk) {
     platform::RunWithUiAlive(walk);
 }

@@ -14,6 +14,8 @@ namespace vireo {
 // so the operation stays one uninterrupted step of its command. Inside a walk, runs `call` on
 // the walk's worker at once.
 bool RunLongFileCall(const std::function<bool()>& call);
+// The same for a service that tells why it failed (0, or the system's error number).
+int RunLongErrorCall(const std::function<int()>& call);
 
 // Runs `walk`, a file operation's whole walk over its items, on one worker thread in a single
 // hand-off, with the user-interface thread alive as for RunLongFileCall. What the walk reads

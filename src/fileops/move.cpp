@@ -1,6 +1,7 @@
 #include "fileops/move.h"
 
 #include "fileops/destination_chooser.h"
+#include "fileops/failure_log.h"
 #include "fileops/folder_move.h"
 #include "fileops/long_call.h"
 #include "fileops/path_guards.h"
@@ -17,45 +18,57 @@ constexpr char kFileNotMoved[] = "\rn'a pu être déplacé. Il est peut-être en
 constexpr char kDoneTitle[] = "Déplacement de fichiers";
 constexpr char kDone[] = "Le Déplacement des fichiers sélectionnés est terminé";
 
-// Each runs on the walk's worker: the long calls below run there at once.
-void MoveFolderItem(const DestinationWalk& walk, const WalkItem& item) {
-    const std::string target = walk.destination + item.name + platform::PathSeparator();
+constexpr platform::LogArea kLog = platform::LogArea::Move;
+constexpr char kMoveFolder[] = "move folder";
+constexpr char kMoveFile[] = "move file";
+
+// Each runs on the walk's worker: the long calls below run there at once. False when the item
+// must be reported, its cause logged already; a merge the user declined reports nothing.
+bool FolderMoved(const DestinationWalk& walk, const WalkItem& item, const std::string& target) {
     // A drive is never emptied by a move, and a folder is never moved onto or into itself:
     // the delete that follows the copy would take the only copy with it.
-    if (walk.sourceFolder.empty() || IsDriveRoot(item.path, walk.driveRoots) ||
-        IsSameOrInside(item.path, target)) {
-        ShowFolderNotMoved(item.name);
-        return;
+    if (walk.sourceFolder.empty()) {
+        return Refused(kRefusedDriveList, kLog, kMoveFolder, item.path, target);
+    }
+    if (IsDriveRoot(item.path, walk.driveRoots)) {
+        return Refused(kRefusedWholeDrive, kLog, kMoveFolder, item.path, target);
+    }
+    if (IsSameOrInside(item.path, target)) {
+        return Refused(kRefusedIntoItself, kLog, kMoveFolder, item.path, target);
     }
     if (!MayMergeInto(target, item.name)) {
-        return;
+        return true;
     }
-    if (!MoveFolderTree(item.path, walk.destination, target)) {
-        ShowFolderNotMoved(item.name);
-    }
+    return Succeeded(MoveFolderTreeError(item.path, walk.destination, target), kLog, kMoveFolder,
+                     item.path, target);
 }
 
-void MoveFileItem(const DestinationWalk& walk, const WalkItem& item) {
-    const std::string target = walk.destination + item.name;
-    const bool moved = !walk.sourceFolder.empty() &&
-                       RunLongFileCall([&] { return platform::MovePath(item.path, target); });
-    if (!moved) {
-        ShowWalkMessage(kErrorTitle, kFilePrefix + item.name + kFileNotMoved,
-                        platform::MessageIcon::Error);
+bool FileMoved(const DestinationWalk& walk, const WalkItem& item, const std::string& target) {
+    if (walk.sourceFolder.empty()) {
+        return Refused(kRefusedDriveList, kLog, kMoveFile, item.path, target);
+    }
+    const int error = RunLongErrorCall([&] { return platform::MovePathError(item.path, target); });
+    return Succeeded(error, kLog, kMoveFile, item.path, target);
+}
+
+void MoveItem(const DestinationWalk& walk, const WalkItem& item) {
+    if (IsFolderItem(item)) {
+        const std::string target = walk.destination + item.name + platform::PathSeparator();
+        if (!FolderMoved(walk, item, target)) {
+            ShowFolderNotMoved(item.name);
+        }
+    } else if (IsFileItem(item)) {
+        if (!FileMoved(walk, item, walk.destination + item.name)) {
+            ShowWalkMessage(kErrorTitle, kFilePrefix + item.name + kFileNotMoved,
+                            platform::MessageIcon::Error);
+        }
     }
 }
 
 }  // namespace
 
 void MoveSelection(PanelPair panel) {
-    WalkToChosenDestination(panel, kProgressText, kDoneTitle, kDone,
-                            [](const DestinationWalk& walk, const WalkItem& item) {
-                                if (IsFolderItem(item)) {
-                                    MoveFolderItem(walk, item);
-                                } else if (IsFileItem(item)) {
-                                    MoveFileItem(walk, item);
-                                }
-                            });
+    WalkToChosenDestination(panel, kProgressText, kDoneTitle, kDone, MoveItem);
 }
 
 }  // namespace vireo

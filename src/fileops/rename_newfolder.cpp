@@ -1,6 +1,7 @@
 #include "fileops/rename_newfolder.h"
 
 #include "app/selection.h"
+#include "fileops/failure_log.h"
 #include "fileops/file_name_rules.h"
 #include "fileops/long_call.h"
 #include "platform/controls.h"
@@ -19,6 +20,10 @@ constexpr char kNewFolderTitle[] = "Créer un nouveau dossier";
 constexpr char kNewFolderPrompt[] = "Saisissez le nom de votre dossier";
 constexpr char kNewFolderErrorTitle[] = "ERREUR!";
 constexpr char kCannotCreate[] = "Une erreur a empêché la création de votre nouveau dossier.";
+constexpr platform::LogArea kRenameLog = platform::LogArea::Rename;
+constexpr platform::LogArea kFolderLog = platform::LogArea::Folder;
+constexpr char kRename[] = "rename";
+constexpr char kCreateFolder[] = "create folder";
 
 void ShowCannotRename(const std::string& name) {
     platform::ShowMessageBox(kRenameErrorTitle, kCannotRename + name, platform::MessageIcon::Error);
@@ -40,6 +45,30 @@ std::string WithoutTrailingSpaces(std::string name) {
         name.pop_back();
     }
     return name;
+}
+
+// False when `source` was not renamed to `target`, the cause logged.
+bool Renamed(const std::string& source, const std::string& target, const std::string& newName) {
+    // A separator or a dot entry in the name would move the item out of its folder.
+    if (!IsPlainName(newName)) {
+        return Refused(kRefusedNotPlainName, kRenameLog, kRename, source, target);
+    }
+    const int error = RunLongErrorCall([&] { return platform::MovePathError(source, target); });
+    return Succeeded(error, kRenameLog, kRename, source, target);
+}
+
+// False when the folder `name` was not created in `folder`, the cause logged.
+bool FolderCreated(const std::string& folder, const std::string& name) {
+    const std::string path = folder + name;
+    // Trailing spaces are dropped by the folder creation itself; what is left must be a name
+    // inside the folder, and the drive list is no folder.
+    if (folder.empty()) {
+        return Refused(kRefusedDriveList, kFolderLog, kCreateFolder, path);
+    }
+    if (!IsPlainName(WithoutTrailingSpaces(name))) {
+        return Refused(kRefusedNotPlainName, kFolderLog, kCreateFolder, path);
+    }
+    return Succeeded(platform::CreateFolderError(path), kFolderLog, kCreateFolder, path);
 }
 
 }  // namespace
@@ -65,6 +94,7 @@ void RenameItem(PanelPair panel) {
     const std::string folder = platform::ControlText(panel.pathField);
     // A drive-list row is a drive, which has no folder to be renamed in.
     if (folder.empty()) {
+        Refused(kRefusedDriveList, kRenameLog, kRename, name);
         ShowCannotRename(name);
         return;
     }
@@ -75,10 +105,7 @@ void RenameItem(PanelPair panel) {
     const std::string source = ItemPath(folder, name);
     const std::string target =
         isFile ? folder + newName : folder + newName + platform::PathSeparator();
-    // A separator or a dot entry in the name would move the item out of its folder.
-    const bool renamed =
-        IsPlainName(newName) && RunLongFileCall([&] { return platform::MovePath(source, target); });
-    if (!renamed) {
+    if (!Renamed(source, target, newName)) {
         ShowCannotRename(name);
     }
 }
@@ -90,11 +117,7 @@ void NewFolder(PanelPair panel) {
     if (answer.empty()) {
         return;
     }
-    // Trailing spaces are dropped by the folder creation itself; what is left must be a name
-    // inside the folder, and the drive list is no folder.
-    const bool created = !folder.empty() && IsPlainName(WithoutTrailingSpaces(answer)) &&
-                         platform::CreateFolder(folder + answer);
-    if (!created) {
+    if (!FolderCreated(folder, answer)) {
         platform::ShowMessageBox(kNewFolderErrorTitle, kCannotCreate,
                                  platform::MessageIcon::Warning);
     }

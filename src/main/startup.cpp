@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/toolkit.h"
 #include "ui/icon_set.h"
 #include "ui/main_window.h"
@@ -19,12 +20,16 @@ constexpr char kSystemTitle[] = "Système";
 constexpr char kProgramFilesMissing[] = "\nRépertoire des programmes non trouvé !";
 constexpr char kFolderNameFontFamily[] = "Arial";
 constexpr int kFolderNameFontPoints = 8;
+constexpr char kFindProgramFiles[] = "find the programs folder";
+constexpr char kFindProfile[] = "find the chosen profile";
 
 }  // namespace
 
 void CheckProgramFilesFolder() {
     const std::string folder = platform::KnownFolderPath(platform::KnownFolder::ProgramFiles);
     if (platform::PathKind(folder) == platform::kPathMissing) {
+        platform::LogFailure(platform::LogArea::Startup, kFindProgramFiles, folder,
+                             platform::PathKindError(folder));
         platform::ShowMessageBox(kSystemTitle, folder + kProgramFilesMissing,
                                  platform::MessageIcon::Error);
     }
@@ -42,6 +47,8 @@ void StartUp() {
         return;
     }
     if (platform::PathKind(chosen) == platform::kPathMissing) {
+        platform::LogFailure(platform::LogArea::Startup, kFindProfile, chosen,
+                             platform::PathKindError(chosen));
         platform::ShowMessageBox(kStartupTitle, kNoProfileLoaded, platform::MessageIcon::Warning);
         return;
     }

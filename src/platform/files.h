@@ -19,6 +19,8 @@ inline constexpr unsigned kTreeClearAttributes = 1u << 1;
 
 // -1 missing, -2 folder, otherwise the file's size in bytes.
 long long PathKind(const std::string& path);
+// Why PathKind answers kPathMissing for `path`; 0 when it does not.
+int PathKindError(const std::string& path);
 
 // Copies one file, replacing an existing target; fails when the target is read-only or a
 // folder, and when source and target are the same file. The old target stays intact when the
@@ -58,7 +60,8 @@ bool MovePath(const std::string& source, const std::string& target);
 bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile);
 
 // The same services telling why they failed: 0 on success, otherwise the system's error
-// number (errno) of the first failure met.
+// number of the first failure met: an errno value on Linux, a Windows error code on Windows.
+// Every other ...Error service here answers the same way.
 int CopyOneFileError(const std::string& source, const std::string& target);
 int CopyTreeError(const std::string& sourceFolder, const std::string& targetFolder,
                   const std::string& pattern, unsigned flags);
@@ -75,10 +78,12 @@ bool SameFileSystem(const std::string& first, const std::string& second);
 
 // Creates one folder (its parent must exist) after removing trailing spaces and separators.
 bool CreateFolder(const std::string& path);
+int CreateFolderError(const std::string& path);
 
 // Sends one item to the recycle bin (the freedesktop trash on Linux); true only when it is
 // there. Never deletes permanently instead.
 bool TrashPath(const std::string& path);
+int TrashPathError(const std::string& path);
 
 // Text files read line by line as UTF-8: a line ends at LF, CR or CR LF. A byte that cannot
 // begin a UTF-8 sequence reads as "?", a sequence with bad continuation bytes as U+FFFD; a
@@ -86,6 +91,8 @@ bool TrashPath(const std::string& path);
 // exclusive: it fails while another program has the file open. Returns 0 when the file cannot be
 // opened.
 int OpenTextFileExclusive(const std::string& path);
+// The same telling why: 0 with the file in `file`, otherwise the error (`file` is then 0).
+int OpenTextFileExclusiveError(const std::string& path, int& file);
 // The next line without its end; "" at the end of the file.
 std::string ReadTextLine(int file);
 void CloseTextFile(int file);

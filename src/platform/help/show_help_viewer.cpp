@@ -1,6 +1,7 @@
 // The help viewer on desktops without the Windows help viewer: a program of its own beside the
 // explorer's executable, started for each help file and asked to come forward when that file
 // is asked for again.
+#include <errno.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -72,18 +73,25 @@ std::string ViewerProgram() {
     return ExecutableFolder() + '/' + help::kViewerProgram;
 }
 
-// The path that names the file whichever way it was reached; nothing when it is no readable
-// regular file.
-std::optional<std::string> CanonicalHelpFile(const std::string& path) {
+// The path that names the file whichever way it was reached, in `file`; otherwise why it is no
+// readable regular file.
+int CanonicalHelpFile(const std::string& path, std::string& file) {
     struct stat info {};
-    if (path.empty() || stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        return std::nullopt;
+    if (path.empty()) {
+        return ENOENT;
+    }
+    if (stat(path.c_str(), &info) != 0) {
+        return errno;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        return S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     }
     std::unique_ptr<char, decltype(&free)> resolved(realpath(path.c_str(), nullptr), &free);
     if (!resolved) {
-        return std::nullopt;
+        return errno;
     }
-    return std::string(resolved.get());
+    file = resolved.get();
+    return 0;
 }
 
 std::optional<QRect> MainWindowFrame() {
@@ -95,11 +103,11 @@ std::optional<QRect> MainWindowFrame() {
 }
 
 // Waits for the answer on a worker, so the explorer's windows repaint but take no input.
-bool AwaitShown(ViewerProcess& process) {
-    bool shown = false;
+int WaitUntilShown(ViewerProcess& process) {
+    int error = 0;
     const std::chrono::milliseconds bound = TheLauncher().bound;
-    RunWithUiAlive([&] { shown = process.AwaitShown(bound); });
-    return shown;
+    RunWithUiAlive([&] { error = process.WaitUntilShown(bound); });
+    return error;
 }
 
 void ForgetEndedViewers() {
@@ -121,7 +129,7 @@ bool BringShownViewerForward(const std::string& file) {
         if (viewer.ending || viewer.file != file) {
             continue;
         }
-        if (viewer.process->Send(help::kShowRequest) && AwaitShown(*viewer.process)) {
+        if (viewer.process->Send(help::kShowRequest) && WaitUntilShown(*viewer.process) == 0) {
             return true;
         }
         EndViewer(viewer);
@@ -129,34 +137,39 @@ bool BringShownViewerForward(const std::string& file) {
     return false;
 }
 
-bool StartViewer(const std::string& file) {
+int StartViewer(const std::string& file) {
     help::ViewerArguments arguments;
     arguments.helpFile = file;
     arguments.channel = help::kChannelDescriptor;
     arguments.over = MainWindowFrame();
+    int error = 0;
     std::unique_ptr<ViewerProcess> process =
-        ViewerProcess::Start(ViewerProgram(), help::ViewerCommandLine(arguments));
+        ViewerProcess::Start(ViewerProgram(), help::ViewerCommandLine(arguments), error);
     if (!process) {
-        return false;
+        return error;
     }
     RunningViewer viewer{std::move(process), file};
-    const bool shown = AwaitShown(*viewer.process);
-    if (!shown) {
+    error = WaitUntilShown(*viewer.process);
+    if (error != 0) {
         EndViewer(viewer);
     }
     TheLauncher().viewers.push_back(std::move(viewer));
-    return shown;
+    return error;
 }
 
 }  // namespace
 
-bool ShowHelpViewer(const std::string& path) {
+int ShowHelpViewerError(const std::string& path) {
     ForgetEndedViewers();
-    const std::optional<std::string> file = CanonicalHelpFile(path);
-    if (!file) {
-        return false;
+    std::string file;
+    if (const int error = CanonicalHelpFile(path, file)) {
+        return error;
     }
-    return BringShownViewerForward(*file) || StartViewer(*file);
+    return BringShownViewerForward(file) ? 0 : StartViewer(file);
+}
+
+bool ShowHelpViewer(const std::string& path) {
+    return ShowHelpViewerError(path) == 0;
 }
 
 namespace help {

@@ -47,14 +47,17 @@ void CloseDescriptor(int descriptor) {
 }  // namespace
 
 std::unique_ptr<ViewerProcess> ViewerProcess::Start(const std::string& program,
-                                                    const std::vector<std::string>& arguments) {
+                                                    const std::vector<std::string>& arguments,
+                                                    int& error) {
     int ends[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+        error = errno;
         return nullptr;
     }
     // Moved above descriptor 3 first, so that copying it there always makes a fresh descriptor
     // without close-on-exec, whatever number the socket was given.
     const int theirs = fcntl(ends[1], F_DUPFD_CLOEXEC, kChannelDescriptor + 1);
+    error = theirs < 0 ? errno : 0;
     CloseDescriptor(ends[1]);
     if (theirs < 0) {
         CloseDescriptor(ends[0]);
@@ -80,7 +83,7 @@ std::unique_ptr<ViewerProcess> ViewerProcess::Start(const std::string& program,
     }
     argv.push_back(nullptr);
     pid_t id = 0;
-    const int error =
+    error =
         posix_spawn(&id, program.c_str(), &setup.actions, &setup.attributes, argv.data(), environ);
     CloseDescriptor(theirs);
     if (error != 0) {
@@ -95,7 +98,7 @@ ViewerProcess::~ViewerProcess() {
     HasEnded();
 }
 
-bool ViewerProcess::AwaitShown(std::chrono::milliseconds bound) {
+int ViewerProcess::WaitUntilShown(std::chrono::milliseconds bound) {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + bound;
     answer_.clear();
@@ -103,31 +106,39 @@ bool ViewerProcess::AwaitShown(std::chrono::milliseconds bound) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
-            return false;
+            return ETIMEDOUT;
         }
         pollfd wait{channel_, POLLIN, 0};
         const int ready = poll(&wait, 1, static_cast<int>(left.count()));
         if (ready < 0 && errno == EINTR) {
             continue;
         }
-        if (ready <= 0) {
-            return false;
+        if (ready < 0) {
+            return errno;
+        }
+        if (ready == 0) {
+            return ETIMEDOUT;
         }
         char buffer[kLongestAnswer];
         const ssize_t got = read(channel_, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) {
             continue;
         }
-        if (got <= 0) {
-            return false;
+        if (got < 0) {
+            return errno;
+        }
+        if (got == 0) {
+            return EPIPE;
         }
         answer_.append(buffer, static_cast<std::size_t>(got));
         const std::size_t end = answer_.find('\n');
         if (end != std::string::npos) {
-            return answer_.compare(0, end + 1, kShownAnswer) == 0 && answer_.size() == end + 1;
+            const bool shown =
+                answer_.compare(0, end + 1, kShownAnswer) == 0 && answer_.size() == end + 1;
+            return shown ? 0 : EPROTO;
         }
         if (answer_.size() > kLongestAnswer) {
-            return false;
+            return EPROTO;
         }
     }
 }

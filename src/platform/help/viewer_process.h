@@ -16,9 +16,10 @@ class ViewerProcess {
 public:
     // Starts `program` (a full path, run directly: no shell reads any of it) with `arguments`
     // after its name and the viewer's end of a new socket as descriptor 3, and nothing else of
-    // the explorer's open files. Nothing when it cannot be started.
+    // the explorer's open files. Nothing when it cannot be started, `error` then saying why.
     static std::unique_ptr<ViewerProcess> Start(const std::string& program,
-                                                const std::vector<std::string>& arguments);
+                                                const std::vector<std::string>& arguments,
+                                                int& error);
     // Closes the explorer's end, which tells a viewer still running to end. Its owner keeps it
     // until HasEnded(), so that no ended viewer lingers uncollected, except when the explorer
     // itself is ending.
@@ -26,9 +27,10 @@ public:
     ViewerProcess(const ViewerProcess&) = delete;
     ViewerProcess& operator=(const ViewerProcess&) = delete;
 
-    // Blocks for at most `bound` until the viewer answers that its window is shown; false when
-    // it answers otherwise, ends (crashes, exits) first, or says nothing in time.
-    bool AwaitShown(std::chrono::milliseconds bound);
+    // Blocks for at most `bound` until the viewer answers that its window is shown: 0 then;
+    // EPROTO when it answers otherwise, EPIPE when it ends (crashes, exits) first, ETIMEDOUT
+    // when it says nothing in time.
+    int WaitUntilShown(std::chrono::milliseconds bound);
     // False when the viewer's end is closed (it has ended).
     bool Send(std::string_view request);
     // Ends the viewer at once.

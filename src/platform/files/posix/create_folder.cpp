@@ -1,17 +1,28 @@
+#include <errno.h>
 #include <sys/stat.h>
 
 #include "platform/files.h"
 
 namespace platform {
 
-bool CreateFolder(const std::string& path) {
+int CreateFolderError(const std::string& path) {
     std::string folder = path;
     while (!folder.empty() &&
            (folder.back() == ' ' || folder.back() == '/' || folder.back() == '\\')) {
         folder.pop_back();
     }
-    return !folder.empty() && folder.find('\0') == std::string::npos &&
-           mkdir(folder.c_str(), 0777) == 0;
+    if (folder.empty()) {
+        return ENOENT;
+    }
+    // A zero byte would cut the name short and create another folder.
+    if (folder.find('\0') != std::string::npos) {
+        return EINVAL;
+    }
+    return mkdir(folder.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+bool CreateFolder(const std::string& path) {
+    return CreateFolderError(path) == 0;
 }
 
 }  // namespace platform

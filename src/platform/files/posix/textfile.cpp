@@ -35,22 +35,22 @@ void IgnoreLeaseBreaks() {
     }
 }
 
-// True when nobody else has the file open (or the system cannot tell), false when someone
-// does: a write lease is refused with EAGAIN while any other descriptor is open. Where no lease
-// can be had (not the owner, a file system without leases) a held exclusive lock still counts.
-bool TakeExclusiveAccess(OpenTextFile& file) {
+// 0 when nobody else has the file open (or the system cannot tell), EBUSY when someone does:
+// a write lease is refused with EAGAIN while any other descriptor is open. Where no lease can
+// be had (not the owner, a file system without leases) a held exclusive lock still counts.
+int TakeExclusiveAccess(OpenTextFile& file) {
     IgnoreLeaseBreaks();
     if (fcntl(file.fd, F_SETLEASE, F_WRLCK) == 0) {
         file.leased = true;
-        return true;
+        return 0;
     }
     if (errno == EAGAIN) {
-        return false;
+        return EBUSY;
     }
     if (flock(file.fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
-        return false;
+        return EBUSY;
     }
-    return true;
+    return 0;
 }
 
 // Reads go straight into the buffer, in pieces large enough that a long line takes few of them.
@@ -69,27 +69,41 @@ bool FillPending(OpenTextFile& file) {
 
 }  // namespace
 
-int OpenTextFileExclusive(const std::string& path) {
-    if (path.empty() || path.find('\0') != std::string::npos) {
-        return 0;
+int OpenTextFileExclusiveError(const std::string& path, int& handle) {
+    handle = 0;
+    if (path.empty()) {
+        return ENOENT;
+    }
+    if (path.find('\0') != std::string::npos) {
+        return EINVAL;
     }
     // Non-blocking so that a named pipe cannot hang the window; only regular files are read.
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
-        return 0;
+        return errno;
     }
     struct stat info {};
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        close(fd);
-        return 0;
+    int error = fstat(fd, &info) != 0 ? errno : 0;
+    if (error == 0 && !S_ISREG(info.st_mode)) {
+        error = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
     }
     OpenTextFile file;
     file.fd = fd;
-    if (!TakeExclusiveAccess(file)) {
-        close(fd);
-        return 0;
+    if (error == 0) {
+        error = TakeExclusiveAccess(file);
     }
-    return Files().Add(std::move(file));
+    if (error != 0) {
+        close(fd);
+        return error;
+    }
+    handle = Files().Add(std::move(file));
+    return 0;
+}
+
+int OpenTextFileExclusive(const std::string& path) {
+    int handle = 0;
+    OpenTextFileExclusiveError(path, handle);
+    return handle;
 }
 
 std::string ReadTextLine(int handle) {

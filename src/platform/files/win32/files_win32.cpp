@@ -1,5 +1,4 @@
 // Single items on Windows: kind and size, copy, delete, new folder, volume of a path.
-#include <cerrno>
 #include <vector>
 
 #include "platform/files.h"
@@ -37,13 +36,22 @@ long long PathKind(const std::string& path) {
     return (static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+int PathKindError(const std::string& path) {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    const std::wstring wide = win32::ExtendedPath(path);
+    if (wide.empty()) {
+        return path.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME;
+    }
+    return GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data) ? 0 : GetLastError();
+}
+
 int CopyOneFileError(const std::string& source, const std::string& target) {
     const std::wstring from = win32::ExtendedPath(source);
     const std::wstring to = win32::ExtendedPath(target);
     if (from.empty() || to.empty()) {
-        return EINVAL;
+        return ERROR_INVALID_NAME;
     }
-    return win32::ErrnoFromWin32(win32::CopyFileAside(from, to, 0));
+    return static_cast<int>(win32::CopyFileAside(from, to, 0));
 }
 
 bool CopyOneFile(const std::string& source, const std::string& target) {
@@ -54,25 +62,34 @@ int DeleteOneFileError(const std::string& path, bool clearAttributes) {
     const std::wstring wide = win32::ExtendedPath(path);
     const DWORD attributes = win32::AttributesOf(wide);
     if (wide.empty() || attributes == INVALID_FILE_ATTRIBUTES) {
-        return ENOENT;
+        return ERROR_FILE_NOT_FOUND;
     }
+    // What DeleteFileW itself answers for a folder.
     if (win32::IsFolder(attributes)) {
-        return EISDIR;
+        return ERROR_ACCESS_DENIED;
     }
-    return win32::ErrnoFromWin32(win32::DeleteFileClearing(wide, clearAttributes));
+    return static_cast<int>(win32::DeleteFileClearing(wide, clearAttributes));
 }
 
 bool DeleteOneFile(const std::string& path, bool clearAttributes) {
     return DeleteOneFileError(path, clearAttributes) == 0;
 }
 
-bool CreateFolder(const std::string& path) {
+int CreateFolderError(const std::string& path) {
     std::string folder = path;
     while (!folder.empty() &&
            (folder.back() == ' ' || folder.back() == '/' || folder.back() == '\\')) {
         folder.pop_back();
     }
-    return !folder.empty() && CreateDirectoryW(win32::ExtendedPath(folder).c_str(), nullptr) != 0;
+    const std::wstring wide = folder.empty() ? std::wstring() : win32::ExtendedPath(folder);
+    if (wide.empty()) {
+        return folder.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME;
+    }
+    return CreateDirectoryW(wide.c_str(), nullptr) ? 0 : GetLastError();
+}
+
+bool CreateFolder(const std::string& path) {
+    return CreateFolderError(path) == 0;
 }
 
 bool SameFileSystem(const std::string& first, const std::string& second) {

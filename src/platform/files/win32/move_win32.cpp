@@ -1,9 +1,6 @@
 // Renames and moves on Windows. Within a volume one MoveFileExW; across volumes a complete,
 // flushed copy is put in place before the source goes.
-#include <cerrno>
-
 #include "platform/files.h"
-#include "platform/files/win32/tree_ops_win32.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
 
@@ -12,16 +9,18 @@ namespace {
 
 using namespace win32;
 
-bool MoveFileAcross(const std::wstring& from, DWORD attributes, const std::wstring& to,
-                    bool replace) {
+// Each returns 0 or the first Windows error met; what is undone after it does not count.
+DWORD MoveFileAcross(const std::wstring& from, DWORD attributes, const std::wstring& to,
+                     bool replace) {
     const unsigned options = kCopyFlush | (replace ? 0u : unsigned{kCopyNeverReplace}) |
                              (IsLink(attributes) ? unsigned{kCopyLinkItself} : 0u);
-    if (CopyFileAside(from, to, options) != 0) {
-        return false;
+    if (const DWORD error = CopyFileAside(from, to, options)) {
+        return error;
     }
     // A read-only source may be moved; only its deletion needs the attribute lifted.
-    if (DeleteFileClearing(from, true) == 0) {
-        return true;
+    const DWORD error = DeleteFileClearing(from, true);
+    if (error == 0) {
+        return 0;
     }
     SetFileAttributesW(from.c_str(), attributes);
     // The source stays, so the copy goes; a replaced target cannot come back, but then the
@@ -29,41 +28,36 @@ bool MoveFileAcross(const std::wstring& from, DWORD attributes, const std::wstri
     if (!replace) {
         DeleteFileClearing(to, true);
     }
-    return false;
+    return error;
 }
 
-// The tree is built under a temporary name beside the target and renamed into place whole,
-// so the target name never shows a half-copied folder.
-bool MoveFolderAcross(const std::wstring& from, DWORD attributes, const std::wstring& to) {
-    const std::wstring parent = ParentOf(to);
-    if (AttributesOf(to) != INVALID_FILE_ATTRIBUTES || IsLink(attributes) ||
-        !IsFolder(AttributesOf(parent))) {
-        return false;
+// The folder move by copy: a new target built aside and put in place whole, then only what
+// was copied and is unchanged since leaves the source. Whatever stays there (added or changed
+// meanwhile, in use) keeps the move from being complete.
+DWORD MoveFolderAcross(const std::wstring& from, const std::wstring& to) {
+    if (AttributesOf(to) != INVALID_FILE_ATTRIBUTES) {
+        return ERROR_ALREADY_EXISTS;
     }
-    const std::wstring temporary = Join(parent, TemporaryName(L"move"));
-    if (!CreateDirectoryW(temporary.c_str(), nullptr)) {
-        return false;
+    const int error =
+        MoveTreeByCopyError(Utf8(from), Utf8(to), "*", kTreeRecurse | kTreeClearAttributes);
+    if (error != 0) {
+        return static_cast<DWORD>(error);
     }
-    const TreeCopyJob job{L"*", kTreeRecurse, kCopyFlush};
-    const bool placed = CopyFolderContent(from, temporary, job) &&
-                        MoveFileExW(temporary.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH);
-    if (!placed) {
-        RemoveFolderTree(temporary);
-        return false;
-    }
-    SetFileAttributesW(to.c_str(), attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
-    return DeleteTree(Utf8(from), "*", kTreeRecurse | kTreeClearAttributes);
+    return AttributesOf(from) == INVALID_FILE_ATTRIBUTES ? 0 : ERROR_DIR_NOT_EMPTY;
 }
 
 int Move(const std::string& source, const std::string& target, bool replace) {
     const std::wstring from = ExtendedPath(source);
     const std::wstring to = ExtendedPath(target);
     const DWORD attributes = AttributesOf(from);
-    if (from.empty() || to.empty() || attributes == INVALID_FILE_ATTRIBUTES) {
-        return ENOENT;
+    if (from.empty() || to.empty()) {
+        return ERROR_INVALID_NAME;
+    }
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return ERROR_FILE_NOT_FOUND;
     }
     if (IsVolumeRoot(from)) {
-        return EBUSY;
+        return ERROR_ACCESS_DENIED;
     }
     // Without MOVEFILE_COPY_ALLOWED another volume is reported rather than copied in a way
     // that could lose the source.
@@ -73,13 +67,11 @@ int Move(const std::string& source, const std::string& target, bool replace) {
     }
     const DWORD error = GetLastError();
     if (error != ERROR_NOT_SAME_DEVICE) {
-        return ErrnoFromWin32(error);
+        return static_cast<int>(error);
     }
-    const bool moved = IsFolder(attributes) && !IsLink(attributes)
-                           ? MoveFolderAcross(from, attributes, to)
-                           : MoveFileAcross(from, attributes, to, replace);
-    const DWORD last = GetLastError();
-    return moved ? 0 : ErrnoFromWin32(last != 0 ? last : ERROR_GEN_FAILURE);
+    return static_cast<int>(IsFolder(attributes) && !IsLink(attributes)
+                                ? MoveFolderAcross(from, to)
+                                : MoveFileAcross(from, attributes, to, replace));
 }
 
 }  // namespace
@@ -97,7 +89,7 @@ int MovePathReplacingError(const std::string& sourceFile, const std::string& tar
     const std::wstring to = ExtendedPath(targetFile);
     const DWORD source = AttributesOf(from);
     if (source == INVALID_FILE_ATTRIBUTES) {
-        return ENOENT;
+        return ERROR_FILE_NOT_FOUND;
     }
     // Folders are never replaced; for them this is the plain move.
     if (IsFolder(source)) {
@@ -105,15 +97,13 @@ int MovePathReplacingError(const std::string& sourceFile, const std::string& tar
     }
     const DWORD target = AttributesOf(to);
     if (target != INVALID_FILE_ATTRIBUTES) {
-        if (IsFolder(target)) {
-            return EISDIR;
-        }
-        if (target & FILE_ATTRIBUTE_READONLY) {
-            return EACCES;
+        // A folder, or a read-only file, in the way: what MoveFileExW itself answers.
+        if (IsFolder(target) || (target & FILE_ATTRIBUTE_READONLY)) {
+            return ERROR_ACCESS_DENIED;
         }
         // Replacing a file by itself (or a hard link to it) would only lose a name.
         if (SameItem(from, to)) {
-            return EINVAL;
+            return ERROR_INVALID_PARAMETER;
         }
     }
     return Move(sourceFile, targetFile, true);

@@ -12,19 +12,66 @@
 
 namespace platform {
 
-bool TrashPath(const std::string& path) {
+namespace {
+
+// SHFileOperationW answers with codes of its own (DE_*, from before Win32) where the system's
+// error codes mean something else; each is given the Windows error that says what happened.
+DWORD WindowsErrorOfShellResult(int result) {
+    switch (result) {
+        case 0x71:  // DE_SAMEFILE
+        case 0x72:  // DE_MANYSRC1DEST
+        case 0x73:  // DE_DIFFDIR
+        case 0x74:  // DE_ROOTDIR
+        case 0x76:  // DE_DESTSUBTREE
+        case 0x7A:  // DE_MANYDEST
+        case 0x7C:  // DE_INVALIDFILES
+        case 0x7D:  // DE_DESTSAMETREE
+        case 0x7E:  // DE_FLDDESTISFILE
+        case 0x80:  // DE_FILEDESTISFLD
+            return ERROR_INVALID_PARAMETER;
+        case 0x75:  // DE_OPCANCELLED
+            return ERROR_CANCELLED;
+        case 0x78:  // DE_ACCESSDENIEDSRC
+        case 0x86:  // DE_SRC_IS_CDROM
+        case 0x87:  // DE_SRC_IS_DVD
+        case 0x88:  // DE_SRC_IS_CDRECORD
+            return ERROR_ACCESS_DENIED;
+        case 0x79:  // DE_PATHTOODEEP
+        case 0x81:  // DE_FILENAMETOOLONG
+        case 0xB7:  // DE_ERROR_MAX
+            return ERROR_FILENAME_EXCED_RANGE;
+        case 0x82:     // DE_DEST_IS_CDROM
+        case 0x83:     // DE_DEST_IS_DVD
+        case 0x84:     // DE_DEST_IS_CDRECORD
+        case 0x85:     // DE_FILE_TOO_LARGE
+        case 0x402:    // an unknown error
+        case 0x10000:  // ERRORONDEST
+            return ERROR_GEN_FAILURE;
+        default:
+            return static_cast<DWORD>(result);
+    }
+}
+
+}  // namespace
+
+int TrashPathError(const std::string& path) {
     const std::wstring wide = win32::WithoutTrailingSeparator(win32::Wide(path));
     // The shell resolves a relative path against its own idea of the current folder, and a
     // drive's whole content is never handed to it.
-    if (!win32::IsFullyQualified(wide) || wide.starts_with(L"\\\\?\\") ||
-        win32::AttributesOf(wide) == INVALID_FILE_ATTRIBUTES || win32::IsVolumeRoot(wide)) {
-        return false;
+    if (!win32::IsFullyQualified(wide) || wide.starts_with(L"\\\\?\\")) {
+        return ERROR_INVALID_NAME;
+    }
+    if (win32::AttributesOf(wide) == INVALID_FILE_ATTRIBUTES) {
+        return ERROR_FILE_NOT_FOUND;
+    }
+    if (win32::IsVolumeRoot(wide)) {
+        return ERROR_ACCESS_DENIED;
     }
     // A list of one entry ended by an empty one: the path and two zero characters, in a
     // zero-filled buffer that lives for the call only.
     const std::unique_ptr<wchar_t[]> from(new (std::nothrow) wchar_t[wide.size() + 2]());
     if (!from) {
-        return false;
+        return ERROR_NOT_ENOUGH_MEMORY;
     }
     wide.copy(from.get(), wide.size());
 
@@ -34,8 +81,16 @@ bool TrashPath(const std::string& path) {
     request.pFrom = from.get();
     request.pTo = nullptr;
     request.fFlags = FOF_ALLOWUNDO | FOF_NOERRORUI;  // 0x0440
+    const int result = SHFileOperationW(&request);
+    if (result != 0) {
+        return static_cast<int>(WindowsErrorOfShellResult(result));
+    }
     // A request the user cancelled in the shell's own confirmation still reports 0.
-    return SHFileOperationW(&request) == 0 && !request.fAnyOperationsAborted;
+    return request.fAnyOperationsAborted ? ERROR_CANCELLED : 0;
+}
+
+bool TrashPath(const std::string& path) {
+    return TrashPathError(path) == 0;
 }
 
 }  // namespace platform

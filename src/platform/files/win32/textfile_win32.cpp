@@ -32,20 +32,33 @@ bool FillPending(OpenTextFile& file) {
 
 }  // namespace
 
-int OpenTextFileExclusive(const std::string& path) {
-    if (path.empty()) {
-        return 0;
+int OpenTextFileExclusiveError(const std::string& path, int& id) {
+    id = 0;
+    const std::wstring wide = win32::ExtendedPath(path);
+    if (wide.empty()) {
+        return path.empty() ? ERROR_FILE_NOT_FOUND : ERROR_INVALID_NAME;
     }
     // No sharing: the open fails while another program holds the file open, in any mode. A
     // folder cannot be opened this way.
-    win32::Handle handle(CreateFileW(win32::ExtendedPath(path).c_str(), GENERIC_READ, 0, nullptr,
-                                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!handle.Valid() || GetFileType(handle.Get()) != FILE_TYPE_DISK) {
-        return 0;
+    win32::Handle handle(CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!handle.Valid()) {
+        return static_cast<int>(GetLastError());
+    }
+    // A device (a console, a pipe) is no profile file, and reading it could wait forever.
+    if (GetFileType(handle.Get()) != FILE_TYPE_DISK) {
+        return ERROR_NOT_SUPPORTED;
     }
     OpenTextFile file;
     file.handle = std::move(handle);
-    return Files().Add(std::move(file));
+    id = Files().Add(std::move(file));
+    return 0;
+}
+
+int OpenTextFileExclusive(const std::string& path) {
+    int id = 0;
+    OpenTextFileExclusiveError(path, id);
+    return id;
 }
 
 std::string ReadTextLine(int id) {

@@ -156,7 +156,7 @@ int CopyTreeError(const std::string& sourceFolder, const std::string& targetFold
     win32::TreeCopyJob job{
         win32::Wide(pattern), flags,
         (flags & kTreeClearAttributes) ? unsigned{win32::kCopyReplaceProtected} : 0u};
-    return win32::ErrnoFromWin32(win32::CopyTreeWith(sourceFolder, targetFolder, job));
+    return static_cast<int>(win32::CopyTreeWith(sourceFolder, targetFolder, job));
 }
 
 bool CopyTree(const std::string& sourceFolder, const std::string& targetFolder,

@@ -1,4 +1,3 @@
-#include <cerrno>
 #include <vector>
 
 #include "platform/files.h"
@@ -64,18 +63,18 @@ int DeleteTreeError(const std::string& folder, const std::string& pattern, unsig
     const std::wstring path = ExtendedPath(folder);
     const DWORD attributes = AttributesOf(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
-        return ENOENT;
+        return ERROR_PATH_NOT_FOUND;
     }
     if (!IsFolder(attributes)) {
-        return ENOTDIR;
+        return ERROR_DIRECTORY;
     }
     // A link named as the folder goes as a link.
     if (IsLink(attributes)) {
-        return ErrnoFromWin32(DeleteFileClearing(path, flags & kTreeClearAttributes));
+        return static_cast<int>(DeleteFileClearing(path, flags & kTreeClearAttributes));
     }
     // The content of a drive, a share or a mounted volume is never deleted as a tree.
     if (IsVolumeRoot(path)) {
-        return EBUSY;
+        return ERROR_ACCESS_DENIED;
     }
     FirstError errors;
     DeleteFolderContent(path, Wide(pattern), flags, &errors);
@@ -84,7 +83,7 @@ int DeleteTreeError(const std::string& folder, const std::string& pattern, unsig
         return 0;
     }
     errors.Note(GetLastError());
-    return ErrnoFromWin32(errors.error);
+    return static_cast<int>(errors.error);
 }
 
 bool DeleteTree(const std::string& folder, const std::string& pattern, unsigned flags) {

@@ -1,7 +1,6 @@
 // A folder moved by copying its tree: the copy is made durable, and then exactly what it took,
 // unchanged since, is deleted from the source; whatever another program added or changed
 // meanwhile stays there, with the folders that hold it.
-#include <cerrno>
 
 #include "platform/files.h"
 #include "platform/files/win32/tree_ops_win32.h"
@@ -64,7 +63,7 @@ int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targ
     const std::wstring from = ExtendedPath(sourceFolder);
     const std::wstring to = ExtendedPath(targetFolder);
     if (from.empty() || to.empty()) {
-        return EINVAL;
+        return ERROR_INVALID_NAME;
     }
     CopyRecord record;
     const unsigned fileOptions =
@@ -74,7 +73,7 @@ int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targ
                             ? CopyTreeWith(sourceFolder, targetFolder, job)
                             : CopyAsNewFolder(sourceFolder, to, job);
     if (error != 0) {
-        return ErrnoFromWin32(error);
+        return static_cast<int>(error);
     }
     // What stays in the source (changed, added, in use) is no failure of the move: it was not
     // part of the copy. A link named as the source goes as a link, and a volume's root is never

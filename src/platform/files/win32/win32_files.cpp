@@ -1,7 +1,6 @@
 #include "platform/files/win32/win32_files.h"
 
 #include <atomic>
-#include <cerrno>
 #include <cwchar>
 #include <optional>
 #include <random>
@@ -68,49 +67,6 @@ bool IdentityOf(const std::wstring& path, FileIdentity& identity) {
     identity.lastWrite =
         (ULONGLONG{info.ftLastWriteTime.dwHighDateTime} << 32) | info.ftLastWriteTime.dwLowDateTime;
     return true;
-}
-
-int ErrnoFromWin32(DWORD error) {
-    switch (error) {
-        case ERROR_SUCCESS:
-            return 0;
-        case ERROR_FILE_NOT_FOUND:
-        case ERROR_PATH_NOT_FOUND:
-        case ERROR_INVALID_DRIVE:
-        case ERROR_BAD_NETPATH:
-            return ENOENT;
-        case ERROR_ACCESS_DENIED:
-        case ERROR_WRITE_PROTECT:
-            return EACCES;
-        case ERROR_SHARING_VIOLATION:
-        case ERROR_LOCK_VIOLATION:
-            return EBUSY;
-        case ERROR_FILE_EXISTS:
-        case ERROR_ALREADY_EXISTS:
-            return EEXIST;
-        case ERROR_DISK_FULL:
-        case ERROR_HANDLE_DISK_FULL:
-            return ENOSPC;
-        case ERROR_NOT_SAME_DEVICE:
-            return EXDEV;
-        case ERROR_DIR_NOT_EMPTY:
-            return ENOTEMPTY;
-        case ERROR_DIRECTORY:
-            return ENOTDIR;
-        case ERROR_INVALID_NAME:
-        case ERROR_INVALID_PARAMETER:
-        case ERROR_BAD_PATHNAME:
-            return EINVAL;
-        case ERROR_FILENAME_EXCED_RANGE:
-            return ENAMETOOLONG;
-        case ERROR_NOT_SUPPORTED:
-            return ENOTSUP;
-        case ERROR_NOT_ENOUGH_MEMORY:
-        case ERROR_OUTOFMEMORY:
-            return ENOMEM;
-        default:
-            return EIO;
-    }
 }
 
 bool IsSameOrInside(const std::wstring& folder, const std::wstring& ancestor) {

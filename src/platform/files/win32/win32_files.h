@@ -68,9 +68,6 @@ struct FileIdentity {
 // The identity of the item itself (a link is not followed); false when it cannot be opened.
 bool IdentityOf(const std::wstring& path, FileIdentity& identity);
 
-// The errno value that stands for a Windows error code, for the services that say why.
-int ErrnoFromWin32(DWORD error);
-
 // True when `folder` is `ancestor` or lies below it, also when links lead there.
 bool IsSameOrInside(const std::wstring& folder, const std::wstring& ancestor);
 

@@ -1,5 +1,7 @@
+#include <errno.h>
 #include <gio/gio.h>
 
+#include "platform/files/posix/gio_errors.h"
 #include "platform/shell/linux/default_handler.h"
 
 namespace platform::shell {
@@ -14,15 +16,18 @@ std::string FileUri(const std::string& path) {
     return result;
 }
 
-bool LaunchDefaultHandler(const std::string& uri) {
+int LaunchDefaultHandlerError(const std::string& uri) {
     GError* error = nullptr;
     // GIO reports a missing association or a failed start as an error, unlike xdg-open whose
     // outcome is only known after the handler has run; no launch context means no startup id.
     const gboolean started = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
-    if (error != nullptr) {
-        g_error_free(error);
-    }
-    return started != FALSE;
+    const int failure = started ? 0 : (error != nullptr ? posix::ErrnoFromGError(error) : EIO);
+    g_clear_error(&error);
+    return failure;
+}
+
+bool LaunchDefaultHandler(const std::string& uri) {
+    return LaunchDefaultHandlerError(uri) == 0;
 }
 
 }  // namespace platform::shell

@@ -13,5 +13,8 @@ std::string FileUri(const std::string& path);
 // its scheme otherwise). True when that application was started; false when no application is
 // associated or it could not be started.
 bool LaunchDefaultHandler(const std::string& uri);
+// The same telling why: 0 when started, otherwise the errno value that stands for GIO's error
+// (ENOTSUP when no application is associated).
+int LaunchDefaultHandlerError(const std::string& uri);
 
 }  // namespace platform::shell

@@ -1,4 +1,5 @@
 // Handing one item to the desktop: open a file, explore a folder, show properties.
+#include <errno.h>
 #include <sys/stat.h>
 
 #include "platform/qt/text.h"
@@ -16,40 +17,55 @@ namespace {
 constexpr int kFileManagerAnswerBoundMs = 1500;
 
 // Links followed, as the desktop's handlers follow them; a zero byte would name another item.
-bool Stat(const std::string& path, struct stat& st) {
-    return !path.empty() && path.find('\0') == std::string::npos && stat(path.c_str(), &st) == 0;
+// 0 when the item is there, otherwise why not.
+int Stat(const std::string& path, struct stat& st) {
+    if (path.empty()) {
+        return ENOENT;
+    }
+    if (path.find('\0') != std::string::npos) {
+        return EINVAL;
+    }
+    return stat(path.c_str(), &st) == 0 ? 0 : errno;
 }
 
 bool Exists(const std::string& path) {
     struct stat st;
-    return Stat(path, st);
-}
-
-bool IsFolder(const std::string& path) {
-    struct stat st;
-    return Stat(path, st) && S_ISDIR(st.st_mode);
+    return Stat(path, st) == 0;
 }
 
 }  // namespace
 
-bool ShellOpenFile(const std::string& path) {
+int ShellOpenFileError(const std::string& path) {
     // GIO would fail too, but only after guessing a type for a name that is gone.
-    if (!Exists(path)) {
-        return false;
+    struct stat st;
+    if (const int error = Stat(path, st)) {
+        return error;
     }
-    return shell::LaunchDefaultHandler(shell::FileUri(path));
+    return shell::LaunchDefaultHandlerError(shell::FileUri(path));
 }
 
-bool ShellExploreFolder(const std::string& path) {
-    if (!IsFolder(path)) {
-        return false;
+bool ShellOpenFile(const std::string& path) {
+    return ShellOpenFileError(path) == 0;
+}
+
+int ShellExploreFolderError(const std::string& path) {
+    struct stat st;
+    if (const int error = Stat(path, st)) {
+        return error;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        return ENOTDIR;
     }
     // The file manager's own interface opens a window even where another program is the
     // default handler for folders; the association is the way for desktops without it.
     if (shell::AskFileManager(QStringLiteral("ShowFolders"), path)) {
-        return true;
+        return 0;
     }
-    return shell::LaunchDefaultHandler(shell::FileUri(path));
+    return shell::LaunchDefaultHandlerError(shell::FileUri(path));
+}
+
+bool ShellExploreFolder(const std::string& path) {
+    return ShellExploreFolderError(path) == 0;
 }
 
 void ShellShowProperties(const std::string& path) {

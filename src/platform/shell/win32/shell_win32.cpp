@@ -9,23 +9,51 @@
 namespace platform {
 namespace {
 
-// ShellExecuteW reports success with a value greater than 32. No owner window, no
-// parameters, no working folder.
-bool RunVerb(const wchar_t* verb, const std::string& target) {
+// ShellExecuteW reports success with a value greater than 32, a failure with one of 32 or
+// less: mostly the system's error codes, the others (SE_ERR_*) given here the Windows error
+// that says the same. No owner window, no parameters, no working folder.
+int RunVerb(const wchar_t* verb, const std::string& target) {
     const std::wstring wide = win32::Wide(target);
-    const HINSTANCE result =
-        ShellExecuteW(nullptr, verb, wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
-    return reinterpret_cast<INT_PTR>(result) > 32;
+    const INT_PTR result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, verb, wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    if (result > 32) {
+        return 0;
+    }
+    switch (result) {
+        case 0:
+            return ERROR_OUTOFMEMORY;
+        case SE_ERR_SHARE:
+            return ERROR_SHARING_VIOLATION;
+        case SE_ERR_ASSOCINCOMPLETE:
+        case SE_ERR_NOASSOC:
+            return ERROR_NO_ASSOCIATION;
+        case SE_ERR_DDETIMEOUT:
+        case SE_ERR_DDEFAIL:
+        case SE_ERR_DDEBUSY:
+            return ERROR_DDE_FAIL;
+        case SE_ERR_DLLNOTFOUND:
+            return ERROR_DLL_NOT_FOUND;
+        default:
+            return static_cast<int>(result);
+    }
 }
 
 }  // namespace
 
-bool ShellOpenFile(const std::string& path) {
+int ShellOpenFileError(const std::string& path) {
     return RunVerb(L"open", path);
 }
 
-bool ShellExploreFolder(const std::string& path) {
+bool ShellOpenFile(const std::string& path) {
+    return ShellOpenFileError(path) == 0;
+}
+
+int ShellExploreFolderError(const std::string& path) {
     return RunVerb(L"explore", path);
+}
+
+bool ShellExploreFolder(const std::string& path) {
+    return ShellExploreFolderError(path) == 0;
 }
 
 void ShellShowProperties(const std::string& path) {
