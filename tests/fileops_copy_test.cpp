@@ -6,6 +6,7 @@
 #include "fileops/move.h"
 #include "fileops_scene.h"
 #include "platform/files/posix/fault_injection.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -148,6 +149,12 @@ TEST(CopySelection, AnUnreadableFileIsReportedWhileTheOthersAreCopied) {
     EXPECT_EQ(s.tree.Read("cible/dossier/dedans.txt"), "dedans");
     EXPECT_EQ(s.tree.Read("cible/libre.txt"), "libre");
     EXPECT_FALSE(s.tree.Exists("cible/verrou.txt"));
+    // The log says which file, where to, and why.
+    EXPECT_EQ(s.log.Lines(),
+              std::vector<std::string>{"kv.copy: copy file \"" + s.tree.Path("source/verrou.txt") +
+                                       "\" to \"" + s.target +
+                                       "verrou.txt\": " + platform::ErrorText(EBUSY)});
+    s.ExpectOneLogLinePerFailure("kv.copy");
 }
 
 // Each case arranges real files, copies the selection to a destination and states the
@@ -286,6 +293,7 @@ TEST(CopySelection, FaultCasesLoseNothingAndWriteNothingHalfway) {
         s.dialogs.AnswerText(c.destination(s));
         CopyLeft();
         EXPECT_EQ(s.Messages(), c.messages);
+        s.ExpectOneLogLinePerFailure("kv.copy");
         EXPECT_EQ(s.All(), expected);
     }
 }

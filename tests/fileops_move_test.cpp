@@ -12,6 +12,7 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/files/posix/fault_injection.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -168,6 +169,10 @@ TEST(MoveSelection, AFailedTreeCopyKeepsTheSourceAndAnUndeletableFileStaysSilent
               (std::vector<std::string>{FolderExists("echec"), FolderNotMoved("echec"),
                                         FolderExists("reste"), kDone}));
     EXPECT_EQ(s.All(), expected);
+    // The file that could not be read is the cause; what stayed in the source is none.
+    EXPECT_EQ(s.log.Lines(),
+              std::vector<std::string>{"kv.move: move folder \"" + s.source + "echec\" to \"" +
+                                       s.target + "echec/\": " + platform::ErrorText(EACCES)});
 }
 
 struct MoveCase {
@@ -271,6 +276,7 @@ TEST(MoveSelection, FaultCasesLoseNothing) {
         }
         MoveLeft();
         EXPECT_EQ(s.Messages(), c.messages);
+        s.ExpectOneLogLinePerFailure("kv.move");
         EXPECT_EQ(s.All(), before);
     }
 }
@@ -323,6 +329,12 @@ TEST(DropMove, AnEntryThatCannotNameAnItemIsRefusedWithItsMessage) {
     EXPECT_EQ(s.Messages(), (std::vector<std::string>{DroppedFileNotMoved(std::string("a\0b", 3)),
                                                       DroppedFileNotMoved("photo")}));
     EXPECT_EQ(s.All(), before);
+    // The zero byte is shown escaped, so that the line names what was dropped.
+    const std::string refused =
+        "\": refused: the dropped path is relative or names nothing the system can take";
+    EXPECT_EQ(s.log.Lines(), (std::vector<std::string>{
+                                 "kv.move: move dropped file \"" + s.source + "a\\x00b" + refused,
+                                 "kv.move: move dropped file \"photo" + refused}));
     EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
 }
 
@@ -472,6 +484,7 @@ TEST(DropMove, FaultCasesLoseNothing) {
         }
         Drop(c.list, paths);
         EXPECT_EQ(s.Messages(), c.messages);
+        s.ExpectOneLogLinePerFailure("kv.move");
         EXPECT_EQ(s.All(), before);
         EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
     }

@@ -15,6 +15,7 @@
 #include "fileops_scene.h"
 #include "platform/files.h"
 #include "platform/files/posix/fault_injection.h"
+#include "platform/log.h"
 #include "support/private_home.h"
 
 namespace {
@@ -169,6 +170,13 @@ TEST(DeleteSelection, WhatResistsStaysWithTheFoldersLeadingToItAndIsNamed) {
     EXPECT_TRUE(s.moments[1].mainEnabled);
     EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
     EXPECT_FALSE(platform::IsWindowOpen(vireo::CurrentProgressWindow));
+    // The folder is named with the first file that resisted.
+    EXPECT_EQ(s.log.Lines(),
+              (std::vector<std::string>{"kv.delete: delete folder \"" + s.source +
+                                            "dossier\": " + platform::ErrorText(EBUSY),
+                                        "kv.delete: delete file \"" + s.source +
+                                            "occupe.txt\": " + platform::ErrorText(EBUSY)}));
+    s.ExpectOneLogLinePerFailure("kv.delete");
 }
 
 TEST(RecycleSelection, SendsItemsToTheTrashAndNamesAFailureByItsNameAlone) {
@@ -192,6 +200,9 @@ TEST(RecycleSelection, SendsItemsToTheTrashAndNamesAFailureByItsNameAlone) {
     EXPECT_EQ(s.moments[1].statusText, "Envoi de fichiers à la corbeille");
     EXPECT_EQ(s.moments[1].progressText, "Envoi de fichiers à la corbeille..." + kPleaseWait);
     EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
+    EXPECT_EQ(s.log.Lines(), std::vector<std::string>{"kv.recycle: send to the trash \"" + gone +
+                                                      "\": " + platform::ErrorText(ENOENT)});
+    s.ExpectOneLogLinePerFailure("kv.recycle");
 }
 
 // The net under the drive cases: it must kill the very first removal and refuse creations.

@@ -10,6 +10,7 @@
 #include "fileops/rename_newfolder.h"
 #include "fileops_scene.h"
 #include "platform/files.h"
+#include "platform/log.h"
 
 namespace {
 
@@ -141,6 +142,7 @@ TEST(RenameItem, TakenNamesAndNamesLeavingTheFolderAreRefused) {
         EXPECT_EQ(s.Messages(), std::vector<std::string>{CannotRename("a")});
         EXPECT_EQ(s.dialogs.Requests()[1].icon, platform::MessageIcon::Error);
         EXPECT_EQ(s.All(), before);
+        s.ExpectOneLogLinePerFailure("kv.rename");
     }
     // A folder onto an existing folder's name, and a drive of the drive list.
     Scene s;
@@ -155,6 +157,12 @@ TEST(RenameItem, TakenNamesAndNamesLeavingTheFolderAreRefused) {
     RenameLeft();
     EXPECT_EQ(s.Messages(), (std::vector<std::string>{CannotRename("un"), CannotRename("/")}));
     EXPECT_EQ(s.All(), before);
+    EXPECT_EQ(s.log.Lines(),
+              (std::vector<std::string>{
+                  "kv.rename: rename \"" + s.source + "un\" to \"" + s.source +
+                      "deux/\": " + platform::ErrorText(EEXIST),
+                  "kv.rename: rename \"/\": refused: the panel shows the drive list, which is no "
+                  "folder"}));
 }
 
 TEST(NewFolder, CreatesTheFolderWithoutTrailingSpaces) {
@@ -188,6 +196,7 @@ TEST(NewFolder, TakenInvalidOrOutsideNamesAndTheDriveListShowTheWarning) {
         EXPECT_EQ(s.Messages(), std::vector<std::string>{kCannotCreate});
         EXPECT_EQ(s.dialogs.Requests()[1].icon, platform::MessageIcon::Warning);
         EXPECT_EQ(s.All(), before);
+        s.ExpectOneLogLinePerFailure("kv.folder");
     }
     Scene s;
     s.tree.CreateDir("source/absent");
@@ -201,6 +210,12 @@ TEST(NewFolder, TakenInvalidOrOutsideNamesAndTheDriveListShowTheWarning) {
     EXPECT_EQ(s.Messages(), (std::vector<std::string>{kCannotCreate, kCannotCreate}));
     EXPECT_FALSE(std::filesystem::exists("disque"));
     EXPECT_FALSE(std::filesystem::exists("/disque"));
+    EXPECT_EQ(s.log.Lines(),
+              (std::vector<std::string>{
+                  "kv.folder: create folder \"" + s.tree.Path("source/absent/orphelin") +
+                      "\": " + platform::ErrorText(ENOENT),
+                  "kv.folder: create folder \"disque\": refused: the panel shows the drive list, "
+                  "which is no folder"}));
 }
 
 }  // namespace

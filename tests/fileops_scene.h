@@ -28,6 +28,7 @@
 #include "platform/filelist.h"
 #include "platform/statusbar.h"
 #include "platform/windows.h"
+#include "support/log_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_tree.h"
 #include "ui/main_window.h"
@@ -44,6 +45,8 @@ struct Moment {
     bool progressShown = false;
     std::string progressText;
     bool mainEnabled = false;
+    bool failure = false;  // a message box with the error or warning icon
+    std::size_t logLines = 0;
 };
 
 class Scene {
@@ -61,6 +64,10 @@ public:
             moment.progressShown = platform::IsWindowOpen(vireo::CurrentProgressWindow);
             moment.progressText = platform::ControlText(ids::kProgressMessage);
             moment.mainEnabled = platform::IsWindowEnabled(ids::kMainWindow);
+            moment.failure = request.kind == platform::DialogKind::MessageBox &&
+                             (request.icon == platform::MessageIcon::Error ||
+                              request.icon == platform::MessageIcon::Warning);
+            moment.logLines = log.Lines().size();
             moments.push_back(moment);
         });
     }
@@ -97,8 +104,26 @@ public:
     }
 
     std::vector<std::string> Messages() const { return dialogs.Messages(); }
+
+    // Each failure message came with one line of `area` ("kv.copy") in the log, written before
+    // the message was shown, and nothing else was logged.
+    void ExpectOneLogLinePerFailure(const std::string& area) const {
+        std::size_t failures = 0;
+        for (const Moment& moment : moments) {
+            if (moment.failure) {
+                ++failures;
+                EXPECT_EQ(moment.logLines, failures) << moment.dialog;
+            }
+        }
+        const std::vector<std::string> lines = log.Lines();
+        EXPECT_EQ(lines.size(), failures);
+        for (const std::string& line : lines) {
+            EXPECT_TRUE(line.starts_with(area + ": ")) << line;
+        }
+    }
     Snapshot All() const { return Take(tree.Root()); }
 
+    testing_support::LogCapture log;
     testing_support::TempTree tree;
     testing_support::ScriptedDialogs dialogs;
     std::vector<Moment> moments;

@@ -120,6 +120,33 @@ TEST(FailureCause, IsTheSystemsErrorNumber) {
              return platform::MovePathError(t.Path("src/a.txt"), t.Path("dst/b.txt"));
          },
          EBUSY},
+        {"kind of a missing item",
+         [](TempTree& t) { return platform::PathKindError(t.Path("none")); }, ENOENT},
+        {"kind of an item below a file",
+         [](TempTree& t) { return platform::PathKindError(t.Path("src/a.txt/x")); }, ENOTDIR},
+        {"kind of an existing item",
+         [](TempTree& t) { return platform::PathKindError(t.Path("src/a.txt")); }, 0},
+        {"new folder over an existing one",
+         [](TempTree& t) { return platform::CreateFolderError(t.Path("src/sub")); }, EEXIST},
+        {"new folder in a missing folder",
+         [](TempTree& t) { return platform::CreateFolderError(t.Path("none/new")); }, ENOENT},
+        {"trash of a missing item",
+         [](TempTree& t) { return platform::TrashPathError(t.Path("none")); }, ENOENT},
+        {"trash of a relative path", [](TempTree&) { return platform::TrashPathError("src"); },
+         EINVAL},
+        {"profile that is a folder",
+         [](TempTree& t) {
+             int file = 0;
+             const int error = platform::OpenTextFileExclusiveError(t.Path("src/sub"), file);
+             return file == 0 ? error : -1;
+         },
+         EISDIR},
+        {"missing profile",
+         [](TempTree& t) {
+             int file = 0;
+             return platform::OpenTextFileExclusiveError(t.Path("none.ini"), file);
+         },
+         ENOENT},
     };
     for (const ErrorCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -13,9 +13,12 @@
 #include "commands/view_selection.h"
 #include "platform/controls.h"
 #include "platform/filelist.h"
+#include "platform/files.h"
 #include "platform/help/viewer_launch_for_tests.h"
+#include "platform/log.h"
 #include "platform/toolbar.h"
 #include "platform/windows.h"
+#include "support/log_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_tree.h"
 #include "support/toolkit_probe.h"
@@ -57,6 +60,7 @@ protected:
     std::string first_;
     std::string second_;
     ScriptedDialogs dialogs_;
+    testing_support::LogCapture log_;
 };
 
 TEST_F(NavigationTest, AnotherProfileGoesToTheActivePanelAndRenamesTheWindow) {
@@ -98,6 +102,8 @@ TEST_F(NavigationTest, AProfileHeldOpenIsReportedAndTheBackupShownAgain) {
     EXPECT_EQ(dialogs_.Requests().back().icon, platform::MessageIcon::Warning);
     EXPECT_EQ(platform::FileListFolder(ids::kLeftList), first_);
     EXPECT_EQ(vireo::Profile.ProfileName, "Premier");
+    EXPECT_EQ(log_.Lines(), std::vector<std::string>{"kv.profile: open profile \"" + profile +
+                                                     "\": " + platform::ErrorText(EBUSY)});
 }
 
 TEST_F(NavigationTest, TheFolderChooserStartsInDocuments) {
@@ -133,6 +139,9 @@ TEST_F(NavigationTest, HelpIsLookedUpInTheWorkingDirectoryOnly) {
     EXPECT_EQ(dialogs_.Messages()[0],
               "Aide introuvable!|Le fichier [ Aide Korvel Tessaro.chm ] est introuvable.\n"
               "Assurez-vous qu'il se trouve bien dans le répertoire de l'application.");
+    EXPECT_EQ(log_.Lines(), std::vector<std::string>{
+                                "kv.help: show help file \"" + platform::WorkingDirectory() +
+                                "Aide Korvel Tessaro.chm\": " + platform::ErrorText(ENOENT)});
 
     const std::string built =
         std::string(std::getenv("KV_BINARY_DIR")) + "/help/Aide Korvel Tessaro.chm";
@@ -155,6 +164,9 @@ TEST_F(NavigationTest, OpeningAVanishedItemNamesIt) {
     ASSERT_EQ(dialogs_.Messages().size(), 1u);
     EXPECT_EQ(dialogs_.Messages()[0], "Erreur!|Impossible d'ouvrir parti.txt");
     EXPECT_EQ(dialogs_.Requests()[0].icon, platform::MessageIcon::Error);
+    EXPECT_EQ(log_.Lines(),
+              std::vector<std::string>{"kv.open: open file \"" + first_ +
+                                       "parti.txt\": " + platform::ErrorText(ENOENT)});
 }
 
 TEST_F(NavigationTest, OpenDoesNothingOnDotDotOrWithoutSelection) {

@@ -9,7 +9,9 @@
 #include "main/startup.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#include "platform/log.h"
 #include "platform/windows.h"
+#include "support/log_capture.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_tree.h"
 
@@ -45,6 +47,7 @@ protected:
     TempTree tree_;
     std::filesystem::path previousDirectory_;
     ScriptedDialogs dialogs_;
+    testing_support::LogCapture log_;
 };
 
 TEST_F(StartUpTest, CancellingTheChooserEndsSilently) {
@@ -76,6 +79,9 @@ TEST_F(StartUpTest, APathThatDoesNotExistIsReportedAndEnds) {
     EXPECT_EQ(dialogs_.Messages()[0], "Tessaro Explorer|Aucun profil chargé !");
     EXPECT_EQ(dialogs_.Requests().back().icon, platform::MessageIcon::Warning);
     EXPECT_FALSE(platform::IsWindowOpen(ids::kMainWindow));
+    EXPECT_EQ(log_.Lines(), std::vector<std::string>{"kv.startup: find the chosen profile \"" +
+                                                     tree_.Path("Korvel Data/Quenlid/inconnu.ini") +
+                                                     "\": " + platform::ErrorText(ENOENT)});
 }
 
 TEST_F(StartUpTest, MissingProgramFilesIsReportedBeforeTheChooser) {
@@ -90,6 +96,9 @@ TEST_F(StartUpTest, MissingProgramFilesIsReportedBeforeTheChooser) {
     EXPECT_EQ(message.text, tree_.Path("absent/") + "\nRépertoire des programmes non trouvé !");
     EXPECT_EQ(message.icon, platform::MessageIcon::Error);
     EXPECT_EQ(dialogs_.Requests()[1].kind, DialogKind::OpenFileChooser);
+    EXPECT_EQ(log_.Lines(), std::vector<std::string>{"kv.startup: find the programs folder \"" +
+                                                     tree_.Path("absent/") +
+                                                     "\": " + platform::ErrorText(ENOENT)});
 }
 
 TEST_F(StartUpTest, AnEmptyProgramFilesPathIsMissingToo) {
@@ -99,6 +108,8 @@ TEST_F(StartUpTest, AnEmptyProgramFilesPathIsMissingToo) {
     vireo::StartUp();
     ASSERT_FALSE(dialogs_.Messages().empty());
     EXPECT_EQ(dialogs_.Messages()[0], "Système|\nRépertoire des programmes non trouvé !");
+    EXPECT_EQ(log_.Lines(), std::vector<std::string>{"kv.startup: find the programs folder \"\": " +
+                                                     platform::ErrorText(ENOENT)});
 }
 
 TEST_F(StartUpTest, ALoadedProfileOpensTheMainWindowOnItsBackupFolder) {
@@ -124,6 +135,7 @@ TEST_F(StartUpTest, AProfileThatCannotBeReadStillOpensTheWindowEmpty) {
     ASSERT_TRUE(platform::IsWindowOpen(ids::kMainWindow));
     EXPECT_EQ(platform::WindowTitle(ids::kMainWindow), "Korvel Vireo - Profil chargé : ");
     EXPECT_TRUE(vireo::Profile.BackupFolder.empty());
+    EXPECT_TRUE(log_.Lines().empty()) << "no message, so nothing to explain";
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Moves and renames on Windows never replace what they should not, and a move to another
 // volume gives up the source only once the complete copy is in place.
-#include <cerrno>
 #include <cstdlib>
+#include <functional>
 
 #include "platform/files.h"
 #include "win32/win_fault_cases.h"
@@ -148,30 +148,99 @@ const FaultCase kMoveTreeCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(MoveTree, FaultTable, testing::ValuesIn(kMoveTreeCases), CaseName);
 
-// The services that say why they failed give the system's reason as an errno value.
-TEST(FileErrors, TellWhy) {
+// The services that say why they failed give the system's own error code, the first one met.
+struct WhyCase {
+    const char* name;
+    std::function<int(WinTree&)> call;
+    DWORD expected;
+};
+
+const WhyCase kWhyCases[] = {
+    {"CopyOntoReadOnlyFile",
+     [](WinTree& t) { return platform::CopyOneFileError(t.Path("a.txt"), t.Path("ro.txt")); },
+     ERROR_ACCESS_DENIED},
+    {"CopyOfMissingFile",
+     [](WinTree& t) { return platform::CopyOneFileError(t.Path("absent"), t.Path("c.txt")); },
+     ERROR_FILE_NOT_FOUND},
+    {"CopyOfFileInUse",
+     [](WinTree& t) {
+         const HeldOpen inUse(t.Path("a.txt"), 0);
+         return platform::CopyOneFileError(t.Path("a.txt"), t.Path("c.txt"));
+     },
+     ERROR_SHARING_VIOLATION},
+    {"MoveOntoExistingFile",
+     [](WinTree& t) { return platform::MovePathError(t.Path("a.txt"), t.Path("b.txt")); },
+     ERROR_ALREADY_EXISTS},
+    {"ReplaceReadOnlyFile",
+     [](WinTree& t) { return platform::MovePathReplacingError(t.Path("a.txt"), t.Path("ro.txt")); },
+     ERROR_ACCESS_DENIED},
+    {"DeleteMissingFile",
+     [](WinTree& t) { return platform::DeleteOneFileError(t.Path("absent"), true); },
+     ERROR_FILE_NOT_FOUND},
+    {"DeleteFolderAsFile",
+     [](WinTree& t) { return platform::DeleteOneFileError(t.Path("dossier"), true); },
+     ERROR_ACCESS_DENIED},
+    {"DeleteTreeWithFileInUse",
+     [](WinTree& t) {
+         const HeldOpen inUse(t.Path("dossier/dedans.txt"), FILE_SHARE_READ);
+         return platform::DeleteTreeError(t.Path("dossier/"), "*.*", kBoth);
+     },
+     ERROR_SHARING_VIOLATION},
+    {"CopyTreeOfMissingFolder",
+     [](WinTree& t) {
+         return platform::CopyTreeError(t.Path("absent/"), t.Path("copie/"), "*.*", kBoth);
+     },
+     ERROR_PATH_NOT_FOUND},
+    {"MoveTreeByCopy",
+     [](WinTree& t) {
+         return platform::MoveTreeByCopyError(t.Path("dossier/"), t.Path("ailleurs/"), "*.*",
+                                              kBoth);
+     },
+     0},
+    {"Copy",
+     [](WinTree& t) { return platform::CopyOneFileError(t.Path("b.txt"), t.Path("c.txt")); }, 0},
+    {"KindOfMissingItem", [](WinTree& t) { return platform::PathKindError(t.Path("absent")); },
+     ERROR_FILE_NOT_FOUND},
+    {"KindOfItemInMissingFolder",
+     [](WinTree& t) { return platform::PathKindError(t.Path("absent/a.txt")); },
+     ERROR_PATH_NOT_FOUND},
+    {"KindOfExistingItem", [](WinTree& t) { return platform::PathKindError(t.Path("a.txt")); }, 0},
+    {"ExistingFolderCreated",
+     [](WinTree& t) { return platform::CreateFolderError(t.Path("dossier")); },
+     ERROR_ALREADY_EXISTS},
+    {"FolderCreatedInMissingFolder",
+     [](WinTree& t) { return platform::CreateFolderError(t.Path("absent/nouveau")); },
+     ERROR_PATH_NOT_FOUND},
+    {"MissingItemRecycled", [](WinTree& t) { return platform::TrashPathError(t.Path("absent")); },
+     ERROR_FILE_NOT_FOUND},
+    {"RelativePathRecycled", [](WinTree&) { return platform::TrashPathError("a.txt"); },
+     ERROR_INVALID_NAME},
+    {"ProfileHeldOpen",
+     [](WinTree& t) {
+         const HeldOpen inUse(t.Path("a.txt"), FILE_SHARE_READ | FILE_SHARE_WRITE);
+         int file = 0;
+         const int error = platform::OpenTextFileExclusiveError(t.Path("a.txt"), file);
+         return file == 0 ? error : -1;
+     },
+     ERROR_SHARING_VIOLATION},
+};
+
+class TellWhy : public testing::TestWithParam<WhyCase> {};
+
+TEST_P(TellWhy, TheSystemsErrorCode) {
     WinTree tree;
     tree.MakeFile("a.txt", "a");
     tree.MakeFile("b.txt", "b");
     tree.MakeFile("ro.txt", "read only");
     MakeReadOnly(tree, "ro.txt");
     tree.MakeFile("dossier/dedans.txt", "in use");
-    const HeldOpen inUse(tree.Path("dossier/dedans.txt"), FILE_SHARE_READ);
-
-    EXPECT_EQ(platform::CopyOneFileError(tree.Path("a.txt"), tree.Path("ro.txt")), EACCES);
-    EXPECT_EQ(platform::CopyOneFileError(tree.Path("absent"), tree.Path("c.txt")), ENOENT);
-    EXPECT_EQ(platform::MovePathError(tree.Path("a.txt"), tree.Path("b.txt")), EEXIST);
-    EXPECT_EQ(platform::MovePathReplacingError(tree.Path("a.txt"), tree.Path("ro.txt")), EACCES);
-    EXPECT_EQ(platform::DeleteOneFileError(tree.Path("absent"), true), ENOENT);
-    EXPECT_EQ(platform::DeleteOneFileError(tree.Path("dossier"), true), EISDIR);
-    EXPECT_EQ(platform::DeleteTreeError(tree.Path("dossier/"), "*.*", kBoth), EBUSY);
-    EXPECT_EQ(platform::CopyTreeError(tree.Path("absent/"), tree.Path("copie/"), "*.*", kBoth),
-              ENOENT);
-    EXPECT_EQ(
-        platform::MoveTreeByCopyError(tree.Path("dossier/"), tree.Path("ailleurs/"), "*.*", kBoth),
-        0);
-    EXPECT_EQ(platform::CopyOneFileError(tree.Path("b.txt"), tree.Path("c.txt")), 0);
+    EXPECT_EQ(GetParam().call(tree), static_cast<int>(GetParam().expected));
 }
+
+INSTANTIATE_TEST_SUITE_P(FileErrors, TellWhy, testing::ValuesIn(kWhyCases),
+                         [](const testing::TestParamInfo<WhyCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 const FaultCase kCreateFolderCases[] = {
     {"TrailingSpacesAndSeparators", [](WinTree&) {},
@@ -279,6 +348,32 @@ TEST_F(OtherVolume, SourceInUseStaysAndLeavesNoCopy) {
     }
     EXPECT_EQ(Take(here_.Root()), mine);
     EXPECT_EQ(Take(there_->Root()), Snapshot{});
+}
+
+// What is undone after a failure does not hide it: the first error is the one reported.
+TEST_F(OtherVolume, SaysWhyAMoveThereFailed) {
+    here_.MakeFile("a.txt", "moving");
+    there_->MakeFile("a.txt", "staying");
+    const int exists = platform::MovePathError(here_.Path("a.txt"), there_->Path("a.txt"));
+    EXPECT_TRUE(exists == ERROR_ALREADY_EXISTS || exists == ERROR_FILE_EXISTS) << exists;
+    EXPECT_EQ(platform::MovePathError(here_.Path("a.txt"), there_->Path("absent/a.txt")),
+              ERROR_PATH_NOT_FOUND);
+    here_.MakeFile("big", kBig);
+    {
+        const HeldOpen inUse(here_.Path("big"), FILE_SHARE_READ);
+        EXPECT_EQ(platform::MovePathError(here_.Path("big"), there_->Path("big")),
+                  ERROR_SHARING_VIOLATION);
+    }
+    FolderToMove(here_);
+    {
+        const HeldOpen inUse(here_.Path("src/sub/big"), 0);
+        EXPECT_EQ(platform::MovePathError(here_.Path("src"), there_->Path("src")),
+                  ERROR_SHARING_VIOLATION);
+    }
+    there_->MakeDir("dossier");
+    here_.MakeDir("dossier");
+    EXPECT_EQ(platform::MovePathError(here_.Path("dossier"), there_->Path("dossier")),
+              ERROR_ALREADY_EXISTS);
 }
 
 TEST_F(OtherVolume, FolderWithUnreadableFileIsNotMoved) {

@@ -41,11 +41,15 @@ using win_test::WinTree;
 TEST(ShellVerbs, ReportWhatCannotBeOpened) {
     WinTree tree;
     EXPECT_FALSE(platform::ShellOpenFile(tree.Path("absent.txt")));
+    EXPECT_EQ(platform::ShellOpenFileError(tree.Path("absent.txt")), ERROR_FILE_NOT_FOUND);
     EXPECT_FALSE(platform::ShellExploreFolder(tree.Path("absent\\")));
+    EXPECT_NE(platform::ShellExploreFolderError(tree.Path("absent\\")), 0);
     // A file no program is associated with.
-    EXPECT_FALSE(
-        platform::ShellOpenFile(tree.MakeFile("donn\xc3\xa9"
-                                              "es.kv-sans-programme")));
+    const std::string orphan = tree.MakeFile(
+        "donn\xc3\xa9"
+        "es.kv-sans-programme");
+    EXPECT_FALSE(platform::ShellOpenFile(orphan));
+    EXPECT_EQ(platform::ShellOpenFileError(orphan), ERROR_NO_ASSOCIATION);
     // The properties request reports nothing and shows no error of the shell's.
     platform::ShellShowProperties(tree.Path("absent.txt"));
 }
@@ -70,6 +74,8 @@ TEST(AddressOpener, StartsOnlyFilesAndAddresses) {
 TEST(HelpViewer, MissingFileOpensNothing) {
     WinTree tree;
     EXPECT_FALSE(platform::ShowHelpViewer(tree.Path("Aide Korvel Tessaro.chm")));
+    EXPECT_EQ(platform::ShowHelpViewerError(tree.Path("Aide Korvel Tessaro.chm")),
+              ERROR_FILE_NOT_FOUND);
 }
 
 // The committed help file, reached under Wine through its Z: drive, which shows the Unix tree.

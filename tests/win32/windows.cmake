@@ -32,3 +32,4 @@ add_executable(program_logic_win32_test win32/program_logic_win32_test.cpp
 target_include_directories(program_logic_win32_test PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(program_logic_win32_test PRIVATE kv_win_test_support)
 add_test(NAME program_logic_win32_test COMMAND program_logic_win32_test)
+kv_add_win_test(win32/log_win32_test kv_log)
