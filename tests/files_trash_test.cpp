@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -124,10 +126,13 @@ TEST(TrashPath, NeverDeletesWhereThereIsNoTrash) {
     }
     const std::string file = memory.CreateFile("memo.txt", "");
 
-    if (platform::TrashPath(file)) {
+    const int error = platform::TrashPathError(file);
+    if (error == 0) {
         EXPECT_TRUE(Listed(TrashList(), file));
     } else {
         EXPECT_TRUE(Exists(file));
+        // GIO's own reason comes through, not a guess of ours.
+        EXPECT_EQ(error, ENOTSUP) << std::strerror(error);
     }
 }
 

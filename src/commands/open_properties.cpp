@@ -36,21 +36,18 @@ void OpenItem(PanelPair panel) {
     const std::string path = ItemPath(platform::ControlText(panel.pathField), name);
     const int state = platform::FileListRowState(list, row);
     int error = 0;
+    const char* operation = kOpenFile;
     if ((state & platform::kItemDirectory) != 0) {
         if (IsDotEntry(name)) {
             return;
         }
+        operation = kExploreFolder;
         error = platform::ShellExploreFolderError(path);
-        if (error != 0) {
-            platform::LogFailure(platform::LogArea::Open, kExploreFolder, path, error);
-        }
     } else if ((state & platform::kItemFile) != 0) {
         error = platform::ShellOpenFileError(path);
-        if (error != 0) {
-            platform::LogFailure(platform::LogArea::Open, kOpenFile, path, error);
-        }
     }
     if (error != 0) {
+        platform::LogFailure(platform::LogArea::Open, operation, path, error);
         platform::ShowMessageBox(kErrorTitle, kCannotOpen + name, platform::MessageIcon::Error);
     }
 }
