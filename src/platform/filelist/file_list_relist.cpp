@@ -1,45 +1,98 @@
 // Re-reading the shown folder after it changed on disk, keeping what the user was looking at.
+// The folder is read and compared with the rows shown on a worker; the user-interface thread
+// only swaps the rows in.
 #include <QElapsedTimer>
 #include <QScrollBar>
-#include <unordered_map>
+#include <algorithm>
 
 #include "platform/filelist.h"
 #include "platform/filelist/file_list_widget.h"
+#include "platform/filelist/folder_reader.h"
+#include "platform/filelist/relist_job.h"
+#include "platform/qt/text.h"
 
 namespace platform::filelist {
 
 void FileListWidget::Relist() {
-    QElapsedTimer cost;
-    cost.start();
-    std::vector<Row> rows = ReadRows();
-    SortRows(rows, model_.Order());
-    watcher_.SetRelistCost(cost.elapsed());
-    const auto& shown = model_.Rows();
-    const bool same = std::equal(rows.begin(), rows.end(), shown.begin(), shown.end(),
-                                 [](const Row& a, const Row& b) {
-                                     return a.kind == b.kind && a.size == b.size &&
-                                            a.modified == b.modified && a.name == b.name;
-                                 });
-    if (same) {
+    relistWanted_ = true;
+    StartWantedRelist();
+}
+
+void FileListWidget::StartWantedRelist() {
+    if (!relistWanted_ || busy_ || relist_ || relistGap_.isActive()) {
         return;
     }
-    const ViewState state = CaptureState();
-    ShowRows(std::move(rows), true);
+    relistWanted_ = false;
+    StartRelist();
+}
+
+void FileListWidget::StartRelist() {
+    auto job = std::make_unique<RelistJob>();
+    job->id = ++relistCount_;
+    RelistJob* work = job.get();
+    // The rows shown are read by the worker and left alone here until it has reported.
+    const std::vector<Row>* shown = &model_.Rows();
+    work->worker = std::thread([this, work, shown, folder = folder_,
+                                pattern = NamePattern(pattern_), order = model_.Order()] {
+        QElapsedTimer cost;
+        cost.start();
+        work->rows =
+            folder.empty() ? DriveRows(order) : ReadFolderRows(folder, pattern, order, work->stop);
+        if (work->rows) {
+            work->changes = CompareRows(*shown, *work->rows);
+        }
+        work->costMs = cost.elapsed();
+        // The list outlives its worker: it joins it before it goes.
+        QMetaObject::invokeMethod(
+            this, [this, id = work->id] { FinishRelist(id); }, Qt::QueuedConnection);
+    });
+    relist_ = std::move(job);
+}
+
+void FileListWidget::StopRelist(bool stillWanted) {
+    if (relist_) {
+        relist_->stop.store(true);
+        relist_->worker.join();
+        relist_.reset();
+        relistWanted_ = relistWanted_ || stillWanted;
+    }
+    if (!stillWanted) {
+        relistWanted_ = false;
+        relistGap_.stop();
+    }
+}
+
+void FileListWidget::FinishRelist(unsigned id) {
+    if (!relist_ || relist_->id != id) {
+        return;  // stopped before it reported
+    }
+    relist_->worker.join();
+    const std::unique_ptr<RelistJob> job = std::move(relist_);
+    relistGap_.start(static_cast<int>(std::min<qint64>(job->costMs, FolderWatcher::kMaxDelayMs)));
+    if (!job->rows || job->changes.same) {
+        return;
+    }
+    const ViewState state = CaptureState(job->changes.rowNow);
+    ShowRows(std::move(*job->rows));
     quiet_ = true;
     RestoreState(state);
     quiet_ = false;
     Post(ControlEventType::FolderRefreshed);
 }
 
-FileListWidget::ViewState FileListWidget::CaptureState() const {
+FileListWidget::ViewState FileListWidget::CaptureState(const std::vector<int>& rowNow) const {
     ViewState state;
-    const auto& rows = model_.Rows();
+    auto now = [&](int row) {
+        return row >= 0 && row < static_cast<int>(rowNow.size())
+                   ? rowNow[static_cast<std::size_t>(row)]
+                   : -1;
+    };
     for (int row : rows_.SelectedRows()) {
-        state.selected.push_back(rows[static_cast<std::size_t>(row)].name);
+        if (const int moved = now(row); moved >= 0) {
+            state.selected.push_back(moved);
+        }
     }
-    if (const Row* current = model_.RowAt(rows_.Current())) {
-        state.current = current->name;
-    }
+    state.current = now(rows_.Current());
     const QAbstractItemView* view = CurrentView();
     state.scrollX = view->horizontalScrollBar()->value();
     state.scrollY = view->verticalScrollBar()->value();
@@ -47,21 +100,7 @@ FileListWidget::ViewState FileListWidget::CaptureState() const {
 }
 
 void FileListWidget::RestoreState(const ViewState& state) {
-    const auto& rows = model_.Rows();
-    std::unordered_map<std::string, int> rowOfName;
-    rowOfName.reserve(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        rowOfName.emplace(rows[i].name, static_cast<int>(i));
-    }
-    std::vector<int> selected;
-    selected.reserve(state.selected.size());
-    for (const std::string& name : state.selected) {
-        if (auto it = rowOfName.find(name); it != rowOfName.end()) {
-            selected.push_back(it->second);
-        }
-    }
-    const auto current = rowOfName.find(state.current);
-    rows_.Replace(selected, current == rowOfName.end() ? -1 : current->second);
+    rows_.Replace(state.selected, state.current);
     // The scroll range is only known once the new rows are laid out.
     if (mode_ == kViewDetails) {
         details_->LayOutNow();

@@ -3,16 +3,40 @@
 #include <QEvent>
 #include <QHeaderView>
 #include <QStackedLayout>
+#include <thread>
 
 #include "platform/controls.h"
 #include "platform/filelist.h"
 #include "platform/filelist/file_urls.h"
 #include "platform/filelist/folder_reader.h"
+#include "platform/filelist/ui_alive.h"
 #include "platform/filelist/view_modes.h"
 #include "platform/qt/registry.h"
 #include "platform/qt/text.h"
 
 namespace platform::filelist {
+namespace {
+
+// Freeing this many rows takes the user-interface thread long enough to be seen.
+constexpr std::size_t kRowsFreedAside = 20000;
+
+// Rows no longer shown, freed on a thread of their own when they are many.
+void Discard(std::vector<Row> rows) {
+    if (rows.size() >= kRowsFreedAside) {
+        std::thread([gone = std::move(rows)] {}).detach();
+    }
+}
+
+// The rows of `folder` (with `pattern`), or of the drives for "".
+std::vector<Row> ReadRows(const std::string& folder, const std::string& pattern, SortOrder order) {
+    if (folder.empty()) {
+        return DriveRows(order);
+    }
+    const std::atomic<bool> never{false};
+    return *ReadFolderRows(folder, NamePattern(pattern), order, never);
+}
+
+}  // namespace
 
 FileListWidget::FileListWidget(int id, unsigned flags)
     : id_(id),
@@ -33,8 +57,6 @@ FileListWidget::FileListWidget(int id, unsigned flags)
 
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
-        view->setModel(&model_);
-        view->setSelectionModel(selection_);
         view->installEventFilter(this);
         view->viewport()->installEventFilter(this);
     }
@@ -52,37 +74,60 @@ FileListWidget::FileListWidget(int id, unsigned flags)
     connect(selection_, &QItemSelectionModel::currentChanged, this, [this] { ReportChange(); });
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnSettings(); });
     connect(&watcher_, &FolderWatcher::Changed, this, [this] { Relist(); });
+    relistGap_.setSingleShot(true);
+    connect(&relistGap_, &QTimer::timeout, this, [this] { StartWantedRelist(); });
     SetViewMode(kViewDetails);
+}
+
+FileListWidget::~FileListWidget() {
+    StopRelist(false);
 }
 
 void FileListWidget::ShowFolderText(const std::string& text) {
     const FolderText split = SplitFolderText(text);
+    StopRelist(false);
+    // Watched before it is read: whatever changes while it is read is read again afterwards.
+    watcher_.Watch(split.folder);
+    std::vector<Row> rows;
+    busy_ = true;
+    RunKeepingUiAlive(
+        [&, order = model_.Order()] { rows = ReadRows(split.folder, split.pattern, order); });
+    busy_ = false;
     folder_ = split.folder;
     pattern_ = split.pattern;
-    watcher_.Watch(folder_);
-    ShowRows(ReadRows(), false);
-    for (QAbstractItemView* view :
-         {static_cast<QAbstractItemView*>(icons_), static_cast<QAbstractItemView*>(details_)}) {
-        view->scrollToTop();
-    }
+    ShowRows(std::move(rows));
+    CurrentView()->scrollToTop();
+    StartWantedRelist();
 }
 
-void FileListWidget::ShowRows(std::vector<Row> rows, bool sorted) {
+void FileListWidget::ShowRows(std::vector<Row> rows) {
     quiet_ = true;
-    if (sorted) {
-        model_.SetSortedRows(std::move(rows));
-    } else {
-        model_.SetRows(std::move(rows));
-    }
+    Discard(model_.Replace(std::move(rows)));
     rows_.Reset(model_.rowCount());
     quiet_ = false;
 }
 
-std::vector<Row> FileListWidget::ReadRows() const {
-    if (folder_.empty()) {
-        return DriveRows();
+void FileListWidget::ShowView(QAbstractItemView* view) {
+    QAbstractItemView* hidden = view == details_ ? static_cast<QAbstractItemView*>(icons_)
+                                                 : static_cast<QAbstractItemView*>(details_);
+    if (hidden->model() == &model_) {
+        // The view falls back on an empty model, with a selection of its own.
+        hidden->setModel(nullptr);
     }
-    return ReadFolderRows(folder_, NamePattern(pattern_));
+    if (view->model() == &model_) {
+        return;
+    }
+    QItemSelectionModel* placeholder = view->selectionModel();
+    view->setModel(&model_);
+    QItemSelectionModel* made = view->selectionModel();
+    view->setSelectionModel(selection_);
+    delete made;
+    if (placeholder != nullptr && placeholder != selection_) {
+        delete placeholder;
+    }
+    if (view == details_) {
+        ApplyColumnSettings();
+    }
 }
 
 int FileListWidget::RowState(int row) const {
@@ -116,6 +161,7 @@ void FileListWidget::SetViewMode(int mode) {
     }
     mode_ = mode;
     rows_.PushNow();
+    ShowView(CurrentView());
     if (mode == kViewDetails) {
         stack_->setCurrentWidget(details_);
     } else {
@@ -174,11 +220,20 @@ void FileListWidget::SortByColumn(int column) {
     SortOrder order = model_.Order();
     order.descending = order.column == column ? !order.descending : false;
     order.column = column;
+    StopRelist(true);
     rows_.PushNow();
-    model_.Sort(order);
+    std::vector<std::uint32_t> indices;
+    busy_ = true;
+    RunKeepingUiAlive([&] {
+        const std::atomic<bool> never{false};
+        indices = SortedIndices(model_.Rows(), order, never);
+    });
+    busy_ = false;
+    model_.ApplyOrder(order, indices);
     rows_.PullFromViews();
     details_->header()->setSortIndicator(
         column, order.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
+    StartWantedRelist();
 }
 
 void FileListWidget::EnableDrop() {

@@ -4,12 +4,15 @@
 
 #include <QFrame>
 #include <QItemSelectionModel>
+#include <QTimer>
 #include <array>
+#include <memory>
 
 #include "platform/events.h"
 #include "platform/filelist/file_model.h"
 #include "platform/filelist/folder_text.h"
 #include "platform/filelist/folder_watcher.h"
+#include "platform/filelist/relist_job.h"
 #include "platform/filelist/row_selection.h"
 #include "platform/filelist/views.h"
 
@@ -22,8 +25,11 @@ class FileListWidget : public QFrame, private ViewEvents {
 
 public:
     FileListWidget(int id, unsigned flags);
+    ~FileListWidget() override;
 
-    // Shows the folder text's folder (with its pattern) or, for "", the drive list.
+    // Shows the folder text's folder (with its pattern) or, for "", the drive list; returns
+    // with its rows in place. A large folder is read on workers, the windows still repainting
+    // meanwhile.
     void ShowFolderText(const std::string& text);
     const std::string& Folder() const { return folder_; }
     const FileModel& Model() const { return model_; }
@@ -59,10 +65,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // What a re-list keeps: the selection and the focus by name, and the scroll position.
+    // What a re-list keeps: the selected rows and the focus row, as rows of the new rows, and
+    // the scroll position.
     struct ViewState {
-        std::vector<std::string> selected;
-        std::string current;
+        std::vector<int> selected;
+        int current = -1;
         int scrollX = 0;
         int scrollY = 0;
     };
@@ -80,12 +87,21 @@ private:
 
     void Post(ControlEventType type);
     void ReportChange();
-    std::vector<Row> ReadRows() const;
-    void ShowRows(std::vector<Row> rows, bool sorted);
-    void Relist();
-    ViewState CaptureState() const;
-    void RestoreState(const ViewState& state);
+    // Only the view that is shown holds the model: a hidden one lays nothing out.
+    void ShowView(QAbstractItemView* view);
+    void ShowRows(std::vector<Row> rows);
     void ApplyColumnSettings();
+
+    // Re-reading the folder after it changed on disk (file_list_relist.cpp). While a re-list
+    // runs, the model's rows stay as they are: its worker compares the new rows with them.
+    void Relist();
+    void StartWantedRelist();
+    void StartRelist();
+    void FinishRelist(unsigned id);
+    // Ends the re-list under way; whether one is still wanted afterwards.
+    void StopRelist(bool stillWanted);
+    ViewState CaptureState(const std::vector<int>& rowNow) const;
+    void RestoreState(const ViewState& state);
 
     int id_;
     std::string folder_;
@@ -97,6 +113,15 @@ private:
     DetailsView* details_;
     QStackedLayout* stack_;
     FolderWatcher watcher_;
+    std::unique_ptr<RelistJob> relist_;
+    unsigned relistCount_ = 0;
+    // The folder changed since it was last read.
+    bool relistWanted_ = false;
+    // Re-lists are spaced by what the last one cost, so a folder that keeps changing is read
+    // at a bounded rate.
+    QTimer relistGap_;
+    // A listing or a sort is under way on workers; the rows are not to change meanwhile.
+    bool busy_ = false;
     int mode_ = -1;
     bool dropEnabled_ = false;
     // Changes made by the list itself (a new folder, a re-list) are not the user's.

@@ -1,7 +1,5 @@
 #include "platform/filelist/file_model.h"
 
-#include <unordered_map>
-
 #include "platform/filelist.h"
 #include "platform/filelist/display_text.h"
 #include "platform/filelist/row_description.h"
@@ -10,41 +8,29 @@
 
 namespace platform::filelist {
 
-void FileModel::SetRows(std::vector<Row> rows) {
-    SortRows(rows, order_);
-    SetSortedRows(std::move(rows));
-}
-
-void FileModel::SetSortedRows(std::vector<Row> rows) {
+std::vector<Row> FileModel::Replace(std::vector<Row> rows) {
     beginResetModel();
-    rows_ = std::move(rows);
+    rows_.swap(rows);
     endResetModel();
+    return rows;
 }
 
-void FileModel::Sort(SortOrder order) {
+void FileModel::ApplyOrder(SortOrder order, const std::vector<std::uint32_t>& indices) {
+    if (indices.size() != rows_.size()) {
+        return;
+    }
     order_ = order;
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    rows_ = Reordered(rows_, indices);
+    std::vector<int> rowNow(indices.size());
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        rowNow[indices[i]] = static_cast<int>(i);
+    }
     const QModelIndexList before = persistentIndexList();
-    std::vector<std::string> names;
-    names.reserve(static_cast<std::size_t>(before.size()));
-    for (const QModelIndex& index : before) {
-        names.push_back(rows_[static_cast<std::size_t>(index.row())].name);
-    }
-    SortRows(rows_, order_);
-    // Persistent indices (selection, current row) follow their rows by name, which is unique
-    // as bytes (two names may look alike once shown).
-    std::unordered_map<std::string, int> rowOfName;
-    if (!before.isEmpty()) {
-        rowOfName.reserve(rows_.size());
-        for (std::size_t i = 0; i < rows_.size(); ++i) {
-            rowOfName.emplace(rows_[i].name, static_cast<int>(i));
-        }
-    }
     QModelIndexList after;
     after.reserve(before.size());
-    for (qsizetype i = 0; i < before.size(); ++i) {
-        const auto found = rowOfName.find(names[static_cast<std::size_t>(i)]);
-        after.append(index(found == rowOfName.end() ? 0 : found->second, before[i].column()));
+    for (const QModelIndex& was : before) {
+        after.append(index(rowNow[static_cast<std::size_t>(was.row())], was.column()));
     }
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);

@@ -15,11 +15,12 @@ class FileModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
 
-    // Replaces every row at once, sorted in the current order: one reset, whatever the count.
-    void SetRows(std::vector<Row> rows);
-    // The same for rows already in the current order.
-    void SetSortedRows(std::vector<Row> rows);
-    void Sort(SortOrder order);
+    // Replaces every row at once with rows already in the current order: one reset, whatever
+    // the count. Gives back the rows shown so far.
+    std::vector<Row> Replace(std::vector<Row> rows);
+    // Puts the rows in `order`, as SortedIndices gave it for them; persistent indices (the
+    // views' selection and focus) follow their rows.
+    void ApplyOrder(SortOrder order, const std::vector<std::uint32_t>& indices);
     SortOrder Order() const { return order_; }
 
     const std::vector<Row>& Rows() const { return rows_; }

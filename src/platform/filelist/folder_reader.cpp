@@ -5,17 +5,22 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <QHash>
 #include <cstring>
 #include <string>
-#include <thread>
 
 #include "platform/filelist.h"
 #include "platform/filelist/type_cache.h"
+#include "platform/filelist/worker_team.h"
 #include "platform/qt/text.h"
 
 namespace platform::filelist {
 namespace {
+
+// Below this many entries per thread, starting threads costs more than it saves.
+constexpr std::size_t kEntriesPerPart = 4096;
+// How often a part looks whether it should stop.
+constexpr std::size_t kStopCheckEvery = 1024;
 
 Row ParentRow() {
     Row row;
@@ -29,33 +34,11 @@ bool IsDotName(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// What the list keeps of an entry's status.
-struct Status {
-    std::int64_t size = 0;
-    std::int64_t modified = 0;
-    bool folder = false;
-    bool ok = false;
-};
-
-// Follows links, so a link to a folder lists as a folder; a dangling link still shows, as
-// the small file it is.
-Status StatEntry(int dir, const char* name) {
-    struct stat st;
-    Status status;
-    if (fstatat(dir, name, &st, 0) != 0 && fstatat(dir, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return status;
-    }
-    status.size = st.st_size;
-    status.modified = st.st_mtim.tv_sec;
-    status.folder = S_ISDIR(st.st_mode);
-    status.ok = true;
-    return status;
-}
-
 // The names of a folder, packed one after the other with their terminating zeros.
 struct Names {
     std::string bytes;
     std::vector<std::size_t> starts;
+    const char* At(std::size_t i) const { return bytes.data() + starts[i]; }
 };
 
 Names ReadNames(DIR* listing) {
@@ -69,84 +52,136 @@ Names ReadNames(DIR* listing) {
     return names;
 }
 
-// Most of a large listing is the kernel's work on each stat, which runs well side by side.
-// Each worker reads the shared names and writes only its own slice of `statuses`.
-std::vector<Status> StatAll(int dir, const Names& names) {
-    const std::size_t count = names.starts.size();
-    std::vector<Status> statuses(count);
-    auto statRange = [&](std::size_t from, std::size_t to) {
-        for (std::size_t i = from; i < to; ++i) {
-            statuses[i] = StatEntry(dir, names.bytes.data() + names.starts[i]);
+// A folder handle of the part's own: threads that share one contend for it in the kernel on
+// every stat. Opened through the folder already open, so every part reads the same folder even
+// if its path now names another.
+class OwnHandle {
+public:
+    OwnHandle(int folder, bool shared)
+        : fd_(shared ? -1 : openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+          folder_(fd_ >= 0 ? fd_ : folder) {}
+    ~OwnHandle() {
+        if (fd_ >= 0) {
+            close(fd_);
         }
-    };
-    constexpr std::size_t kPerWorker = 4096;
-    const std::size_t workers = std::min<std::size_t>(
-        count / kPerWorker, std::max(1u, std::thread::hardware_concurrency()));
-    if (workers < 2) {
-        statRange(0, count);
-        return statuses;
     }
-    const std::size_t chunk = (count + workers - 1) / workers;
-    std::vector<std::thread> threads;
-    for (std::size_t w = 1; w < workers; ++w) {
-        threads.emplace_back(statRange, w * chunk, std::min(count, (w + 1) * chunk));
-    }
-    statRange(0, std::min(count, chunk));
-    for (std::thread& thread : threads) {
-        thread.join();
-    }
-    return statuses;
+    OwnHandle(const OwnHandle&) = delete;
+    OwnHandle& operator=(const OwnHandle&) = delete;
+    int Get() const { return folder_; }
+
+private:
+    int fd_;
+    int folder_;
+};
+
+// Follows links, so a link to a folder lists as a folder; a dangling link still shows, as
+// the small file it is.
+bool StatEntry(int folder, const char* name, struct stat& st) {
+    return fstatat(folder, name, &st, 0) == 0 ||
+           fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-void ReadEntries(DIR* listing, const NamePattern& pattern, std::vector<Row>& rows) {
-    TypeCache& types = TypeCache::Shared();
-    const Names names = ReadNames(listing);
-    const std::vector<Status> statuses = StatAll(dirfd(listing), names);
-    rows.reserve(rows.size() + statuses.size());
-    for (std::size_t i = 0; i < statuses.size(); ++i) {
-        const Status& status = statuses[i];
-        if (!status.ok) {
+// Extensions seen by one part, so that the shared cache is asked once per extension and part.
+class LocalTypes {
+public:
+    std::uint32_t IndexFor(const QString& name) {
+        const QString extension = TypeCache::ExtensionOf(name);
+        if (extension.isEmpty()) {
+            return TypeCache::kPlainFile;
+        }
+        auto it = known_.constFind(extension);
+        if (it == known_.constEnd()) {
+            it = known_.insert(extension, TypeCache::Shared().IndexForExtension(extension));
+        }
+        return it.value();
+    }
+
+private:
+    QHash<QString, std::uint32_t> known_;
+};
+
+// The rows of entries [from, to): each part stats its own entries and writes only its own rows.
+std::vector<Row> ReadPart(int folder, bool sharedHandle, const Names& names, Slice slice,
+                          const NamePattern& pattern, const std::atomic<bool>& stop) {
+    const OwnHandle handle(folder, sharedHandle);
+    LocalTypes types;
+    std::vector<Row> rows;
+    rows.reserve(slice.to - slice.from);
+    for (std::size_t i = slice.from; i < slice.to; ++i) {
+        if ((i - slice.from) % kStopCheckEvery == 0 && stop.load(std::memory_order_relaxed)) {
+            return {};
+        }
+        struct stat st;
+        const char* name = names.At(i);
+        if (!StatEntry(handle.Get(), name, st)) {
             continue;
         }
-        const char* name = names.bytes.data() + names.starts[i];
+        const bool folder = S_ISDIR(st.st_mode);
         // The pattern is matched against the name's own bytes, before any decoding.
-        if (!status.folder && !pattern.Matches(name)) {
+        if (!folder && !pattern.Matches(name)) {
             continue;
         }
         Row row;
         row.name = name;
-        row.modified = status.modified;
-        if (status.folder) {
+        row.modified = st.st_mtim.tv_sec;
+        if (folder) {
             row.kind = RowKind::Folder;
             row.type = TypeCache::kFolder;
         } else {
-            row.size = status.size;
+            row.size = st.st_size;
             // Types go by the name as the user reads it.
-            row.type = types.IndexForFileName(detail::ToQt(row.name));
+            row.type = types.IndexFor(detail::ToQt(row.name));
         }
         rows.push_back(std::move(row));
     }
+    return rows;
+}
+
+std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pattern,
+                                            const std::atomic<bool>& stop) {
+    const Names names = ReadNames(listing);
+    const std::size_t count = names.starts.size();
+    const int parts = PartsFor(count, kEntriesPerPart);
+    std::vector<std::vector<Row>> partRows(static_cast<std::size_t>(parts));
+    RunParts(parts, [&](int part) {
+        partRows[static_cast<std::size_t>(part)] =
+            ReadPart(dirfd(listing), parts == 1, names, SliceOf(count, parts, part), pattern, stop);
+    });
+    if (stop.load()) {
+        return std::nullopt;
+    }
+    std::size_t total = 1;
+    for (const auto& rows : partRows) {
+        total += rows.size();
+    }
+    std::vector<Row> rows;
+    rows.reserve(total);
+    rows.push_back(ParentRow());
+    for (auto& part : partRows) {
+        std::move(part.begin(), part.end(), std::back_inserter(rows));
+    }
+    return rows;
 }
 
 }  // namespace
 
-std::vector<Row> ReadFolderRows(const std::string& folder, const NamePattern& pattern) {
-    std::vector<Row> rows;
-    rows.push_back(ParentRow());
+std::optional<std::vector<Row>> ReadFolderRows(const std::string& folder,
+                                               const NamePattern& pattern, SortOrder order,
+                                               const std::atomic<bool>& stop) {
     // A zero byte would cut the path short and list another folder.
-    if (folder.find('\0') != std::string::npos) {
-        return rows;
-    }
-    DIR* listing = opendir(folder.c_str());
+    DIR* listing = folder.find('\0') == std::string::npos ? opendir(folder.c_str()) : nullptr;
     if (listing == nullptr) {
-        return rows;
+        return std::vector<Row>{ParentRow()};
     }
-    ReadEntries(listing, pattern, rows);
+    std::optional<std::vector<Row>> rows = ReadEntries(listing, pattern, stop);
     closedir(listing);
+    if (rows && !SortRows(*rows, order, stop)) {
+        return std::nullopt;
+    }
     return rows;
 }
 
-std::vector<Row> DriveRows() {
+std::vector<Row> DriveRows(SortOrder order) {
     std::vector<Row> rows;
     for (const std::string& root : platform::DriveRoots()) {
         Row row;
@@ -155,6 +190,8 @@ std::vector<Row> DriveRows() {
         row.type = TypeCache::kDrive;
         rows.push_back(std::move(row));
     }
+    const std::atomic<bool> never{false};
+    SortRows(rows, order, never);
     return rows;
 }
 

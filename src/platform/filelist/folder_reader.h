@@ -1,19 +1,25 @@
-// Reads one folder into rows in a single pass: one readdir and one stat per entry.
+// Reads one folder into rows in display order: one readdir, then the status of every entry and
+// the sort on several threads for a large folder.
 #pragma once
 
+#include <atomic>
+#include <optional>
 #include <vector>
 
 #include "platform/filelist/row.h"
+#include "platform/filelist/row_order.h"
 #include "platform/files/posix/name_pattern.h"
 
 namespace platform::filelist {
 
-// The ".." row followed by the folder's subfolders and the files that match `pattern`, in the
-// order the system lists them, each named by its bytes. A folder that cannot be read gives the
-// ".." row alone.
-std::vector<Row> ReadFolderRows(const std::string& folder, const NamePattern& pattern);
+// The ".." row followed by the folder's subfolders and the files that match `pattern`, each
+// named by its bytes, sorted in `order`. A folder that cannot be read gives the ".." row alone.
+// Nothing when `stop` was raised before the end.
+std::optional<std::vector<Row>> ReadFolderRows(const std::string& folder,
+                                               const NamePattern& pattern, SortOrder order,
+                                               const std::atomic<bool>& stop);
 
-// One row per drive root, no ".." row.
-std::vector<Row> DriveRows();
+// One row per drive root, no ".." row, sorted in `order`.
+std::vector<Row> DriveRows(SortOrder order);
 
 }  // namespace platform::filelist

@@ -6,6 +6,7 @@
 #include <QSocketNotifier>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 
 namespace platform::filelist {
 namespace {
@@ -15,17 +16,16 @@ namespace {
 constexpr std::uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO |
                                          IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_DELETE_SELF |
                                          IN_MOVE_SELF | IN_ONLYDIR;
+// After these the watch no longer sees the folder that the path names.
+constexpr std::uint32_t kWatchLost = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
 
 }  // namespace
 
 FolderWatcher::FolderWatcher(QObject* parent) : QObject(parent) {
-    inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-    if (inotify_ >= 0) {
-        notifier_ = new QSocketNotifier(inotify_, QSocketNotifier::Read, this);
-        connect(notifier_, &QSocketNotifier::activated, this, &FolderWatcher::DrainEvents);
-    }
     settle_.setSingleShot(true);
     connect(&settle_, &QTimer::timeout, this, &FolderWatcher::Fire);
+    rearm_.setInterval(kRearmMs);
+    connect(&rearm_, &QTimer::timeout, this, &FolderWatcher::TryRearm);
 }
 
 FolderWatcher::~FolderWatcher() {
@@ -34,45 +34,108 @@ FolderWatcher::~FolderWatcher() {
     }
 }
 
-void FolderWatcher::Watch(const std::string& folder) {
+bool FolderWatcher::Open() {
     if (inotify_ < 0) {
-        return;
+        inotify_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        if (inotify_ >= 0) {
+            notifier_ = new QSocketNotifier(inotify_, QSocketNotifier::Read, this);
+            connect(notifier_, &QSocketNotifier::activated, this, &FolderWatcher::DrainEvents);
+        }
     }
+    return inotify_ >= 0;
+}
+
+void FolderWatcher::Watch(const std::string& folder) {
+    folder_ = folder;
+    settle_.stop();
+    rearm_.stop();
+    burst_.invalidate();
     if (watch_ >= 0) {
         inotify_rm_watch(inotify_, watch_);
         watch_ = -1;
     }
-    settle_.stop();
-    burst_.invalidate();
-    if (!folder.empty() && folder.find('\0') == std::string::npos) {
-        watch_ = inotify_add_watch(inotify_, folder.c_str(), kWatchedEvents);
+    // Changes of the folder watched before would be taken for changes of the new one.
+    Discard();
+    if (!folder_.empty()) {
+        Arm();
     }
-    // Events of the folder watched before would be taken for changes of the new one.
-    DrainEvents();
-    settle_.stop();
-    burst_.invalidate();
+}
+
+int FolderWatcher::Arm() {
+    if (watch_ >= 0) {
+        inotify_rm_watch(inotify_, watch_);
+        watch_ = -1;
+    }
+    int error = ENOENT;
+    // A zero byte would cut the path short and watch another folder.
+    if (folder_.find('\0') != std::string::npos) {
+        error = ENOENT;
+    } else if (!Open()) {
+        error = errno;
+    } else {
+        watch_ = inotify_add_watch(inotify_, folder_.c_str(), kWatchedEvents);
+        error = watch_ >= 0 ? 0 : errno;
+    }
+    if (watch_ >= 0) {
+        rearm_.stop();
+    } else if (!rearm_.isActive()) {
+        rearm_.start();
+    }
+    return error;
+}
+
+void FolderWatcher::TryRearm() {
+    const int error = Arm();
+    // Whatever happened while nothing was watched is only known by reading the folder again;
+    // a folder that is still missing has nothing new to show.
+    if (error != ENOENT && error != ENOTDIR) {
+        Schedule();
+    }
+}
+
+void FolderWatcher::Discard() {
+    if (inotify_ < 0) {
+        return;
+    }
+    alignas(inotify_event) std::array<char, 16384> buffer;
+    while (read(inotify_, buffer.data(), buffer.size()) > 0) {
+    }
 }
 
 void FolderWatcher::DrainEvents() {
     alignas(inotify_event) std::array<char, 16384> buffer;
-    bool any = false;
+    bool changed = false;
+    bool lost = false;
     while (true) {
         const ssize_t got = read(inotify_, buffer.data(), buffer.size());
         if (got <= 0) {
             break;
         }
-        // Only the number of the watch matters: the whole folder is re-read anyway.
+        // Which entry changed does not matter: the whole folder is read again anyway.
         for (ssize_t at = 0; at < got;) {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
-            if (event->wd == watch_ || (event->mask & IN_Q_OVERFLOW) != 0) {
-                any = true;
+            if ((event->mask & IN_Q_OVERFLOW) != 0) {
+                // Changes were dropped, the loss of the watch perhaps among them.
+                changed = lost = true;
+            } else if (event->wd == watch_ && watch_ >= 0) {
+                changed = true;
+                lost = lost || (event->mask & kWatchLost) != 0;
             }
             at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
         }
     }
-    if (!any || watch_ < 0) {
+    if (folder_.empty()) {
         return;
     }
+    if (lost) {
+        Arm();
+    }
+    if (changed) {
+        Schedule();
+    }
+}
+
+void FolderWatcher::Schedule() {
     if (!burst_.isValid()) {
         burst_.start();
     }
