@@ -6,6 +6,7 @@
 #include <QAbstractItemView>
 #include <QDeadlineTimer>
 #include <QTimer>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,26 @@ protected:
             n += event.kind == platform::EventKind::ControlEvent && event.type == type ? 1 : 0;
         }
         return n;
+    }
+
+    // Lets the toolkit run until `done` holds or `ms` have passed; whether it holds. The list's
+    // reports are taken out of the queue on the way.
+    static bool WaitUntil(const std::function<bool()>& done, int ms) {
+        QDeadlineTimer deadline(ms);
+        QTimer tick;
+        tick.setTimerType(Qt::PreciseTimer);
+        tick.start(20);
+        while (!done()) {
+            if (deadline.hasExpired()) {
+                return false;
+            }
+            platform::WaitForEventFor(50);
+        }
+        return true;
+    }
+
+    bool WaitForNames(const std::vector<std::string>& names, int ms) const {
+        return WaitUntil([&] { return Names() == names; }, ms);
     }
 
     // Waits up to `ms` for a report of `type` from the list, keeping the others in `seen`.
