@@ -1,9 +1,18 @@
-// How long the file list takes to show a folder of 10,000 and of 100,000 files, from setting
-// the folder until every row is there in display order, and how much memory each row costs;
-// beside GNU ls -l (output thrown away) and Qt's QFileSystemModel loading the same folder to
-// the end. Folders are made once and read once beforehand so that every side finds them warm;
-// the sides alternate and the median of a few runs is kept.
-// Usage: filelist_bench [scratch-folder]   (run with QT_QPA_PLATFORM=offscreen)
+// How long the file list takes to show a folder of 10,000, 100,000 and 1,000,000 entries,
+// beside GNU ls -l (output thrown away) and Qt's QFileSystemModel loading the same folder, in
+// one run:
+// - the list itself: from setting the folder until every row is there in display order (and
+//   until the view has painted), its memory per row, and the longest the user-interface thread
+//   stopped answering meanwhile (the worst gap of a 10 ms timer);
+// - the path through the real main window, with accessibility off and on: a double click on
+//   the folder's row in the left panel until the panel's count field shows the entries (each
+//   side in a child process of its own, so that accessibility is on or off from the start).
+// Folders are made once and read once beforehand so that every side finds them warm; the
+// sides alternate and the median of a few runs is kept.
+// Usage: filelist_bench [--entries N] [--list-only | --window-only] [--without-model]
+//                       [scratch-folder]
+// (QT_QPA_PLATFORM=offscreen for the list itself; bench/filelist_bench.sh runs everything
+// under Xvfb with an accessibility bus.)
 #include <fcntl.h>
 #include <malloc.h>
 #include <spawn.h>
@@ -17,14 +26,18 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileSystemModel>
-#include <QTimer>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "bench/filelist_stall.h"
+#include "bench/filelist_window.h"
 #include "platform/controls.h"
 #include "platform/filelist.h"
 #include "platform/toolkit.h"
@@ -34,23 +47,37 @@ extern char** environ;
 
 namespace {
 
+using filelist_bench::StallMeter;
+
 constexpr int kList = 42;
 constexpr int kRuns = 5;
+// Loading a large folder into QFileSystemModel takes minutes; it is timed where it ends.
+constexpr int kLargestForFileSystemModel = 100000;
+constexpr int kWindowRuns = 3;
 const char* const kExtensions[] = {".txt", ".jpg", ".pdf", ".dat", ".ini", ".png", ".docx", ""};
 const char* const kWords[] = {"Rapport", "photo", "Facture", "sauvegarde", "Été", "notes"};
+const char kAccessibilityOn[] = "QT_LINUX_ACCESSIBILITY_ALWAYS_ON";
+
+std::string FolderName(int entries) {
+    return "folder" + std::to_string(entries);
+}
 
 // Names in mixed case with a few extensions, created in random order so that the folder's
 // own order is no help to anyone's sort; one entry in a hundred is a folder.
 void MakeFolder(const std::string& folder, int entries) {
-    mkdir(folder.c_str(), 0755);
+    std::printf("making %s (%d entries, once)\n", folder.c_str(), entries);
+    std::fflush(stdout);
+    const std::string building = folder + ".part";
+    mkdir(building.c_str(), 0755);
     std::vector<int> order(static_cast<std::size_t>(entries));
     for (int i = 0; i < entries; ++i) {
         order[static_cast<std::size_t>(i)] = i;
     }
     std::shuffle(order.begin(), order.end(), std::mt19937(7));
     for (int i : order) {
-        const std::string name = folder + "/" + kWords[i % 6] + "_" +
-                                 std::to_string(i * 7919 % 1000003) + kExtensions[i % 8];
+        const std::string name = building + "/" + kWords[i % 6] + "_" +
+                                 std::to_string(i * 7919LL % 1000003) + "_" + std::to_string(i) +
+                                 kExtensions[i % 8];
         if (i % 100 == 0) {
             mkdir(name.c_str(), 0755);
             continue;
@@ -63,6 +90,7 @@ void MakeFolder(const std::string& folder, int entries) {
             close(fd);
         }
     }
+    rename(building.c_str(), folder.c_str());
 }
 
 double Milliseconds(const std::function<void()>& work) {
@@ -73,21 +101,69 @@ double Milliseconds(const std::function<void()>& work) {
 }
 
 double Median(std::vector<double> values) {
+    if (values.empty()) {
+        return 0;
+    }
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-void LsLong(const std::string& folder) {
+// Runs `argv`, its output into `output` (or thrown away), with `environment`; its exit status.
+int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+          std::string* output) {
+    int pipe_[2] = {-1, -1};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"ls", "-l", folder.c_str(), nullptr};
-    pid_t child;
-    if (posix_spawnp(&child, "ls", &actions, nullptr, const_cast<char**>(argv), environ) == 0) {
-        int status = 0;
+    if (output != nullptr && pipe(pipe_) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, pipe_[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipe_[0]);
+    } else {
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
+    std::vector<char*> args;
+    for (const std::string& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+    }
+    args.push_back(nullptr);
+    std::vector<char*> env;
+    for (const std::string& entry : environment) {
+        env.push_back(const_cast<char*>(entry.c_str()));
+    }
+    env.push_back(nullptr);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), env.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (pipe_[1] >= 0) {
+        close(pipe_[1]);
+        char buffer[4096];
+        ssize_t got;
+        while ((got = read(pipe_[0], buffer, sizeof buffer)) > 0) {
+            output->append(buffer, static_cast<std::size_t>(got));
+        }
+        close(pipe_[0]);
+    }
+    int status = -1;
+    if (spawned == 0) {
         waitpid(child, &status, 0);
     }
-    posix_spawn_file_actions_destroy(&actions);
+    return spawned == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<std::string> Environment(bool accessibility) {
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, kAccessibilityOn, std::strlen(kAccessibilityOn)) != 0) {
+            environment.emplace_back(*entry);
+        }
+    }
+    if (accessibility) {
+        environment.push_back(std::string(kAccessibilityOn) + "=1");
+    }
+    return environment;
+}
+
+void LsLong(const std::string& folder) {
+    Spawn({"ls", "-l", folder}, Environment(false), nullptr);
 }
 
 // Until the model holds every entry of the folder, sorted by name as a view would ask.
@@ -95,7 +171,7 @@ int LoadWithFileSystemModel(const QString& folder, int expected) {
     QFileSystemModel model;
     model.setFilter(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
     const QModelIndex root = model.setRootPath(folder);
-    QDeadlineTimer deadline(120000);
+    QDeadlineTimer deadline(600000);
     while (model.rowCount(root) < expected && !deadline.hasExpired()) {
         if (model.canFetchMore(root)) {
             model.fetchMore(root);
@@ -106,45 +182,53 @@ int LoadWithFileSystemModel(const QString& folder, int expected) {
     return model.rowCount(root);
 }
 
-struct Figures {
+struct ListFigures {
     double list = 0;
     double listSettled = 0;
+    double stall = 0;
     double ls = 0;
     double qfsm = 0;
     double bytesPerEntry = 0;
     int rows = 0;
 };
 
-Figures Measure(const QString& folder, const QString& emptyFolder, int entries) {
-    const std::string path = folder.toStdString();
-    Figures figures;
+ListFigures MeasureList(const std::string& folder, const std::string& empty, int entries,
+                        bool fileSystemModel) {
+    ListFigures figures;
+    const bool withModel = fileSystemModel && entries <= kLargestForFileSystemModel;
+    const QString qfolder = QString::fromStdString(folder);
     // Warm every side once, untimed.
-    LsLong(path);
-    const std::string empty = emptyFolder.toStdString();
-    platform::SetFileListFolder(kList, path);
+    LsLong(folder);
+    platform::SetFileListFolder(kList, folder);
     platform::SetFileListFolder(kList, empty);
-    LoadWithFileSystemModel(folder, entries);
-
-    std::vector<double> list, settled, ls, qfsm;
+    if (withModel) {
+        LoadWithFileSystemModel(qfolder, entries);
+    }
+    std::vector<double> list, settled, stalls, ls, qfsm;
     for (int run = 0; run < kRuns; ++run) {
         platform::SetFileListFolder(kList, empty);
         platform::ProcessPendingToolkitEvents();
         list.push_back(Milliseconds([&] {
-            platform::SetFileListFolder(kList, path);
+            platform::SetFileListFolder(kList, folder);
             figures.rows = platform::FileListRowCount(kList);
         }));
         // The same, until the view has laid out and painted what it shows.
         platform::SetFileListFolder(kList, empty);
         platform::ProcessPendingToolkitEvents();
+        StallMeter meter;
         settled.push_back(Milliseconds([&] {
-            platform::SetFileListFolder(kList, path);
+            platform::SetFileListFolder(kList, folder);
             platform::ProcessPendingToolkitEvents();
         }));
-        ls.push_back(Milliseconds([&] { LsLong(path); }));
-        qfsm.push_back(Milliseconds([&] { LoadWithFileSystemModel(folder, entries); }));
+        stalls.push_back(meter.WorstGapMs());
+        ls.push_back(Milliseconds([&] { LsLong(folder); }));
+        if (withModel && run < (entries >= kLargestForFileSystemModel ? 1 : kRuns)) {
+            qfsm.push_back(Milliseconds([&] { LoadWithFileSystemModel(qfolder, entries); }));
+        }
     }
     figures.list = Median(list);
     figures.listSettled = Median(settled);
+    figures.stall = *std::max_element(stalls.begin(), stalls.end());
     figures.ls = Median(ls);
     figures.qfsm = Median(qfsm);
 
@@ -152,53 +236,178 @@ Figures Measure(const QString& folder, const QString& emptyFolder, int entries) 
     platform::ProcessPendingToolkitEvents();
     malloc_trim(0);
     const std::size_t before = mallinfo2().uordblks;
-    platform::SetFileListFolder(kList, path);
+    platform::SetFileListFolder(kList, folder);
     platform::ProcessPendingToolkitEvents();
     const std::size_t after = mallinfo2().uordblks;
     figures.bytesPerEntry = static_cast<double>(after - before) / entries;
     return figures;
 }
 
+struct WindowFigures {
+    bool available = false;
+    double open = 0;   // median
+    double stall = 0;  // worst of every run
+};
+
+// One child per run, the two sides and ls -l taking turns.
+void MeasureWindow(const std::string& scratch, int entries, WindowFigures& off, WindowFigures& on,
+                   double& ls) {
+    const std::string self = "/proc/self/exe";
+    std::vector<double> opens[2], lsRuns;
+    WindowFigures* sides[2] = {&off, &on};
+    for (int run = 0; run < kWindowRuns; ++run) {
+        lsRuns.push_back(Milliseconds([&] { LsLong(scratch + FolderName(entries)); }));
+        for (int side = 0; side < 2; ++side) {
+            std::string output;
+            Spawn({self, "--window-child", scratch, FolderName(entries), std::to_string(entries),
+                   "1"},
+                  Environment(side == 1), &output);
+            std::istringstream lines(output);
+            std::string word;
+            int accessibility = 0;
+            double ms = 0;
+            double stall = 0;
+            while (lines >> word) {
+                if (word == "accessibility") {
+                    lines >> accessibility;
+                } else if (word == "open" && lines >> ms >> stall) {
+                    opens[side].push_back(ms);
+                    sides[side]->stall = std::max(sides[side]->stall, stall);
+                }
+            }
+            sides[side]->available = accessibility == side && !opens[side].empty();
+        }
+    }
+    off.open = Median(opens[0]);
+    on.open = Median(opens[1]);
+    ls = Median(lsRuns);
+}
+
+struct Options {
+    std::string scratch = "/tmp/kv-filelist-bench";
+    std::vector<int> sizes = {10000, 100000, 1000000};
+    bool list = true;
+    bool window = true;
+    bool fileSystemModel = true;
+};
+
+Options ParseOptions(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--entries" && i + 1 < argc) {
+            options.sizes = {std::atoi(argv[++i])};
+        } else if (arg == "--list-only") {
+            options.window = false;
+        } else if (arg == "--window-only") {
+            options.list = false;
+        } else if (arg == "--without-model") {
+            options.fileSystemModel = false;
+        } else {
+            options.scratch = arg;
+        }
+    }
+    if (options.scratch.back() != '/') {
+        options.scratch += '/';
+    }
+    return options;
+}
+
+void PrintListPart(const Options& options, const std::string& empty, bool& met) {
+    std::printf("\nthe list itself (SetFileListFolder), medians of %d runs\n", kRuns);
+    std::printf("%8s %10s %12s %10s %10s %12s %9s %9s %10s\n", "entries", "list ms", "list+paint",
+                "stall ms", "ls -l ms", "QFSModel ms", "list/ls", "list/QFSM", "bytes/row");
+    for (int entries : options.sizes) {
+        const ListFigures f = MeasureList(options.scratch + FolderName(entries) + "/", empty,
+                                          entries, options.fileSystemModel);
+        std::printf("%8d %10.1f %12.1f %10.1f %10.1f %12.1f %9.2f %9.2f %10.0f   (%d rows)\n",
+                    entries, f.list, f.listSettled, f.stall, f.ls, f.qfsm, f.list / f.ls,
+                    f.qfsm > 0 ? f.list / f.qfsm : 0.0, f.bytesPerEntry, f.rows);
+        std::fflush(stdout);
+        if (entries == 100000) {
+            met = met && f.list <= f.ls && f.list * 3 <= f.qfsm;
+        }
+        if (entries >= 100000) {
+            met = met && f.stall <= 100;
+        }
+        if (entries == 1000000) {
+            met = met && f.bytesPerEntry <= 150;
+        }
+    }
+}
+
+void PrintWindowPart(const Options& options, bool& met) {
+    std::printf(
+        "\nthrough the main window (double click until the count field shows the entries), "
+        "medians of %d runs\n",
+        kWindowRuns);
+    std::printf("%8s %12s %10s %12s %10s %10s %10s %10s\n", "entries", "a11y off ms", "stall ms",
+                "a11y on ms", "stall ms", "ls -l ms", "off/ls", "on/ls");
+    for (int entries : options.sizes) {
+        if (entries < 100000) {
+            continue;
+        }
+        WindowFigures off, on;
+        double ls = 0;
+        MeasureWindow(options.scratch, entries, off, on, ls);
+        std::printf("%8d %12.1f %10.1f ", entries, off.open, off.stall);
+        if (on.available) {
+            std::printf("%12.1f %10.1f %10.1f %10.2f %10.2f\n", on.open, on.stall, ls,
+                        off.open / ls, on.open / ls);
+        } else {
+            std::printf("%12s %10s %10.1f %10.2f %10s   (no accessibility bus)\n", "-", "-", ls,
+                        off.open / ls, "-");
+        }
+        std::fflush(stdout);
+        met = met && off.available && off.stall <= 100 && (!on.available || on.stall <= 100);
+        if (entries == 100000 && on.available) {
+            met = met && on.open <= ls * 0.5;
+        }
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::strcmp(argv[1], "--window-child") == 0) {
+        return filelist_bench::RunWindowChild(argc, argv);
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    const std::string scratch = argc > 1 ? argv[1] : "/tmp/kv-filelist-bench";
+    const Options options = ParseOptions(argc, argv);
     platform::InitToolkit(argc, argv);
-    mkdir(scratch.c_str(), 0755);
-    const std::string empty = scratch + "/empty";
+    mkdir(options.scratch.c_str(), 0755);
+    const std::string empty = options.scratch + "empty/";
     mkdir(empty.c_str(), 0755);
-
-    platform::OpenWindow(0, 800, 600, "Banc d'essai", platform::kWindowSystemMenu);
-    platform::UseWindowForControls(0);
-    platform::CreateFileList(kList, 0, 0, 800, 600, empty + "/", platform::kGridLines);
-
-    std::printf("locale for ls: LANG=%s LC_ALL=%s\n",
-                std::getenv("LANG") ? std::getenv("LANG") : "",
-                std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "");
-    std::printf("%8s %10s %12s %10s %12s %9s %9s %10s\n", "entries", "list ms", "list+paint",
-                "ls -l ms", "QFSModel ms", "list/ls", "list/QFSM", "bytes/row");
-    bool met = true;
-    for (int entries : {10000, 100000}) {
-        const std::string folder = scratch + "/folder" + std::to_string(entries);
+    for (int entries : options.sizes) {
+        const std::string folder = options.scratch + FolderName(entries);
         struct stat st;
         if (stat(folder.c_str(), &st) != 0) {
             MakeFolder(folder, entries);
         }
-        const Figures f = Measure(QString::fromStdString(folder) + "/",
-                                  QString::fromStdString(empty) + "/", entries);
-        std::printf("%8d %10.1f %12.1f %10.1f %12.1f %9.2f %9.2f %10.0f   (%d rows)\n", entries,
-                    f.list, f.listSettled, f.ls, f.qfsm, f.list / f.ls, f.list / f.qfsm,
-                    f.bytesPerEntry, f.rows);
-        if (entries == 100000) {
-            met = f.list <= f.ls && f.list * 3 <= f.qfsm && f.bytesPerEntry <= 300;
-        }
     }
-    std::printf("targets at 100,000 (list <= ls -l, <= QFSModel / 3, <= 300 bytes/row): %s\n",
-                met ? "met" : "NOT met");
-    platform::CloseWindowById(0);
+
+    std::printf("locale for ls: LANG=%s LC_ALL=%s; platform %s\n",
+                std::getenv("LANG") ? std::getenv("LANG") : "",
+                std::getenv("LC_ALL") ? std::getenv("LC_ALL") : "",
+                qPrintable(QGuiApplication::platformName()));
+    bool met = true;
+    if (options.list) {
+        platform::OpenWindow(0, 800, 600, "Banc d'essai", platform::kWindowSystemMenu);
+        platform::UseWindowForControls(0);
+        platform::CreateFileList(kList, 0, 0, 800, 600, empty, platform::kGridLines);
+        PrintListPart(options, empty, met);
+        platform::CloseWindowById(0);
+    }
+    if (options.window) {
+        PrintWindowPart(options, met);
+    }
+    std::printf(
+        "\ntargets: at 100,000 list <= ls -l and <= QFSModel / 3, through the window with "
+        "accessibility <= ls -l / 2; stalls <= 100 ms from 100,000 up; <= 150 bytes/row at "
+        "1,000,000: %s\n",
+        met ? "met" : "NOT met");
     platform::EndToolkit();
     return 0;
 }

@@ -18,7 +18,7 @@ namespace platform::filelist {
 namespace {
 
 // Below this many entries per thread, starting threads costs more than it saves.
-constexpr std::size_t kEntriesPerPart = 4096;
+constexpr std::size_t kEntriesPerPart = 1024;
 // How often a part looks whether it should stop.
 constexpr std::size_t kStopCheckEvery = 1024;
 

@@ -17,7 +17,7 @@ namespace platform::filelist {
 namespace {
 
 // Below this many rows per thread, starting threads costs more than it saves.
-constexpr std::size_t kRowsPerPart = 8192;
+constexpr std::size_t kRowsPerPart = 2048;
 constexpr std::size_t kStopCheckEvery = 1024;
 
 std::uint8_t GroupOf(const Row& row) {
