@@ -182,6 +182,22 @@ int LoadWithFileSystemModel(const QString& folder, int expected) {
     return model.rowCount(root);
 }
 
+// The heap in use once rows let go of are freed (which happens on a thread of their own).
+std::size_t SettledHeap() {
+    std::size_t last = 0;
+    std::size_t now = mallinfo2().uordblks;
+    while (now != last) {
+        last = now;
+        QDeadlineTimer pause(200);
+        while (!pause.hasExpired()) {
+            platform::ProcessPendingToolkitEvents();
+        }
+        malloc_trim(0);
+        now = mallinfo2().uordblks;
+    }
+    return now;
+}
+
 struct ListFigures {
     double list = 0;
     double listSettled = 0;
@@ -233,12 +249,9 @@ ListFigures MeasureList(const std::string& folder, const std::string& empty, int
     figures.qfsm = Median(qfsm);
 
     platform::SetFileListFolder(kList, empty);
-    platform::ProcessPendingToolkitEvents();
-    malloc_trim(0);
-    const std::size_t before = mallinfo2().uordblks;
+    const std::size_t before = SettledHeap();
     platform::SetFileListFolder(kList, folder);
-    platform::ProcessPendingToolkitEvents();
-    const std::size_t after = mallinfo2().uordblks;
+    const std::size_t after = SettledHeap();
     figures.bytesPerEntry = static_cast<double>(after - before) / entries;
     return figures;
 }

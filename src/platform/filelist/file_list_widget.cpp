@@ -87,12 +87,16 @@ void FileListWidget::ShowFolderText(const std::string& text) {
     const FolderText split = SplitFolderText(text);
     StopRelist(false);
     // Watched before it is read: whatever changes while it is read is read again afterwards.
-    watcher_.Watch(split.folder);
+    watcher_.BeginWatch(split.folder);
+    WatchAttempt watch;
     std::vector<Row> rows;
     busy_ = true;
-    RunKeepingUiAlive(
-        [&, order = model_.Order()] { rows = ReadRows(split.folder, split.pattern, order); });
+    RunKeepingUiAlive([&, order = model_.Order()] {
+        watch = watcher_.AddWatch();
+        rows = ReadRows(split.folder, split.pattern, order);
+    });
     busy_ = false;
+    watcher_.EndWatch(watch);
     folder_ = split.folder;
     pattern_ = split.pattern;
     ShowRows(std::move(rows));

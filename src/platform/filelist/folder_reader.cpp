@@ -6,21 +6,24 @@
 #include <unistd.h>
 
 #include <QHash>
+#include <algorithm>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "platform/filelist.h"
 #include "platform/filelist/type_cache.h"
-#include "platform/filelist/worker_team.h"
 #include "platform/qt/text.h"
 
 namespace platform::filelist {
 namespace {
 
-// Below this many entries per thread, starting threads costs more than it saves.
-constexpr std::size_t kEntriesPerPart = 1024;
-// How often a part looks whether it should stop.
-constexpr std::size_t kStopCheckEvery = 1024;
+// Names are handed to the workers in batches of this many, as soon as they are read.
+constexpr std::size_t kBatchNames = 1024;
 
 Row ParentRow() {
     Row row;
@@ -34,31 +37,63 @@ bool IsDotName(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// The names of a folder, packed one after the other with their terminating zeros.
-struct Names {
+// Names as readdir gave them, packed one after the other with their terminating zeros, and the
+// rows a worker made of them.
+struct Batch {
     std::string bytes;
-    std::vector<std::size_t> starts;
+    std::vector<std::uint32_t> starts;
+    std::vector<Row> rows;
+
+    void Add(const char* name) {
+        starts.push_back(static_cast<std::uint32_t>(bytes.size()));
+        bytes.append(name, std::strlen(name) + 1);
+    }
     const char* At(std::size_t i) const { return bytes.data() + starts[i]; }
 };
 
-Names ReadNames(DIR* listing) {
-    Names names;
-    while (const dirent* entry = readdir(listing)) {
-        if (!IsDotName(entry->d_name)) {
-            names.starts.push_back(names.bytes.size());
-            names.bytes.append(entry->d_name, std::strlen(entry->d_name) + 1);
+// The batches of one folder: the reading thread adds them as it reads, workers take them as
+// they come. Each batch is written by the one thread that took it; a deque leaves every batch
+// where it is while others are added.
+class BatchQueue {
+public:
+    void Add(Batch batch) {
+        {
+            const std::lock_guard lock(mutex_);
+            batches_.push_back(std::move(batch));
         }
+        ready_.notify_one();
     }
-    return names;
-}
+    void Close() {
+        {
+            const std::lock_guard lock(mutex_);
+            closed_ = true;
+        }
+        ready_.notify_all();
+    }
+    // The next batch nobody took yet; nullptr once the queue is closed and all are taken.
+    Batch* Take() {
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [&] { return taken_ < batches_.size() || closed_; });
+        return taken_ < batches_.size() ? &batches_[taken_++] : nullptr;
+    }
+    // Once every worker is done.
+    std::deque<Batch>& Batches() { return batches_; }
 
-// A folder handle of the part's own: threads that share one contend for it in the kernel on
-// every stat. Opened through the folder already open, so every part reads the same folder even
+private:
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<Batch> batches_;
+    std::size_t taken_ = 0;
+    bool closed_ = false;
+};
+
+// A folder handle of the worker's own: threads that share one contend for it in the kernel on
+// every stat. Opened through the folder already open, so every worker reads the same folder even
 // if its path now names another.
 class OwnHandle {
 public:
-    OwnHandle(int folder, bool shared)
-        : fd_(shared ? -1 : openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
+    explicit OwnHandle(int folder)
+        : fd_(openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC)),
           folder_(fd_ >= 0 ? fd_ : folder) {}
     ~OwnHandle() {
         if (fd_ >= 0) {
@@ -81,7 +116,8 @@ bool StatEntry(int folder, const char* name, struct stat& st) {
            fstatat(folder, name, &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
-// Extensions seen by one part, so that the shared cache is asked once per extension and part.
+// Extensions seen by one worker, so that the shared cache is asked once per extension and
+// worker.
 class LocalTypes {
 public:
     std::uint32_t IndexFor(const QString& name) {
@@ -100,31 +136,23 @@ private:
     QHash<QString, std::uint32_t> known_;
 };
 
-// The rows of entries [from, to): each part stats its own entries and writes only its own rows.
-std::vector<Row> ReadPart(int folder, bool sharedHandle, const Names& names, Slice slice,
-                          const NamePattern& pattern, const std::atomic<bool>& stop) {
-    const OwnHandle handle(folder, sharedHandle);
-    LocalTypes types;
-    std::vector<Row> rows;
-    rows.reserve(slice.to - slice.from);
-    for (std::size_t i = slice.from; i < slice.to; ++i) {
-        if ((i - slice.from) % kStopCheckEvery == 0 && stop.load(std::memory_order_relaxed)) {
-            return {};
-        }
+void MakeRows(Batch& batch, int folder, LocalTypes& types, const NamePattern& pattern) {
+    batch.rows.reserve(batch.starts.size());
+    for (std::size_t i = 0; i < batch.starts.size(); ++i) {
         struct stat st;
-        const char* name = names.At(i);
-        if (!StatEntry(handle.Get(), name, st)) {
+        const char* name = batch.At(i);
+        if (!StatEntry(folder, name, st)) {
             continue;
         }
-        const bool folder = S_ISDIR(st.st_mode);
+        const bool isFolder = S_ISDIR(st.st_mode);
         // The pattern is matched against the name's own bytes, before any decoding.
-        if (!folder && !pattern.Matches(name)) {
+        if (!isFolder && !pattern.Matches(name)) {
             continue;
         }
         Row row;
         row.name = name;
         row.modified = st.st_mtim.tv_sec;
-        if (folder) {
+        if (isFolder) {
             row.kind = RowKind::Folder;
             row.type = TypeCache::kFolder;
         } else {
@@ -132,33 +160,73 @@ std::vector<Row> ReadPart(int folder, bool sharedHandle, const Names& names, Sli
             // Types go by the name as the user reads it.
             row.type = types.IndexFor(detail::ToQt(row.name));
         }
-        rows.push_back(std::move(row));
+        batch.rows.push_back(std::move(row));
     }
-    return rows;
+    // The names are no longer needed, and a large folder holds many.
+    batch.bytes = std::string();
+    batch.starts = std::vector<std::uint32_t>();
 }
 
+// Takes batches until none is left: the status of every entry is the kernel's work, which runs
+// well side by side.
+void MakeRowsOfBatches(BatchQueue& queue, int folder, const NamePattern& pattern,
+                       const std::atomic<bool>& stop) {
+    LocalTypes types;
+    while (Batch* batch = queue.Take()) {
+        if (!stop.load(std::memory_order_relaxed)) {
+            MakeRows(*batch, folder, types, pattern);
+        }
+    }
+}
+
+// Reads the names and hands them out in batches as it goes, starting a worker per batch up to
+// one per core; then takes batches itself.
 std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pattern,
                                             const std::atomic<bool>& stop) {
-    const Names names = ReadNames(listing);
-    const std::size_t count = names.starts.size();
-    const int parts = PartsFor(count, kEntriesPerPart);
-    std::vector<std::vector<Row>> partRows(static_cast<std::size_t>(parts));
-    RunParts(parts, [&](int part) {
-        partRows[static_cast<std::size_t>(part)] =
-            ReadPart(dirfd(listing), parts == 1, names, SliceOf(count, parts, part), pattern, stop);
-    });
+    const int folder = dirfd(listing);
+    const std::size_t maxWorkers = std::max(1u, std::thread::hardware_concurrency()) - 1;
+    BatchQueue queue;
+    std::vector<std::thread> workers;
+    Batch batch;
+    while (const dirent* entry = readdir(listing)) {
+        if (IsDotName(entry->d_name)) {
+            continue;
+        }
+        batch.Add(entry->d_name);
+        if (batch.starts.size() == kBatchNames) {
+            queue.Add(std::exchange(batch, Batch{}));
+            if (workers.size() < maxWorkers) {
+                workers.emplace_back([&] {
+                    const OwnHandle handle(folder);
+                    MakeRowsOfBatches(queue, handle.Get(), pattern, stop);
+                });
+            }
+            if (stop.load(std::memory_order_relaxed)) {
+                break;
+            }
+        }
+    }
+    if (!batch.starts.empty()) {
+        queue.Add(std::move(batch));
+    }
+    queue.Close();
+    MakeRowsOfBatches(queue, folder, pattern, stop);
+    for (std::thread& worker : workers) {
+        worker.join();
+    }
     if (stop.load()) {
         return std::nullopt;
     }
     std::size_t total = 1;
-    for (const auto& rows : partRows) {
-        total += rows.size();
+    for (const Batch& done : queue.Batches()) {
+        total += done.rows.size();
     }
     std::vector<Row> rows;
     rows.reserve(total);
     rows.push_back(ParentRow());
-    for (auto& part : partRows) {
-        std::move(part.begin(), part.end(), std::back_inserter(rows));
+    for (Batch& done : queue.Batches()) {
+        std::move(done.rows.begin(), done.rows.end(), std::back_inserter(rows));
+        done.rows = std::vector<Row>();
     }
     return rows;
 }

@@ -1,6 +1,7 @@
 #include "platform/filelist/folder_watcher.h"
 
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QSocketNotifier>
@@ -45,43 +46,81 @@ bool FolderWatcher::Open() {
     return inotify_ >= 0;
 }
 
-void FolderWatcher::Watch(const std::string& folder) {
+void FolderWatcher::Unwatch() {
+    if (watch_.watch >= 0) {
+        inotify_rm_watch(inotify_, watch_.watch);
+    }
+    watch_ = WatchAttempt{};
+}
+
+void FolderWatcher::BeginWatch(const std::string& folder) {
     folder_ = folder;
     settle_.stop();
     rearm_.stop();
     burst_.invalidate();
-    if (watch_ >= 0) {
-        inotify_rm_watch(inotify_, watch_);
-        watch_ = -1;
-    }
+    Unwatch();
     // Changes of the folder watched before would be taken for changes of the new one.
     Discard();
-    if (!folder_.empty()) {
+    Open();
+    arming_ = !folder_.empty();
+    changedWhileArming_ = lostWhileArming_ = overflowedWhileArming_ = false;
+}
+
+WatchAttempt FolderWatcher::AddWatch() const {
+    WatchAttempt attempt;
+    // A zero byte would cut the path short and watch another folder.
+    if (folder_.empty() || folder_.find('\0') != std::string::npos) {
+        attempt.error = ENOENT;
+    } else if (inotify_ < 0) {
+        attempt.error = EMFILE;
+    } else {
+        attempt.watch = inotify_add_watch(inotify_, folder_.c_str(), kWatchedEvents);
+        attempt.error = attempt.watch >= 0 ? 0 : errno;
+        struct stat st;
+        if (attempt.watch >= 0 && stat(folder_.c_str(), &st) == 0) {
+            attempt.device = st.st_dev;
+            attempt.inode = st.st_ino;
+        }
+    }
+    return attempt;
+}
+
+void FolderWatcher::EndWatch(const WatchAttempt& attempt) {
+    if (!arming_) {
+        return;
+    }
+    arming_ = false;
+    watch_ = attempt;
+    if (watch_.watch < 0) {
+        rearm_.start();
+        return;
+    }
+    if (lostWhileArming_ || (overflowedWhileArming_ && !StillWatched())) {
         Arm();
+    }
+    if (changedWhileArming_) {
+        Schedule();
     }
 }
 
 int FolderWatcher::Arm() {
-    if (watch_ >= 0) {
-        inotify_rm_watch(inotify_, watch_);
-        watch_ = -1;
+    Unwatch();
+    if (!Open()) {
+        return errno;
     }
-    int error = ENOENT;
-    // A zero byte would cut the path short and watch another folder.
-    if (folder_.find('\0') != std::string::npos) {
-        error = ENOENT;
-    } else if (!Open()) {
-        error = errno;
-    } else {
-        watch_ = inotify_add_watch(inotify_, folder_.c_str(), kWatchedEvents);
-        error = watch_ >= 0 ? 0 : errno;
-    }
-    if (watch_ >= 0) {
+    watch_ = AddWatch();
+    if (watch_.watch >= 0) {
         rearm_.stop();
     } else if (!rearm_.isActive()) {
         rearm_.start();
     }
-    return error;
+    return watch_.error;
+}
+
+bool FolderWatcher::StillWatched() const {
+    struct stat st;
+    return watch_.watch >= 0 && stat(folder_.c_str(), &st) == 0 && st.st_dev == watch_.device &&
+           st.st_ino == watch_.inode;
 }
 
 void FolderWatcher::TryRearm() {
@@ -106,6 +145,7 @@ void FolderWatcher::DrainEvents() {
     alignas(inotify_event) std::array<char, 16384> buffer;
     bool changed = false;
     bool lost = false;
+    bool overflowed = false;
     while (true) {
         const ssize_t got = read(inotify_, buffer.data(), buffer.size());
         if (got <= 0) {
@@ -116,8 +156,12 @@ void FolderWatcher::DrainEvents() {
             const auto* event = reinterpret_cast<const inotify_event*>(buffer.data() + at);
             if ((event->mask & IN_Q_OVERFLOW) != 0) {
                 // Changes were dropped, the loss of the watch perhaps among them.
-                changed = lost = true;
-            } else if (event->wd == watch_ && watch_ >= 0) {
+                changed = true;
+                overflowed = true;
+            } else if ((event->wd == watch_.watch && watch_.watch >= 0) ||
+                       (arming_ && event->wd >= 0)) {
+                // While a watch is on its way, every watch's event is the new one's: the
+                // watches before it are gone and their events were dropped.
                 changed = true;
                 lost = lost || (event->mask & kWatchLost) != 0;
             }
@@ -127,7 +171,15 @@ void FolderWatcher::DrainEvents() {
     if (folder_.empty()) {
         return;
     }
-    if (lost) {
+    if (arming_) {
+        changedWhileArming_ = changedWhileArming_ || changed;
+        lostWhileArming_ = lostWhileArming_ || lost;
+        overflowedWhileArming_ = overflowedWhileArming_ || overflowed;
+        return;
+    }
+    // Watching anew costs a walk over the folder's entries; after an overflow only a folder
+    // that the path no longer names needs it.
+    if (lost || (overflowed && !StillWatched())) {
         Arm();
     }
     if (changed) {

@@ -4,6 +4,8 @@
 // nothing can be watched there) and a change is reported, so the list is read afresh.
 #pragma once
 
+#include <sys/types.h>
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -13,6 +15,14 @@ class QSocketNotifier;
 
 namespace platform::filelist {
 
+// A watch added for a path, and which folder the path named then.
+struct WatchAttempt {
+    int watch = -1;
+    int error = 0;  // why there is no watch
+    dev_t device = 0;
+    ino_t inode = 0;
+};
+
 class FolderWatcher : public QObject {
     Q_OBJECT
 
@@ -20,10 +30,15 @@ public:
     explicit FolderWatcher(QObject* parent = nullptr);
     ~FolderWatcher() override;
 
-    // Watches `folder` instead of the folder watched so far; "" watches nothing.
-    void Watch(const std::string& folder);
+    // Watches `folder` instead of the folder watched so far ("" watches nothing), in three
+    // steps, the middle one on any thread: adding a watch costs the kernel a walk over every
+    // entry of the folder it holds, which for a large folder is a stall the user would see.
+    // Changes seen in between are kept for the new watch.
+    void BeginWatch(const std::string& folder);
+    WatchAttempt AddWatch() const;
+    void EndWatch(const WatchAttempt& attempt);
     // Whether changes of the folder are being seen now.
-    bool Armed() const { return watch_ >= 0; }
+    bool Armed() const { return watch_.watch >= 0; }
 
     // Quiet time after the last change before Changed is emitted, and the longest a burst of
     // changes can hold it back.
@@ -40,8 +55,11 @@ signals:
 
 private:
     bool Open();
+    void Unwatch();
     // Watches the path anew; the error that kept it from being watched, or 0.
     int Arm();
+    // Whether the path still names the folder watched.
+    bool StillWatched() const;
     void TryRearm();
     void DrainEvents();
     void Discard();
@@ -50,7 +68,12 @@ private:
 
     std::string folder_;
     int inotify_ = -1;
-    int watch_ = -1;
+    WatchAttempt watch_;
+    // Between BeginWatch and EndWatch: what was seen of the watch on its way.
+    bool arming_ = false;
+    bool changedWhileArming_ = false;
+    bool lostWhileArming_ = false;
+    bool overflowedWhileArming_ = false;
     QSocketNotifier* notifier_ = nullptr;
     QTimer settle_;
     QTimer rearm_;

@@ -10,7 +10,7 @@ namespace platform::filelist {
 namespace {
 
 // Under this, nobody sees the window wait, and nothing else gets to run in between.
-constexpr std::chrono::milliseconds kGlance{30};
+constexpr std::chrono::milliseconds kGlance{10};
 
 }  // namespace
 
