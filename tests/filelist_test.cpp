@@ -259,6 +259,28 @@ TEST_F(FileListTest, SwitchingViewsKeepsTheSelection) {
     }
 }
 
+TEST_F(FileListTest, OnlyTheShownViewHoldsTheRowsAndDetailsKeepTheirColumns) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    platform::SortFileListByColumn(kList, platform::kColumnSize);
+    for (int mode : {platform::kViewLargeIcons, platform::kViewList, platform::kViewDetails}) {
+        platform::SetFileListViewMode(kList, mode);
+        QAbstractItemView* shown = List()->CurrentView();
+        QAbstractItemView* hidden = shown == List()->Details()
+                                        ? static_cast<QAbstractItemView*>(List()->Icons())
+                                        : static_cast<QAbstractItemView*>(List()->Details());
+        EXPECT_EQ(shown->model()->rowCount(), 6) << mode;
+        EXPECT_EQ(hidden->model(), nullptr) << mode << ": a hidden view lays nothing out";
+        if (mode == platform::kViewList) {
+            platform::SetFileListColumnWidth(kList, platform::kColumnName, 400);
+        }
+    }
+    QHeaderView* header = List()->Details()->header();
+    EXPECT_EQ(header->sectionSize(platform::kColumnName), 400);
+    EXPECT_EQ(header->sectionSize(platform::kColumnSize), 80);
+    EXPECT_EQ(header->sortIndicatorSection(), platform::kColumnSize);
+}
+
 TEST_F(FileListTest, SortsByColumnAndReversesWithFoldersFirst) {
     tree_.CreateDir("dir-b");
     tree_.CreateDir("dir-a");
