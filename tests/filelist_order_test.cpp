@@ -1,5 +1,6 @@
-// The display order of a large list, sorted in slices on several threads and merged, is the
-// order of one plain sort by the same rules, for every column and both directions.
+// The display order of a large list, sorted in slices on several threads and merged, and of a
+// large folder, sorted by its readers as they read, is the order of one plain sort by the same
+// rules, for every column and both directions.
 #include <gtest/gtest.h>
 
 #include <QCollator>
@@ -11,9 +12,11 @@
 #include <vector>
 
 #include "platform/filelist.h"
+#include "platform/filelist/folder_reader.h"
 #include "platform/filelist/row_order.h"
 #include "platform/filelist/type_cache.h"
 #include "platform/qt/text.h"
+#include "support/temp_tree.h"
 
 namespace {
 
@@ -116,15 +119,49 @@ TEST_P(SortOrderTest, SlicedSortGivesThePlainSortsOrder) {
     EXPECT_EQ(names, ReferenceOrder(rows, GetParam()));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryColumn, SortOrderTest,
-                         ::testing::Values(SortOrder{platform::kColumnName, false},
-                                           SortOrder{platform::kColumnName, true},
-                                           SortOrder{platform::kColumnSize, false},
-                                           SortOrder{platform::kColumnSize, true},
-                                           SortOrder{platform::kColumnType, false},
-                                           SortOrder{platform::kColumnType, true},
-                                           SortOrder{platform::kColumnModified, false},
-                                           SortOrder{platform::kColumnModified, true}));
+const auto kEveryOrder = ::testing::Values(
+    SortOrder{platform::kColumnName, false}, SortOrder{platform::kColumnName, true},
+    SortOrder{platform::kColumnSize, false}, SortOrder{platform::kColumnSize, true},
+    SortOrder{platform::kColumnType, false}, SortOrder{platform::kColumnType, true},
+    SortOrder{platform::kColumnModified, false}, SortOrder{platform::kColumnModified, true});
+
+INSTANTIATE_TEST_SUITE_P(EveryColumn, SortOrderTest, kEveryOrder);
+
+// A real folder of many batches' worth of entries, with the mixed names and sizes.
+class FolderOrderTest : public ::testing::TestWithParam<SortOrder> {
+protected:
+    static void SetUpTestSuite() {
+        tree_ = new testing_support::TempTree;
+        std::mt19937 random(5);
+        const std::vector<Row> rows = MixedRows();
+        for (std::size_t i = 1; i < 6000; ++i) {
+            if (rows[i].kind == RowKind::Folder) {
+                tree_->CreateDir(rows[i].name);
+            } else {
+                tree_->CreateFile(rows[i].name, std::string(random() % 40, 'x'));
+            }
+        }
+    }
+    static void TearDownTestSuite() { delete tree_; }
+    static testing_support::TempTree* tree_;
+};
+
+testing_support::TempTree* FolderOrderTest::tree_ = nullptr;
+
+TEST_P(FolderOrderTest, ReadersSortAsOnePlainSort) {
+    const std::atomic<bool> never{false};
+    const auto rows = platform::filelist::ReadFolderRows(tree_->Root(), platform::NamePattern("*"),
+                                                         GetParam(), never);
+    ASSERT_TRUE(rows.has_value());
+    ASSERT_EQ(rows->size(), 6000u);
+    std::vector<std::string> names;
+    for (const Row& row : *rows) {
+        names.push_back(row.name);
+    }
+    EXPECT_EQ(names, ReferenceOrder(*rows, GetParam()));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryColumn, FolderOrderTest, kEveryOrder);
 
 TEST(SortRowsTest, StopsWhenAskedAndLeavesTheRows) {
     std::vector<Row> rows = MixedRows();

@@ -16,7 +16,9 @@
 #include <utility>
 
 #include "platform/filelist.h"
+#include "platform/filelist/sort_run.h"
 #include "platform/filelist/type_cache.h"
+#include "platform/filelist/worker_team.h"
 #include "platform/qt/text.h"
 
 namespace platform::filelist {
@@ -37,12 +39,10 @@ bool IsDotName(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Names as readdir gave them, packed one after the other with their terminating zeros, and the
-// rows a worker made of them.
+// Names as readdir gave them, packed one after the other with their terminating zeros.
 struct Batch {
     std::string bytes;
     std::vector<std::uint32_t> starts;
-    std::vector<Row> rows;
 
     void Add(const char* name) {
         starts.push_back(static_cast<std::uint32_t>(bytes.size()));
@@ -52,8 +52,7 @@ struct Batch {
 };
 
 // The batches of one folder: the reading thread adds them as it reads, workers take them as
-// they come. Each batch is written by the one thread that took it; a deque leaves every batch
-// where it is while others are added.
+// they come; a deque leaves every batch where it is while others are added.
 class BatchQueue {
 public:
     void Add(Batch batch) {
@@ -76,8 +75,6 @@ public:
         ready_.wait(lock, [&] { return taken_ < batches_.size() || closed_; });
         return taken_ < batches_.size() ? &batches_[taken_++] : nullptr;
     }
-    // Once every worker is done.
-    std::deque<Batch>& Batches() { return batches_; }
 
 private:
     std::mutex mutex_;
@@ -136,8 +133,9 @@ private:
     QHash<QString, std::uint32_t> known_;
 };
 
-void MakeRows(Batch& batch, int folder, LocalTypes& types, const NamePattern& pattern) {
-    batch.rows.reserve(batch.starts.size());
+// The rows of a batch's entries into the thread's own run.
+void MakeRows(const Batch& batch, int folder, LocalTypes& types, const NamePattern& pattern,
+              SortRun& run) {
     for (std::size_t i = 0; i < batch.starts.size(); ++i) {
         struct stat st;
         const char* name = batch.At(i);
@@ -160,31 +158,34 @@ void MakeRows(Batch& batch, int folder, LocalTypes& types, const NamePattern& pa
             // Types go by the name as the user reads it.
             row.type = types.IndexFor(detail::ToQt(row.name));
         }
-        batch.rows.push_back(std::move(row));
+        run.Add(std::move(row));
     }
-    // The names are no longer needed, and a large folder holds many.
-    batch.bytes = std::string();
-    batch.starts = std::vector<std::uint32_t>();
+    run.EndBatch();
 }
 
-// Takes batches until none is left: the status of every entry is the kernel's work, which runs
-// well side by side.
+// Takes batches until none is left. The status of every entry is the kernel's work, which runs
+// well side by side, and sorting what was read fills the time spent waiting for names.
 void MakeRowsOfBatches(BatchQueue& queue, int folder, const NamePattern& pattern,
-                       const std::atomic<bool>& stop) {
+                       const std::atomic<bool>& stop, SortRun& run) {
     LocalTypes types;
     while (Batch* batch = queue.Take()) {
         if (!stop.load(std::memory_order_relaxed)) {
-            MakeRows(*batch, folder, types, pattern);
+            MakeRows(*batch, folder, types, pattern, run);
         }
+        // The names are no longer needed, and a large folder holds many.
+        *batch = Batch{};
     }
 }
 
 // Reads the names and hands them out in batches as it goes, starting a worker per batch up to
-// one per core; then takes batches itself.
+// one per core; then takes batches itself. Each thread stats, keys and sorts into a run of its
+// own, and the runs are merged at the end.
 std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pattern,
-                                            const std::atomic<bool>& stop) {
+                                            SortOrder order, const std::atomic<bool>& stop) {
     const int folder = dirfd(listing);
     const std::size_t maxWorkers = std::max(1u, std::thread::hardware_concurrency()) - 1;
+    // One run per thread, each made and written by its thread only.
+    std::vector<std::optional<SortRun>> runs(maxWorkers + 1);
     BatchQueue queue;
     std::vector<std::thread> workers;
     Batch batch;
@@ -196,9 +197,9 @@ std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pat
         if (batch.starts.size() == kBatchNames) {
             queue.Add(std::exchange(batch, Batch{}));
             if (workers.size() < maxWorkers) {
-                workers.emplace_back([&] {
+                workers.emplace_back([&, slot = &runs[workers.size() + 1]] {
                     const OwnHandle handle(folder);
-                    MakeRowsOfBatches(queue, handle.Get(), pattern, stop);
+                    MakeRowsOfBatches(queue, handle.Get(), pattern, stop, slot->emplace(order));
                 });
             }
             if (stop.load(std::memory_order_relaxed)) {
@@ -210,25 +211,35 @@ std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pat
         queue.Add(std::move(batch));
     }
     queue.Close();
-    MakeRowsOfBatches(queue, folder, pattern, stop);
+    SortRun& own = runs[0].emplace(order);
+    own.Add(ParentRow());
+    MakeRowsOfBatches(queue, folder, pattern, stop, own);
     for (std::thread& worker : workers) {
         worker.join();
     }
     if (stop.load()) {
         return std::nullopt;
     }
-    std::size_t total = 1;
-    for (const Batch& done : queue.Batches()) {
-        total += done.rows.size();
+    std::vector<SortRun*> done;
+    for (auto& run : runs) {
+        if (run) {
+            done.push_back(&*run);
+        }
     }
-    std::vector<Row> rows;
-    rows.reserve(total);
-    rows.push_back(ParentRow());
-    for (Batch& done : queue.Batches()) {
-        std::move(done.rows.begin(), done.rows.end(), std::back_inserter(rows));
-        done.rows = std::vector<Row>();
+    std::optional<TypeRanks> ranks;
+    if (order.column == kColumnType) {
+        ranks.emplace();
+        for (const SortRun* run : done) {
+            for (const Row& row : run->Rows()) {
+                ranks->Note(row);
+            }
+        }
+        ranks->Rank();
     }
-    return rows;
+    RunParts(static_cast<int>(done.size()), [&](int part) {
+        done[static_cast<std::size_t>(part)]->Finish(ranks ? &*ranks : nullptr);
+    });
+    return MergeRuns(done, order);
 }
 
 }  // namespace
@@ -241,11 +252,8 @@ std::optional<std::vector<Row>> ReadFolderRows(const std::string& folder,
     if (listing == nullptr) {
         return std::vector<Row>{ParentRow()};
     }
-    std::optional<std::vector<Row>> rows = ReadEntries(listing, pattern, stop);
+    std::optional<std::vector<Row>> rows = ReadEntries(listing, pattern, order, stop);
     closedir(listing);
-    if (rows && !SortRows(*rows, order, stop)) {
-        return std::nullopt;
-    }
     return rows;
 }
 

@@ -1,0 +1,64 @@
+// What sorting rows needs, shared by the sort of a list's rows and by the sort of a folder
+// while it is read: one entry per row, compared without reading the row most of the time,
+// and sorted runs of entries merged on several threads.
+#pragma once
+
+#include <QCollator>
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/filelist/row.h"
+#include "platform/filelist/row_order.h"
+
+namespace platform::filelist {
+
+// A row's place in the sort. The row and its name's collation key stay where they are until
+// the sort is done.
+struct SortEntry {
+    std::int64_t value = 0;  // the sort column's value; 0 when sorting by name
+    const QCollatorSortKey* key = nullptr;
+    const Row* row = nullptr;
+    std::uint8_t group = 0;  // "..", then folders and drives, then files
+};
+
+// One per thread: a collator is not to be shared between threads.
+QCollator FrenchCollator();
+
+std::uint8_t GroupOf(const Row& row);
+
+// Type names are few: they are collated once, and rows then compare by the rank of theirs.
+// Types past the cache's capacity are named row by row.
+class TypeRanks {
+public:
+    void Note(const Row& row);
+    // Once every row was noted.
+    void Rank();
+    int Of(const Row& row) const;
+
+private:
+    std::vector<char> seen_;
+    std::vector<int> ofType_;
+    std::unordered_map<const Row*, int> ofRow_;
+};
+
+// The entry of `row`; `ranks` only for the type column.
+SortEntry EntryOf(const Row& row, const QCollatorSortKey& key, int column, const TypeRanks* ranks);
+
+// ".." first, then folders, then files whatever the direction; inside a group by the column,
+// then by name as collated, then by the name's bytes.
+class Before {
+public:
+    explicit Before(bool descending) : descending_(descending) {}
+    bool operator()(const SortEntry& a, const SortEntry& b) const;
+
+private:
+    bool descending_;
+};
+
+// Merges the sorted runs of `entries` that start at `bounds` (the last bound is the end)
+// pairwise until one is left, each round on `parts` threads.
+void MergeSortedRuns(std::vector<SortEntry>& entries, std::vector<std::size_t> bounds, int parts,
+                     const Before& before);
+
+}  // namespace platform::filelist
