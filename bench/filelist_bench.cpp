@@ -1,6 +1,6 @@
 // How long the file list takes to show a folder of 10,000, 100,000 and 1,000,000 entries,
-// beside GNU ls -l (output thrown away) and Qt's QFileSystemModel loading the same folder, in
-// one run:
+// beside GNU ls -l (output thrown away) and Qt's QFileSystemModel loading the same folder (up to
+// 10,000), in one run:
 // - the list itself: from setting the folder until every row is there in display order (and
 //   until the view has painted), its memory per row, and the longest the user-interface thread
 //   stopped answering meanwhile (the worst gap of a 10 ms timer);
@@ -51,8 +51,9 @@ using filelist_bench::StallMeter;
 
 constexpr int kList = 42;
 constexpr int kRuns = 5;
-// Loading a large folder into QFileSystemModel takes minutes; it is timed where it ends.
-constexpr int kLargestForFileSystemModel = 100000;
+// In the program's surroundings (its icon theme's folders) QFileSystemModel takes minutes for
+// 100,000 files, looking up an icon for each; it is timed up to this size.
+constexpr int kLargestForFileSystemModel = 10000;
 constexpr int kWindowRuns = 3;
 const char* const kExtensions[] = {".txt", ".jpg", ".pdf", ".dat", ".ini", ".png", ".docx", ""};
 const char* const kWords[] = {"Rapport", "photo", "Facture", "sauvegarde", "Été", "notes"};
@@ -182,10 +183,16 @@ int LoadWithFileSystemModel(const QString& folder, int expected) {
     return model.rowCount(root);
 }
 
+// The heap in use, large blocks (which the system maps apart) included.
+std::size_t HeapInUse() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
 // The heap in use once rows let go of are freed (which happens on a thread of their own).
 std::size_t SettledHeap() {
     std::size_t last = 0;
-    std::size_t now = mallinfo2().uordblks;
+    std::size_t now = HeapInUse();
     while (now != last) {
         last = now;
         QDeadlineTimer pause(200);
@@ -193,7 +200,7 @@ std::size_t SettledHeap() {
             platform::ProcessPendingToolkitEvents();
         }
         malloc_trim(0);
-        now = mallinfo2().uordblks;
+        now = HeapInUse();
     }
     return now;
 }
@@ -238,7 +245,7 @@ ListFigures MeasureList(const std::string& folder, const std::string& empty, int
         }));
         stalls.push_back(meter.WorstGapMs());
         ls.push_back(Milliseconds([&] { LsLong(folder); }));
-        if (withModel && run < (entries >= kLargestForFileSystemModel ? 1 : kRuns)) {
+        if (withModel) {
             qfsm.push_back(Milliseconds([&] { LoadWithFileSystemModel(qfolder, entries); }));
         }
     }
@@ -337,8 +344,11 @@ void PrintListPart(const Options& options, const std::string& empty, bool& met) 
                     entries, f.list, f.listSettled, f.stall, f.ls, f.qfsm, f.list / f.ls,
                     f.qfsm > 0 ? f.list / f.qfsm : 0.0, f.bytesPerEntry, f.rows);
         std::fflush(stdout);
+        if (entries == kLargestForFileSystemModel && f.qfsm > 0) {
+            met = met && f.list * 3 <= f.qfsm;
+        }
         if (entries == 100000) {
-            met = met && f.list <= f.ls && f.list * 3 <= f.qfsm;
+            met = met && f.list <= f.ls;
         }
         if (entries >= 100000) {
             met = met && f.stall <= 100;
@@ -417,8 +427,8 @@ int main(int argc, char** argv) {
         PrintWindowPart(options, met);
     }
     std::printf(
-        "\ntargets: at 100,000 list <= ls -l and <= QFSModel / 3, through the window with "
-        "accessibility <= ls -l / 2; stalls <= 100 ms from 100,000 up; <= 150 bytes/row at "
+        "\ntargets: list <= QFSModel / 3 at 10,000; at 100,000 list <= ls -l, through the window "
+        "with accessibility <= ls -l / 2; stalls <= 100 ms from 100,000 up; <= 150 bytes/row at "
         "1,000,000: %s\n",
         met ? "met" : "NOT met");
     platform::EndToolkit();

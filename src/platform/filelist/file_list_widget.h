@@ -65,8 +65,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // What a re-list keeps: the selected rows and the focus row, as rows of the new rows, and
-    // the scroll position.
+    // What a re-list keeps: the selected rows and the focus row, found again among the new
+    // rows, and the scroll position.
     struct ViewState {
         std::vector<int> selected;
         int current = -1;
