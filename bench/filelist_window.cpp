@@ -19,6 +19,7 @@
 #include "platform/filelist.h"
 #include "platform/filelist/file_list_widget.h"
 #include "platform/files.h"
+#include "platform/qt/registry.h"
 #include "platform/toolkit.h"
 #include "ui/icon_set.h"
 #include "ui/main_window.h"
@@ -38,15 +39,37 @@ void PumpFor(int milliseconds) {
     }
 }
 
-// The program's own loop, until the left count field reads `text`.
+// Notes when the watched widget paints.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* widget) { widget->installEventFilter(this); }
+    bool painted = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        painted = painted || event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// The program's own loop, until the left count field reads `text` and has painted it.
 bool RunLoopUntilCount(const std::string& text, int milliseconds) {
     QDeadlineTimer deadline(milliseconds);
-    while (platform::ControlText(ids::kLeftCount) != text) {
+    PaintWatch field(platform::detail::ControlWidget(ids::kLeftCount));
+    bool shown = false;
+    while (!shown || !field.painted) {
         if (deadline.hasExpired()) {
             return false;
         }
-        if (platform::WaitForEventFor(50) != platform::EventKind::None) {
-            vireo::DispatchEvent();
+        if (!shown) {
+            if (platform::WaitForEventFor(50) != platform::EventKind::None) {
+                vireo::DispatchEvent();
+            }
+            shown = platform::ControlText(ids::kLeftCount) == text;
+            field.painted = false;
+        } else {
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents,
+                                            50);
         }
     }
     return true;

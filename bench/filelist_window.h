@@ -1,6 +1,6 @@
 // The path through the real main window: a double click on a folder's row in the left panel,
-// until the panel's count field shows the folder's entries. Run in a child process of its own,
-// so that accessibility can be on or off from the start.
+// until the panel's count field shows the folder's entries (its new text painted). Run in a child
+// process of its own, so that accessibility can be on or off from the start.
 #pragma once
 
 namespace filelist_bench {
