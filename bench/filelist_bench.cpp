@@ -39,6 +39,7 @@
 #include "bench/filelist_stall.h"
 #include "bench/filelist_window.h"
 #include "platform/controls.h"
+#include "platform/events.h"
 #include "platform/filelist.h"
 #include "platform/toolkit.h"
 #include "platform/windows.h"
@@ -212,8 +213,27 @@ struct ListFigures {
     double ls = 0;
     double qfsm = 0;
     double bytesPerEntry = 0;
+    double relistStall = 0;
     int rows = 0;
 };
+
+// One file made in the shown folder and removed again, each time until the list shows it: the
+// longest the window stopped answering over both re-lists.
+double RelistStall(const std::string& folder, int rows) {
+    const std::string extra = folder + "zz-bench-extra";
+    StallMeter meter;
+    auto waitForRows = [](int count) {
+        QDeadlineTimer deadline(120000);
+        while (platform::FileListRowCount(kList) != count && !deadline.hasExpired()) {
+            platform::WaitForEventFor(50);
+        }
+    };
+    close(open(extra.c_str(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644));
+    waitForRows(rows + 1);
+    unlink(extra.c_str());
+    waitForRows(rows);
+    return meter.WorstGapMs();
+}
 
 ListFigures MeasureList(const std::string& folder, const std::string& empty, int entries,
                         bool fileSystemModel) {
@@ -260,6 +280,7 @@ ListFigures MeasureList(const std::string& folder, const std::string& empty, int
     platform::SetFileListFolder(kList, folder);
     const std::size_t after = SettledHeap();
     figures.bytesPerEntry = static_cast<double>(after - before) / entries;
+    figures.relistStall = RelistStall(folder, figures.rows);
     return figures;
 }
 
@@ -335,14 +356,16 @@ Options ParseOptions(int argc, char** argv) {
 
 void PrintListPart(const Options& options, const std::string& empty, bool& met) {
     std::printf("\nthe list itself (SetFileListFolder), medians of %d runs\n", kRuns);
-    std::printf("%8s %10s %12s %10s %10s %12s %9s %9s %10s\n", "entries", "list ms", "list+paint",
-                "stall ms", "ls -l ms", "QFSModel ms", "list/ls", "list/QFSM", "bytes/row");
+    std::printf("%8s %10s %12s %10s %10s %12s %9s %9s %10s %14s\n", "entries", "list ms",
+                "list+paint", "stall ms", "ls -l ms", "QFSModel ms", "list/ls", "list/QFSM",
+                "bytes/row", "relist stall");
     for (int entries : options.sizes) {
         const ListFigures f = MeasureList(options.scratch + FolderName(entries) + "/", empty,
                                           entries, options.fileSystemModel);
-        std::printf("%8d %10.1f %12.1f %10.1f %10.1f %12.1f %9.2f %9.2f %10.0f   (%d rows)\n",
-                    entries, f.list, f.listSettled, f.stall, f.ls, f.qfsm, f.list / f.ls,
-                    f.qfsm > 0 ? f.list / f.qfsm : 0.0, f.bytesPerEntry, f.rows);
+        std::printf(
+            "%8d %10.1f %12.1f %10.1f %10.1f %12.1f %9.2f %9.2f %10.0f %14.1f   (%d rows)\n",
+            entries, f.list, f.listSettled, f.stall, f.ls, f.qfsm, f.list / f.ls,
+            f.qfsm > 0 ? f.list / f.qfsm : 0.0, f.bytesPerEntry, f.relistStall, f.rows);
         std::fflush(stdout);
         if (entries == kLargestForFileSystemModel && f.qfsm > 0) {
             met = met && f.list * 3 <= f.qfsm;
@@ -351,7 +374,7 @@ void PrintListPart(const Options& options, const std::string& empty, bool& met) 
             met = met && f.list <= f.ls;
         }
         if (entries >= 100000) {
-            met = met && f.stall <= 100;
+            met = met && f.stall <= 100 && f.relistStall <= 100;
         }
         if (entries == 1000000) {
             met = met && f.bytesPerEntry <= 150;
