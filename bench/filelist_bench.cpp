@@ -286,8 +286,9 @@ ListFigures MeasureList(const std::string& folder, const std::string& empty, int
 
 struct WindowFigures {
     bool available = false;
-    double open = 0;   // median
-    double stall = 0;  // worst of every run
+    double open = 0;      // median
+    double stall = 0;     // worst of every run
+    double resident = 0;  // MiB held with the folder shown, the most of every run
 };
 
 // One child per run, the two sides and ls -l taking turns.
@@ -308,12 +309,14 @@ void MeasureWindow(const std::string& scratch, int entries, WindowFigures& off, 
             int accessibility = 0;
             double ms = 0;
             double stall = 0;
+            double resident = 0;
             while (lines >> word) {
                 if (word == "accessibility") {
                     lines >> accessibility;
-                } else if (word == "open" && lines >> ms >> stall) {
+                } else if (word == "open" && lines >> ms >> stall >> resident) {
                     opens[side].push_back(ms);
                     sides[side]->stall = std::max(sides[side]->stall, stall);
+                    sides[side]->resident = std::max(sides[side]->resident, resident);
                 }
             }
             sides[side]->available = accessibility == side && !opens[side].empty();
@@ -387,8 +390,8 @@ void PrintWindowPart(const Options& options, bool& met) {
         "\nthrough the main window (double click until the count field shows the entries), "
         "medians of %d runs\n",
         kWindowRuns);
-    std::printf("%8s %12s %10s %12s %10s %10s %10s %10s\n", "entries", "a11y off ms", "stall ms",
-                "a11y on ms", "stall ms", "ls -l ms", "off/ls", "on/ls");
+    std::printf("%8s %12s %10s %12s %10s %10s %10s %10s %8s\n", "entries", "a11y off ms",
+                "stall ms", "a11y on ms", "stall ms", "ls -l ms", "off/ls", "on/ls", "RSS MiB");
     for (int entries : options.sizes) {
         if (entries < 100000) {
             continue;
@@ -398,11 +401,11 @@ void PrintWindowPart(const Options& options, bool& met) {
         MeasureWindow(options.scratch, entries, off, on, ls);
         std::printf("%8d %12.1f %10.1f ", entries, off.open, off.stall);
         if (on.available) {
-            std::printf("%12.1f %10.1f %10.1f %10.2f %10.2f\n", on.open, on.stall, ls,
-                        off.open / ls, on.open / ls);
+            std::printf("%12.1f %10.1f %10.1f %10.2f %10.2f %8.0f\n", on.open, on.stall, ls,
+                        off.open / ls, on.open / ls, std::max(off.resident, on.resident));
         } else {
-            std::printf("%12s %10s %10.1f %10.2f %10s   (no accessibility bus)\n", "-", "-", ls,
-                        off.open / ls, "-");
+            std::printf("%12s %10s %10.1f %10.2f %10s %8.0f   (no accessibility bus)\n", "-", "-",
+                        ls, off.open / ls, "-", off.resident);
         }
         std::fflush(stdout);
         met = met && off.available && off.stall <= 100 && (!on.available || on.stall <= 100);

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "app/ids.h"
@@ -81,6 +82,20 @@ void SendMouse(QWidget* target, QEvent::Type type, const QPointF& at) {
     QApplication::sendEvent(target, &event);
 }
 
+// The memory the process holds now, in MiB.
+double ResidentMiB() {
+    std::ifstream status("/proc/self/status");
+    std::string field;
+    double kib = 0;
+    while (status >> field) {
+        if (field == "VmRSS:") {
+            status >> kib;
+            break;
+        }
+    }
+    return kib / 1024;
+}
+
 // A double click on the row, as the mouse gives it to the view: press, release, the second
 // press as a double click, release.
 bool DoubleClickRow(const std::string& name) {
@@ -144,7 +159,7 @@ int RunWindowChild(int argc, char** argv) {
         const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
         PumpFor(kAfterMs);
         if (run > 0) {
-            std::printf("open %.1f %.1f\n", ms, stalls.WorstGapMs());
+            std::printf("open %.1f %.1f %.0f\n", ms, stalls.WorstGapMs(), ResidentMiB());
         }
         std::fflush(stdout);
         if (!DoubleClickRow("..") || !RunLoopUntilCount(back, 600000)) {

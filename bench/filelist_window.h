@@ -6,8 +6,8 @@
 namespace filelist_bench {
 
 // filelist_bench --window-child <parent-folder/> <folder-name> <entries> <runs>
-// Prints "accessibility 0|1", then one line "open <ms> <longest-stall-ms>" per run after a
-// first, untimed one.
+// Prints "accessibility 0|1", then one line "open <ms> <longest-stall-ms> <resident-MiB>" per
+// run after a first, untimed one.
 int RunWindowChild(int argc, char** argv);
 
 }  // namespace filelist_bench

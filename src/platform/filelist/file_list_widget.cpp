@@ -1,5 +1,7 @@
 #include "platform/filelist/file_list_widget.h"
 
+#include <malloc.h>
+
 #include <QEvent>
 #include <QHeaderView>
 #include <QStackedLayout>
@@ -20,10 +22,14 @@ namespace {
 // Freeing this many rows takes the user-interface thread long enough to be seen.
 constexpr std::size_t kRowsFreedAside = 20000;
 
-// Rows no longer shown, freed on a thread of their own when they are many.
+// Rows no longer shown, freed on a thread of their own when they are many, and their memory
+// given back to the system.
 void Discard(std::vector<Row> rows) {
     if (rows.size() >= kRowsFreedAside) {
-        std::thread([gone = std::move(rows)] {}).detach();
+        std::thread([gone = std::move(rows)]() mutable {
+            gone = {};
+            malloc_trim(0);
+        }).detach();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,9 +28,11 @@ namespace {
 // Names are handed to the workers in batches of this many, as soon as they are read.
 constexpr std::size_t kBatchNames = 1024;
 
+constexpr char kParentName[] = "..";
+
 Row ParentRow() {
     Row row;
-    row.name = "..";
+    row.name = kParentName;
     row.kind = RowKind::Parent;
     row.type = TypeCache::kParent;
     return row;
@@ -69,6 +72,8 @@ public:
         }
         ready_.notify_all();
     }
+    // Once every thread is done with the batches.
+    void Clear() { batches_.clear(); }
     // The next batch nobody took yet; nullptr once the queue is closed and all are taken.
     Batch* Take() {
         std::unique_lock lock(mutex_);
@@ -133,8 +138,8 @@ private:
     QHash<QString, std::uint32_t> known_;
 };
 
-// The rows of a batch's entries into the thread's own run.
-void MakeRows(const Batch& batch, int folder, LocalTypes& types, const NamePattern& pattern,
+// The rows of a batch's entries into the thread's own run. Their names stay in the batch.
+void MakeRows(Batch& batch, int folder, LocalTypes& types, const NamePattern& pattern,
               SortRun& run) {
     for (std::size_t i = 0; i < batch.starts.size(); ++i) {
         struct stat st;
@@ -147,20 +152,22 @@ void MakeRows(const Batch& batch, int folder, LocalTypes& types, const NamePatte
         if (!isFolder && !pattern.Matches(name)) {
             continue;
         }
+        const std::string_view bytes(name);
+        // Types and the order go by the name as the user reads it.
+        const QString shown = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
         Row row;
-        row.name = name;
         row.modified = st.st_mtim.tv_sec;
         if (isFolder) {
             row.kind = RowKind::Folder;
             row.type = TypeCache::kFolder;
         } else {
             row.size = st.st_size;
-            // Types go by the name as the user reads it.
-            row.type = types.IndexFor(detail::ToQt(row.name));
+            row.type = types.IndexFor(shown);
         }
-        run.Add(std::move(row));
+        run.Add(row, bytes, shown);
     }
     run.EndBatch();
+    batch.starts = {};
 }
 
 // Takes batches until none is left. The status of every entry is the kernel's work, which runs
@@ -172,8 +179,6 @@ void MakeRowsOfBatches(BatchQueue& queue, int folder, const NamePattern& pattern
         if (!stop.load(std::memory_order_relaxed)) {
             MakeRows(*batch, folder, types, pattern, run);
         }
-        // The names are no longer needed, and a large folder holds many.
-        *batch = Batch{};
     }
 }
 
@@ -212,7 +217,7 @@ std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pat
     }
     queue.Close();
     SortRun& own = runs[0].emplace(order);
-    own.Add(ParentRow());
+    own.Add(ParentRow(), kParentName, QString::fromLatin1(kParentName));
     MakeRowsOfBatches(queue, folder, pattern, stop, own);
     for (std::thread& worker : workers) {
         worker.join();
@@ -230,16 +235,32 @@ std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pat
     if (order.column == kColumnType) {
         ranks.emplace();
         for (const SortRun* run : done) {
-            for (const Row& row : run->Rows()) {
-                ranks->Note(row);
-            }
+            run->NoteTypes(*ranks);
         }
         ranks->Rank();
     }
     RunParts(static_cast<int>(done.size()), [&](int part) {
         done[static_cast<std::size_t>(part)]->Finish(ranks ? &*ranks : nullptr);
     });
-    return MergeRuns(done, order);
+    std::vector<Row> rows = MergeRuns(done, order);
+    // What the reading took is given back, now that none of it is in use.
+    runs.clear();
+    queue.Clear();
+    malloc_trim(0);
+    return rows;
+}
+
+// A large folder's reading takes and frees a lot of memory on many threads. glibc raises the
+// size below which it keeps freed memory to the largest block freed so far (here, tens of
+// megabytes), and a thread's freed memory then stays with the process for good. Fixed limits
+// give it back.
+void GiveFreedMemoryBack() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr int kLimit = 1 << 20;
+        mallopt(M_MMAP_THRESHOLD, kLimit);
+        mallopt(M_TRIM_THRESHOLD, kLimit);
+    });
 }
 
 }  // namespace
@@ -247,6 +268,7 @@ std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pat
 std::optional<std::vector<Row>> ReadFolderRows(const std::string& folder,
                                                const NamePattern& pattern, SortOrder order,
                                                const std::atomic<bool>& stop) {
+    GiveFreedMemoryBack();
     // A zero byte would cut the path short and list another folder.
     DIR* listing = folder.find('\0') == std::string::npos ? opendir(folder.c_str()) : nullptr;
     if (listing == nullptr) {

@@ -15,6 +15,10 @@ namespace {
 constexpr std::size_t kRowsPerPart = 2048;
 constexpr std::size_t kStopCheckEvery = 1024;
 
+std::string_view NameOfRow(const void* item) {
+    return static_cast<const Row*>(item)->name;
+}
+
 }  // namespace
 
 std::vector<std::uint32_t> SortedIndices(const std::vector<Row>& rows, SortOrder order,
@@ -24,14 +28,14 @@ std::vector<std::uint32_t> SortedIndices(const std::vector<Row>& rows, SortOrder
     if (order.column == kColumnType) {
         ranks.emplace();
         for (const Row& row : rows) {
-            ranks->Note(row);
+            ranks->Note(row, row.name);
         }
         ranks->Rank();
     }
     // Each part writes the keys and entries of its own slice only.
     std::vector<std::optional<QCollatorSortKey>> keys(count);
     std::vector<SortEntry> entries(count);
-    const Before before(order.descending);
+    const Before before(order.descending, &NameOfRow);
     const int parts = PartsFor(count, kRowsPerPart);
     std::vector<std::size_t> bounds;
     for (int part = 0; part <= parts; ++part) {
@@ -45,7 +49,8 @@ std::vector<std::uint32_t> SortedIndices(const std::vector<Row>& rows, SortOrder
                 return;
             }
             keys[i].emplace(collator.sortKey(detail::ToQt(rows[i].name)));
-            entries[i] = EntryOf(rows[i], *keys[i], order.column, ranks ? &*ranks : nullptr);
+            entries[i] =
+                EntryOf(rows[i], *keys[i], &rows[i], order.column, ranks ? &*ranks : nullptr);
         }
         std::sort(entries.begin() + static_cast<std::ptrdiff_t>(slice.from),
                   entries.begin() + static_cast<std::ptrdiff_t>(slice.to), before);
@@ -56,7 +61,7 @@ std::vector<std::uint32_t> SortedIndices(const std::vector<Row>& rows, SortOrder
     MergeSortedRuns(entries, std::move(bounds), parts, before);
     std::vector<std::uint32_t> indices(count);
     std::transform(entries.begin(), entries.end(), indices.begin(), [&](const SortEntry& entry) {
-        return static_cast<std::uint32_t>(entry.row - rows.data());
+        return static_cast<std::uint32_t>(static_cast<const Row*>(entry.item) - rows.data());
     });
     return indices;
 }

@@ -62,9 +62,10 @@ std::uint8_t GroupOf(const Row& row) {
     return 2;
 }
 
-void TypeRanks::Note(const Row& row) {
+void TypeRanks::Note(const Row& row, std::string_view name) {
     if (row.type == TypeCache::kUncached) {
         ofRow_.emplace(&row, 0);
+        nameOfRow_.emplace(&row, name);
         return;
     }
     if (row.type >= seen_.size()) {
@@ -85,7 +86,8 @@ void TypeRanks::Rank() {
     }
     std::unordered_map<const Row*, QString> commentOfRow;
     for (const auto& [row, rank] : ofRow_) {
-        commentOfRow.emplace(row, types.Comment(row->type, detail::ToQt(row->name)));
+        commentOfRow.emplace(row,
+                             types.Comment(row->type, detail::ToQt(std::string(nameOfRow_[row]))));
         distinct.append(commentOfRow[row]);
     }
     const QCollator collator = FrenchCollator();
@@ -116,10 +118,11 @@ int TypeRanks::Of(const Row& row) const {
     return found == ofRow_.end() ? 0 : found->second;
 }
 
-SortEntry EntryOf(const Row& row, const QCollatorSortKey& key, int column, const TypeRanks* ranks) {
+SortEntry EntryOf(const Row& row, const QCollatorSortKey& key, const void* item, int column,
+                  const TypeRanks* ranks) {
     SortEntry entry;
     entry.key = &key;
-    entry.row = &row;
+    entry.item = item;
     entry.group = GroupOf(row);
     switch (column) {
         case kColumnSize:
@@ -149,7 +152,7 @@ bool Before::operator()(const SortEntry& a, const SortEntry& b) const {
     }
     // Names that look alike once shown still differ in their bytes.
     if (result == 0) {
-        result = a.row->name.compare(b.row->name);
+        result = nameOf_(a.item).compare(nameOf_(b.item));
     }
     return descending_ ? result > 0 : result < 0;
 }

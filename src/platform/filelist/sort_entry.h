@@ -5,6 +5,7 @@
 
 #include <QCollator>
 #include <cstdint>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -13,14 +14,17 @@
 
 namespace platform::filelist {
 
-// A row's place in the sort. The row and its name's collation key stay where they are until
-// the sort is done.
+// A row's place in the sort. What it points to (the row, or whatever holds the row while a
+// folder is read, and its name's collation key) stays where it is until the sort is done.
 struct SortEntry {
     std::int64_t value = 0;  // the sort column's value; 0 when sorting by name
     const QCollatorSortKey* key = nullptr;
-    const Row* row = nullptr;
+    const void* item = nullptr;
     std::uint8_t group = 0;  // "..", then folders and drives, then files
 };
+
+// The name's bytes of an entry's item, for the rare names that collate alike.
+using NameOfItem = std::string_view (*)(const void* item);
 
 // One per thread: a collator is not to be shared between threads.
 QCollator FrenchCollator();
@@ -31,7 +35,7 @@ std::uint8_t GroupOf(const Row& row);
 // Types past the cache's capacity are named row by row.
 class TypeRanks {
 public:
-    void Note(const Row& row);
+    void Note(const Row& row, std::string_view name);
     // Once every row was noted.
     void Rank();
     int Of(const Row& row) const;
@@ -40,20 +44,23 @@ private:
     std::vector<char> seen_;
     std::vector<int> ofType_;
     std::unordered_map<const Row*, int> ofRow_;
+    std::unordered_map<const Row*, std::string_view> nameOfRow_;
 };
 
-// The entry of `row`; `ranks` only for the type column.
-SortEntry EntryOf(const Row& row, const QCollatorSortKey& key, int column, const TypeRanks* ranks);
+// The entry of `row`, held by `item`; `ranks` only for the type column.
+SortEntry EntryOf(const Row& row, const QCollatorSortKey& key, const void* item, int column,
+                  const TypeRanks* ranks);
 
 // ".." first, then folders, then files whatever the direction; inside a group by the column,
 // then by name as collated, then by the name's bytes.
 class Before {
 public:
-    explicit Before(bool descending) : descending_(descending) {}
+    Before(bool descending, NameOfItem nameOf) : descending_(descending), nameOf_(nameOf) {}
     bool operator()(const SortEntry& a, const SortEntry& b) const;
 
 private:
     bool descending_;
+    NameOfItem nameOf_;
 };
 
 // Merges the sorted runs of `entries` that start at `bounds` (the last bound is the end)

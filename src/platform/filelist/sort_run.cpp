@@ -4,7 +4,6 @@
 
 #include "platform/filelist.h"
 #include "platform/filelist/worker_team.h"
-#include "platform/qt/text.h"
 
 namespace platform::filelist {
 namespace {
@@ -14,12 +13,21 @@ constexpr std::size_t kRowsPerPart = 2048;
 }  // namespace
 
 SortRun::SortRun(SortOrder order)
-    : column_(order.column), before_(order.descending), collator_(FrenchCollator()) {}
+    : column_(order.column),
+      before_(order.descending, &SortRun::NameOf),
+      collator_(FrenchCollator()) {}
 
-void SortRun::Add(Row row) {
-    rows_.push_back(std::move(row));
-    keys_.push_back(collator_.sortKey(detail::ToQt(rows_.back().name)));
-    entries_.push_back(EntryOf(rows_.back(), keys_.back(), column_, nullptr));
+void SortRun::Add(const Row& row, std::string_view name, const QString& shown) {
+    drafts_.push_back({row, name});
+    keys_.push_back(collator_.sortKey(shown));
+    entries_.push_back(
+        EntryOf(drafts_.back().row, keys_.back(), &drafts_.back(), column_, nullptr));
+}
+
+void SortRun::NoteTypes(TypeRanks& ranks) const {
+    for (const Draft& draft : drafts_) {
+        ranks.Note(draft.row, draft.name);
+    }
 }
 
 void SortRun::EndBatch() {
@@ -47,7 +55,8 @@ void SortRun::MergeLastStretches() {
 void SortRun::Finish(const TypeRanks* ranks) {
     if (column_ == kColumnType) {
         for (SortEntry& entry : entries_) {
-            entry = EntryOf(*entry.row, *entry.key, column_, ranks);
+            const auto* draft = static_cast<const Draft*>(entry.item);
+            entry = EntryOf(draft->row, *entry.key, draft, column_, ranks);
         }
         std::sort(entries_.begin(), entries_.end(), before_);
         return;
@@ -67,19 +76,22 @@ std::vector<Row> MergeRuns(std::vector<SortRun*>& runs, SortOrder order) {
     std::vector<SortEntry> entries(count);
     RunParts(static_cast<int>(runs.size()), [&](int part) {
         const auto& own = runs[static_cast<std::size_t>(part)]->Entries();
-        std::copy(own.begin(), own.end(),
-                  entries.begin() + static_cast<std::ptrdiff_t>(bounds[part]));
+        std::copy(
+            own.begin(), own.end(),
+            entries.begin() + static_cast<std::ptrdiff_t>(bounds[static_cast<std::size_t>(part)]));
     });
-    const int parts = PartsFor(count, kRowsPerPart);
-    MergeSortedRuns(entries, std::move(bounds), parts, Before(order.descending));
-    std::vector<Row> rows(count);
-    RunParts(parts, [&](int part) {
-        const Slice slice = SliceOf(count, parts, part);
-        for (std::size_t i = slice.from; i < slice.to; ++i) {
-            // The runs' own rows, handed over: nothing reads them after this.
-            rows[i] = std::move(*const_cast<Row*>(entries[i].row));
-        }
-    });
+    MergeSortedRuns(entries, std::move(bounds), PartsFor(count, kRowsPerPart),
+                    Before(order.descending, &SortRun::NameOf));
+    for (SortRun* run : runs) {
+        run->ReleaseKeys();
+    }
+    std::vector<Row> rows;
+    rows.reserve(count);
+    for (const SortEntry& entry : entries) {
+        const auto* draft = static_cast<const SortRun::Draft*>(entry.item);
+        rows.push_back(draft->row);
+        rows.back().name.assign(draft->name);
+    }
     return rows;
 }
 
