@@ -5,7 +5,8 @@
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/setup.sh"
-jobs=$(nproc)
+# At most 8 jobs: the machine running the tests may be shared.
+jobs=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 
 run_suite() {
     local dir=$1
