@@ -49,30 +49,30 @@ void ShowFileNotMoved(const std::string& name) {
     ShowWalkMessage(kErrorTitle, kFilePrefix + name + kNotMoved, platform::MessageIcon::Error);
 }
 
-// False when the entry must be reported, its cause logged already; a replacement or merge the
-// user declined, or a drop onto the item's own place, reports nothing.
-bool FileDropped(const std::string& source, const std::string& folder, const std::string& name) {
+// A replacement the user declined, or a drop onto the item's own place, reports nothing. A
+// move to another volume may fail only when the walk completes it; it reports then.
+void DropFile(const std::string& source, const std::string& folder, const std::string& name) {
     // The drive list is no folder: a target there would have no folder part.
     if (folder.empty()) {
-        return Refused(kRefusedDriveList, kLog, kMoveDroppedFile, source);
+        Refused(kRefusedDriveList, kLog, kMoveDroppedFile, source);
+        ShowFileNotMoved(name);
+        return;
     }
     const std::string target = folder + name;
     // Dropped where it already is; replacing it would only lose it.
     if (IsSameItem(source, target)) {
-        return true;
+        return;
     }
-    if (platform::PathKind(target) != platform::kPathMissing) {
-        if (!MayReplaceFile(name)) {
-            return true;
-        }
-        const int error =
-            RunLongErrorCall([&] { return platform::MovePathReplacingError(source, target); });
-        return Succeeded(error, kLog, kReplaceWithDroppedFile, source, target);
+    const bool replace = platform::PathKind(target) != platform::kPathMissing;
+    if (replace && !MayReplaceFile(name)) {
+        return;
     }
-    const int error = RunLongErrorCall([&] { return platform::MovePathError(source, target); });
-    return Succeeded(error, kLog, kMoveDroppedFile, source, target);
+    const MoveStep step{kLog, replace ? kReplaceWithDroppedFile : kMoveDroppedFile};
+    MoveFileInWalk(source, target, replace, step, [name] { ShowFileNotMoved(name); });
 }
 
+// False when the entry must be reported, its cause logged already; a merge the user declined,
+// or a drop onto the item's own place, reports nothing.
 bool FolderDropped(const std::string& source, const std::string& name, const DropWalk& walk) {
     const std::string& folder = walk.folder;
     if (name.empty() || IsDriveRoot(source, walk.driveRoots)) {
@@ -115,14 +115,13 @@ void DropEntry(const std::string& entry, const DropWalk& walk) {
         ShowFileNotMoved(LastComponent(entry));
         return;
     }
+    // The same file dropped twice, or a link to it, is found as the first move left it.
+    CompletePendingMoveOf(entry);
     const long long kind = platform::PathKind(entry);
     if (kind == platform::kPathFolder) {
         DropFolder(entry, walk);
     } else if (kind != platform::kPathMissing) {
-        const std::string name = LastComponent(entry);
-        if (!FileDropped(entry, walk.folder, name)) {
-            ShowFileNotMoved(name);
-        }
+        DropFile(entry, walk.folder, LastComponent(entry));
     }
 }
 

@@ -43,12 +43,20 @@ bool FolderMoved(const DestinationWalk& walk, const WalkItem& item, const std::s
                      item.path, target);
 }
 
-bool FileMoved(const DestinationWalk& walk, const WalkItem& item, const std::string& target) {
+void ShowFileNotMoved(const std::string& name) {
+    ShowWalkMessage(kErrorTitle, kFilePrefix + name + kFileNotMoved, platform::MessageIcon::Error);
+}
+
+void MoveFileItem(const DestinationWalk& walk, const WalkItem& item) {
+    const std::string target = walk.destination + item.name;
     if (walk.sourceFolder.empty()) {
-        return Refused(kRefusedDriveList, kLog, kMoveFile, item.path, target);
+        Refused(kRefusedDriveList, kLog, kMoveFile, item.path, target);
+        ShowFileNotMoved(item.name);
+        return;
     }
-    const int error = RunLongErrorCall([&] { return platform::MovePathError(item.path, target); });
-    return Succeeded(error, kLog, kMoveFile, item.path, target);
+    // A move to another volume may fail only when the walk completes it; it reports then.
+    MoveFileInWalk(item.path, target, false, {kLog, kMoveFile},
+                   [name = item.name] { ShowFileNotMoved(name); });
 }
 
 void MoveItem(const DestinationWalk& walk, const WalkItem& item) {
@@ -58,10 +66,7 @@ void MoveItem(const DestinationWalk& walk, const WalkItem& item) {
             ShowFolderNotMoved(item.name);
         }
     } else if (IsFileItem(item)) {
-        if (!FileMoved(walk, item, walk.destination + item.name)) {
-            ShowWalkMessage(kErrorTitle, kFilePrefix + item.name + kFileNotMoved,
-                            platform::MessageIcon::Error);
-        }
+        MoveFileItem(walk, item);
     }
 }
 

@@ -4,6 +4,8 @@
 // WTF-8; a path holding a byte sequence the system cannot take names nothing.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -58,6 +60,46 @@ bool DeleteOneFile(const std::string& path, bool clearAttributes);
 bool MovePath(const std::string& source, const std::string& target);
 // As MovePath, but an existing target file is replaced.
 bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile);
+
+// Moves of many files, for a walk over a selection: moves to another volume share one flush
+// per target volume instead of one per file. Each file is copied aside, checked and put in
+// place at once, as MovePath does; only the removal of its source waits until the copies are
+// durable, at the next Flush. A run killed before that flush leaves each such source in place
+// beside its complete copy (a power cut, beside a copy that may be incomplete): a duplicate,
+// never a loss. One batch is used by one thread at a time.
+class MoveBatch {
+public:
+    // What Move answers when the move is in place and its source waits for the flush.
+    static constexpr int kPending = -1;
+    // About what the pending removals may hold before Move flushes them first, so that a run
+    // killed on the way leaves few duplicates.
+    static constexpr int kMaxPendingFiles = 4000;
+    static constexpr long long kMaxPendingBytes = 256LL << 20;
+
+    MoveBatch();
+    // Flushes what is still pending.
+    ~MoveBatch();
+    MoveBatch(const MoveBatch&) = delete;
+    MoveBatch& operator=(const MoveBatch&) = delete;
+
+    // As MovePathError, or with `replace` as MovePathReplacingError: 0 once the move is done,
+    // the error when it failed, or kPending. A folder, and any move within one volume, is done
+    // at once. A pending move that fails at the flush (the source in use or changed since it
+    // was copied, the copy not durable) fails as MovePath would have: the source stays, the
+    // copy goes again unless it replaced a file, and `failed` hears the error, the pending
+    // moves' failures in the order of the moves, each before the next source goes.
+    int Move(const std::string& source, const std::string& target, bool replace,
+             std::function<void(int error)> failed);
+    // True when `path` (or what it links to) is a source whose removal is pending.
+    bool Holds(const std::string& path) const;
+    bool Empty() const;
+    // Makes the pending copies durable, then removes their sources in the order of the moves.
+    void Flush();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // The same services telling why they failed: 0 on success, otherwise the system's error
 // number of the first failure met: an errno value on Linux, a Windows error code on Windows.

@@ -8,21 +8,41 @@
 #include "platform/files/posix/posix_util.h"
 
 namespace platform {
-namespace {
+namespace posix {
 
-using fault_injection::Fault;
-using fault_injection::PlannedError;
-
-int RenameError(const std::string& from, const struct stat& st, const std::string& to,
-                bool replace) {
-    if (const int planned = PlannedError(Fault::CrossDevice, st)) {
+int RenameForMove(const std::string& from, const struct stat& st, const std::string& to,
+                  bool replace) {
+    using fault_injection::Fault;
+    if (const int planned = fault_injection::PlannedError(Fault::CrossDevice, st)) {
         return planned;
     }
     if (!replace) {
-        return posix::RenameNoReplace(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str());
+        return RenameNoReplace(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str());
     }
     return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
+
+int ReplaceRefusal(const struct stat& source, const std::string& to) {
+    struct stat target;
+    if (lstat(to.c_str(), &target) != 0) {
+        return 0;
+    }
+    // rename() would take the same file as done and leave both names in place.
+    if (S_ISDIR(target.st_mode)) {
+        return EISDIR;
+    }
+    if (SameFile(source, target)) {
+        return EINVAL;
+    }
+    if (S_ISREG(target.st_mode) && IsReadOnly(target)) {
+        return EACCES;
+    }
+    return 0;
+}
+
+}  // namespace posix
+
+namespace {
 
 int Move(const std::string& source, const std::string& target, bool replace) {
     const std::string from = posix::NativePath(source);
@@ -34,7 +54,7 @@ int Move(const std::string& source, const std::string& target, bool replace) {
     if (lstat(from.c_str(), &st) != 0) {
         return errno;
     }
-    const int error = RenameError(from, st, to, replace);
+    const int error = posix::RenameForMove(from, st, to, replace);
     return error == EXDEV ? posix::MoveAcrossVolumes(from, st, to, replace) : error;
 }
 
@@ -48,7 +68,6 @@ int MovePathReplacingError(const std::string& sourceFile, const std::string& tar
     const std::string from = posix::NativePath(sourceFile);
     const std::string to = posix::NativePath(targetFile);
     struct stat source;
-    struct stat target;
     if (from.empty()) {
         return ENOENT;
     }
@@ -59,17 +78,8 @@ int MovePathReplacingError(const std::string& sourceFile, const std::string& tar
     if (S_ISDIR(source.st_mode)) {
         return MovePathError(sourceFile, targetFile);
     }
-    if (lstat(to.c_str(), &target) == 0) {
-        // rename() would take the same file as done and leave both names in place.
-        if (S_ISDIR(target.st_mode)) {
-            return EISDIR;
-        }
-        if (posix::SameFile(source, target)) {
-            return EINVAL;
-        }
-        if (S_ISREG(target.st_mode) && posix::IsReadOnly(target)) {
-            return EACCES;
-        }
+    if (const int refused = posix::ReplaceRefusal(source, to)) {
+        return refused;
     }
     return Move(sourceFile, targetFile, true);
 }

@@ -31,27 +31,21 @@ int RemoveSource(int dir, const char* name, const Fingerprint& copied) {
     return unlinkat(dir, name, 0) == 0 ? 0 : errno;
 }
 
+bool StillOurCopy(int targetDir, const char* targetName, const PlacedCopy& placed) {
+    struct stat st;
+    return fstatat(targetDir, targetName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+           st.st_dev == placed.device && st.st_ino == placed.inode;
+}
+
 int MoveFileOrLink(int sourceDir, const char* sourceName, const struct stat& sourceSt,
                    int targetDir, const char* targetName, bool replace) {
-    const unsigned options =
-        kCopyVerify | kCopyDurable | (replace ? 0u : unsigned{kCopyNeverReplace});
-    Fingerprint copied;
-    int error = S_ISLNK(sourceSt.st_mode)
-                    ? CopyLinkAt(sourceDir, sourceName, targetDir, targetName, options, &copied)
-                    : CopyFileAt(sourceDir, sourceName, targetDir, targetName, options, &copied);
-    if (error != 0) {
+    PlacedCopy placed;
+    if (const int error = PlaceCopy(sourceDir, sourceName, sourceSt, targetDir, targetName, replace,
+                                    true, placed)) {
         return error;
     }
-    error = fsync(targetDir) == 0 ? RemoveSource(sourceDir, sourceName, copied) : errno;
-    if (error == 0) {
-        return 0;
-    }
-    // The source stays, so the copy goes; a replaced target cannot come back, but then the
-    // user had agreed to lose it and its new content is still at the source.
-    if (!replace) {
-        unlinkat(targetDir, targetName, 0);
-    }
-    return error;
+    const int durableError = fsync(targetDir) == 0 ? 0 : errno;
+    return FinishMove(sourceDir, sourceName, targetDir, targetName, placed, durableError);
 }
 
 // The tree is built under a temporary name beside the target and renamed into place whole,
@@ -105,6 +99,46 @@ int MoveFolder(const std::string& source, const struct stat& sourceSt, int targe
 }
 
 }  // namespace
+
+int PlaceCopy(int sourceDir, const char* sourceName, const struct stat& sourceSt, int targetDir,
+              const char* targetName, bool replace, bool durable, PlacedCopy& placed) {
+    const unsigned options = kCopyVerify | (durable ? unsigned{kCopyDurable} : 0u) |
+                             (replace ? 0u : unsigned{kCopyNeverReplace});
+    const int error =
+        S_ISLNK(sourceSt.st_mode)
+            ? CopyLinkAt(sourceDir, sourceName, targetDir, targetName, options, &placed.source)
+            : CopyFileAt(sourceDir, sourceName, targetDir, targetName, options, &placed.source);
+    if (error != 0) {
+        return error;
+    }
+    struct stat copy;
+    if (fstatat(targetDir, targetName, &copy, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;  // taken away at once: nothing of ours is left to remove
+    }
+    placed.device = copy.st_dev;
+    placed.inode = copy.st_ino;
+    placed.replaced = replace;
+    return 0;
+}
+
+int FinishMove(int sourceDir, const char* sourceName, int targetDir, const char* targetName,
+               const PlacedCopy& placed, int durableError) {
+    const bool ours = StillOurCopy(targetDir, targetName, placed);
+    // A copy that someone took away or replaced meanwhile holds the source no more.
+    int error = durableError != 0 ? durableError : ours ? 0 : EBUSY;
+    if (error == 0) {
+        error = RemoveSource(sourceDir, sourceName, placed.source);
+    }
+    if (error == 0) {
+        return 0;
+    }
+    // The source stays, so the copy goes; a replaced target cannot come back, but then the
+    // user had agreed to lose it and its new content is still at the source.
+    if (!placed.replaced && ours) {
+        unlinkat(targetDir, targetName, 0);
+    }
+    return error;
+}
 
 int MoveAcrossVolumes(const std::string& source, const struct stat& sourceSt,
                       const std::string& target, bool replace) {
