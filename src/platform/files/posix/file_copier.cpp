@@ -22,10 +22,14 @@ bool SameTime(const struct timespec& a, const struct timespec& b) {
 // What may stand at the target's place: nothing, or a file we are allowed to replace.
 int CheckReplaceable(int targetDir, const char* targetName, const struct stat& source,
                      unsigned options) {
+    // What a link at the target's place points to counts, or the link itself when dangling.
     struct stat target;
-    if (fstatat(targetDir, targetName, &target, 0) != 0 &&
-        fstatat(targetDir, targetName, &target, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (fstatat(targetDir, targetName, &target, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? 0 : errno;
+    }
+    struct stat linked;
+    if (S_ISLNK(target.st_mode) && fstatat(targetDir, targetName, &linked, 0) == 0) {
+        target = linked;
     }
     if (S_ISDIR(target.st_mode)) {
         return EISDIR;

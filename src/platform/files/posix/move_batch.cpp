@@ -18,6 +18,30 @@ namespace platform {
 
 using posix::Fd;
 
+namespace {
+
+// The folder of the last item, kept open for the next one, which mostly lies in the same
+// folder: a walk moves the files of one folder into another. What a cached folder may have
+// become meanwhile is caught by the checks on the items themselves (the fingerprint of the
+// source, the identity of the copy).
+class FolderCache {
+public:
+    // The open folder `path`, or -1 with errno set.
+    int Open(const std::string& path) {
+        if (!fd_.Valid() || path != path_) {
+            fd_.Reset(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+            path_ = fd_.Valid() ? path : std::string();
+        }
+        return fd_.Get();
+    }
+
+private:
+    std::string path_;
+    Fd fd_;
+};
+
+}  // namespace
+
 struct MoveBatch::State {
     struct Pending {
         std::string source;  // native paths
@@ -36,8 +60,10 @@ struct MoveBatch::State {
 
     std::vector<Pending> pending;
     std::vector<Volume> volumes;
-    std::set<std::pair<dev_t, ino_t>> sources;
+    std::set<std::pair<dev_t, ino_t>> heldSources;
     long long bytes = 0;
+    FolderCache sourceFolder;
+    FolderCache targetFolder;
 
     bool Full() const {
         return pending.size() >= static_cast<std::size_t>(kMaxPendingFiles) ||
@@ -56,27 +82,25 @@ struct MoveBatch::State {
 
     int MoveAcross(const std::string& from, const struct stat& st, const std::string& to,
                    bool replace, std::function<void(int)>& failed) {
-        constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-        const Fd sourceDir(open(posix::ParentOf(from).c_str(), kFolderFlags));
-        const Fd targetDir(open(posix::ParentOf(to).c_str(), kFolderFlags));
+        const int sourceDir = sourceFolder.Open(posix::ParentOf(from));
+        const int targetDir = sourceDir < 0 ? -1 : targetFolder.Open(posix::ParentOf(to));
         struct stat folder;
-        if (!sourceDir.Valid() || !targetDir.Valid() || fstat(targetDir.Get(), &folder) != 0) {
+        if (targetDir < 0 || fstat(targetDir, &folder) != 0) {
             return errno;
         }
-        const std::size_t volume = VolumeOf(targetDir.Get(), folder.st_dev);
+        const std::size_t volume = VolumeOf(targetDir, folder.st_dev);
         if (!volumes[volume].folder.Valid()) {
             return errno;
         }
         posix::PlacedCopy placed;
         const std::string sourceName = posix::NameOf(from);
         const std::string targetName = posix::NameOf(to);
-        if (const int error =
-                posix::PlaceCopy(sourceDir.Get(), sourceName.c_str(), st, targetDir.Get(),
-                                 targetName.c_str(), replace, false, placed)) {
+        if (const int error = posix::PlaceCopy(sourceDir, sourceName.c_str(), st, targetDir,
+                                               targetName.c_str(), replace, false, placed)) {
             return error;
         }
         volumes[volume].written = true;
-        sources.insert({placed.source.device, placed.source.inode});
+        heldSources.insert({placed.source.device, placed.source.inode});
         bytes += S_ISREG(st.st_mode) ? st.st_size : 0;
         pending.push_back({from, to, placed, volume, std::move(failed)});
         return kPending;
@@ -102,27 +126,30 @@ struct MoveBatch::State {
         // Taken out first: a report made below may flush again, and finds nothing left.
         std::vector<Pending> moves = std::move(pending);
         pending.clear();
-        sources.clear();
+        heldSources.clear();
         bytes = 0;
         const std::vector<int> durable = MakeDurable();
+        FolderCache sourceFolders;
+        FolderCache targetFolders;
         for (Pending& move : moves) {
-            if (const int error = Finish(move, durable[move.volume]); error != 0 && move.failed) {
+            const int error = Finish(move, durable[move.volume], sourceFolders, targetFolders);
+            if (error != 0 && move.failed) {
                 move.failed(error);
             }
         }
     }
 
-    static int Finish(const Pending& move, int durableError) {
-        constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-        const Fd sourceDir(open(posix::ParentOf(move.source).c_str(), kFolderFlags));
-        const int sourceError = sourceDir.Valid() ? 0 : errno;
-        const Fd targetDir(open(posix::ParentOf(move.target).c_str(), kFolderFlags));
-        if (!targetDir.Valid()) {
+    static int Finish(const Pending& move, int durableError, FolderCache& sources,
+                      FolderCache& targets) {
+        const int sourceDir = sources.Open(posix::ParentOf(move.source));
+        const int sourceError = sourceDir >= 0 ? 0 : errno;
+        const int targetDir = targets.Open(posix::ParentOf(move.target));
+        if (targetDir < 0) {
             // The copy cannot be reached to take it back: it stays beside its source.
             return errno;
         }
-        return posix::FinishMove(sourceDir.Get(), posix::NameOf(move.source).c_str(),
-                                 targetDir.Get(), posix::NameOf(move.target).c_str(), move.placed,
+        return posix::FinishMove(sourceDir, posix::NameOf(move.source).c_str(), targetDir,
+                                 posix::NameOf(move.target).c_str(), move.placed,
                                  durableError != 0 ? durableError : sourceError);
     }
 };
@@ -163,13 +190,13 @@ int MoveBatch::Move(const std::string& source, const std::string& target, bool r
 }
 
 bool MoveBatch::Holds(const std::string& path) const {
-    if (state_->sources.empty()) {
+    if (state_->heldSources.empty()) {
         return false;
     }
     const std::string native = posix::NativePath(path);
     struct stat st;
     const auto held = [&](const struct stat& item) {
-        return state_->sources.count({item.st_dev, item.st_ino}) > 0;
+        return state_->heldSources.count({item.st_dev, item.st_ino}) > 0;
     };
     return (lstat(native.c_str(), &st) == 0 && held(st)) ||
            (stat(native.c_str(), &st) == 0 && held(st));
