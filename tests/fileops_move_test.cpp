@@ -254,6 +254,28 @@ TEST(MoveSelection, FaultCasesLoseNothing) {
          target,
          {platform::kAnswerYes},
          {FolderExists("dossier"), FolderNotMoved("dossier"), kDone}},
+        // On another volume the source's removal waits for the walk's flush; failing then, the
+        // move leaves no copy behind.
+        {"a source on another volume that resists",
+         [](Scene& s) {
+             const std::string file = s.tree.CreateFile("source/a.txt", "a");
+             FailNext(Fault::CrossDevice, file, 1, EXDEV);
+             FailNext(Fault::Remove, file, 1, EBUSY);
+         },
+         {"a.txt"},
+         target,
+         {},
+         {FileNotMoved("a.txt"), kDone}},
+        {"a copy to another volume that fails",
+         [](Scene& s) {
+             const std::string file = s.tree.CreateFile("source/a.txt", std::string(1 << 20, 'a'));
+             FailNext(Fault::CrossDevice, file, 1, EXDEV);
+             FailNext(Fault::Read, file, 1, EIO);
+         },
+         {"a.txt"},
+         target,
+         {},
+         {FileNotMoved("a.txt"), kDone}},
         {"destination without its parent",
          [](Scene& s) {
              s.tree.CreateFile("source/dossier/x.txt", "x");
@@ -359,6 +381,25 @@ TEST(DropMove, MovesWhatWasDroppedSkipsMissingEntriesAndClearsTheStatus) {
     EXPECT_EQ(vireo::LastDestinationFolder, "/ailleurs/");
 }
 
+// The second entry finds the file gone, as it would after a move within one volume, although
+// across volumes its source's removal was still pending.
+TEST(DropMove, AFileDroppedTwiceIsMovedOnceWithoutAQuestion) {
+    for (const bool across : {false, true}) {
+        SCOPED_TRACE(across ? "across volumes" : "within one volume");
+        Scene s;
+        const std::string file = s.tree.CreateFile("source/a.txt", "a");
+        if (across) {
+            FailNext(Fault::CrossDevice, file, 1, EXDEV);
+        }
+
+        Drop(ids::kRightList, {file, file});
+
+        EXPECT_TRUE(s.dialogs.Requests().empty());
+        EXPECT_EQ(s.tree.Read("cible/a.txt"), "a");
+        EXPECT_FALSE(s.tree.Exists("source/a.txt"));
+    }
+}
+
 TEST(DropMove, AsksBeforeReplacingAFileYesReplacesNoKeepsBoth) {
     Scene s;
     const std::string first = s.tree.CreateFile("source/a.txt", "nouveau a");
@@ -460,6 +501,16 @@ TEST(DropMove, FaultCasesLoseNothing) {
          {"source/dossier"},
          {platform::kAnswerYes},
          {FolderExists("dossier"), FolderNotMoved("dossier")}},
+        {"a dropped file on another volume that resists",
+         [&](Scene& s) {
+             fileAndFolder(s);
+             FailNext(Fault::CrossDevice, s.tree.Path("source/a.txt"), 1, EXDEV);
+             FailNext(Fault::Remove, s.tree.Path("source/a.txt"), 1, EBUSY);
+         },
+         ids::kRightList,
+         {"source/a.txt"},
+         {},
+         {DroppedFileNotMoved("a.txt")}},
         {"receiving folder gone",
          [&](Scene& s) {
              fileAndFolder(s);

@@ -29,6 +29,7 @@ namespace {
 
 using fileops_test::Msg;
 using fileops_test::Scene;
+using fileops_test::Snapshot;
 using platform::fault_injection::FailNext;
 using platform::fault_injection::Fault;
 
@@ -83,7 +84,15 @@ struct WalkCase {
     Done done;           // true once the walk has dealt with the item
     std::function<std::string(const std::string& item)> message;
     std::string last;  // the message after the walk, "" when none
+    // Done to every item before the walk, when not null.
+    std::function<void(Scene&, const std::string& item)> each = nullptr;
 };
+
+// Every item as if the target lay on another volume: the moves copy, and their sources wait
+// for the walk's flush.
+void OnAnotherVolume(Scene& s, const std::string& item) {
+    FailNext(Fault::CrossDevice, s.tree.Path("source/" + item), 1, EXDEV);
+}
 
 bool Copied(Scene& s, const std::string& name) {
     return s.tree.Exists("cible/" + name);
@@ -107,6 +116,25 @@ std::vector<WalkCase> Cases() {
          vireo::MoveSelection, true, Gone,
          [](const std::string& n) { return InUse("Le Fichier ", n, "déplacé"); },
          "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé"},
+        // The failure comes at the flush, at the latest at the walk's end, and is still
+        // shown in walk order, each message before the next source goes.
+        {"move across volumes, a source that resists",
+         [](Scene& s, const std::string& item) {
+             FailNext(Fault::Remove, s.tree.Path("source/" + item), 1, EBUSY);
+         },
+         vireo::MoveSelection, true, Gone,
+         [](const std::string& n) { return InUse("Le Fichier ", n, "déplacé"); },
+         "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé",
+         OnAnotherVolume},
+        // Each message comes only once the moves before it are complete.
+        {"move across volumes, a copy that fails",
+         [](Scene& s, const std::string& item) {
+             FailNext(Fault::Open, s.tree.Path("source/" + item), 1, EACCES);
+         },
+         vireo::MoveSelection, true, Gone,
+         [](const std::string& n) { return InUse("Le Fichier ", n, "déplacé"); },
+         "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé",
+         OnAnotherVolume},
         {"delete",
          [](Scene& s, const std::string& item) {
              FailNext(Fault::Remove, s.tree.Path("source/" + item), 1, EBUSY);
@@ -137,9 +165,15 @@ TEST(Walks, FailuresInTheMiddleComeInWalkOrderWhileTheWalkWaits) {
         std::vector<WalkMoment> moments;
         NoteMoments(s, c.done, moments);
 
+        for (const std::string& name : kNames) {
+            if (c.each) {
+                c.each(s, name);
+            }
+        }
         for (const std::string& name : kFailing) {
             c.fail(s, name);
         }
+        const Snapshot before = s.All();
         if (c.choosesTarget) {
             s.dialogs.AnswerText(s.target);
         } else {
@@ -177,6 +211,11 @@ TEST(Walks, FailuresInTheMiddleComeInWalkOrderWhileTheWalkWaits) {
         for (const std::string& name : kNames) {
             const bool fails = std::find(kFailing.begin(), kFailing.end(), name) != kFailing.end();
             EXPECT_EQ(c.done(s, name), !fails) << name;
+            if (c.each && fails) {
+                // A failed move leaves its source as it was and no copy of it.
+                EXPECT_EQ(s.All().at("source/" + name), before.at("source/" + name)) << name;
+                EXPECT_FALSE(s.tree.Exists("cible/" + name)) << name;
+            }
         }
         if (!c.last.empty()) {
             EXPECT_TRUE(moments.back().onUiThread);
@@ -188,47 +227,54 @@ TEST(Walks, FailuresInTheMiddleComeInWalkOrderWhileTheWalkWaits) {
     }
 }
 
+// Across volumes each question also comes only once the moves before it are complete.
 TEST(Walks, ADropAsksItsQuestionsInOrderBeforeMovingOn) {
-    Scene s;
-    std::vector<std::string> dropped;
-    for (const std::string& name : kNames) {
-        dropped.push_back(s.tree.CreateFile("source/" + name, "déposé"));
-    }
-    for (const std::string& name : kFailing) {
-        s.tree.CreateFile("cible/" + name, "déjà là");
-    }
-    std::vector<WalkMoment> moments;
-    NoteMoments(s, Gone, moments);
-    platform::Event drop;
-    drop.kind = platform::EventKind::FilesDropped;
-    drop.window = ids::kMainWindow;
-    drop.source = ids::kRightList;
-    drop.droppedFiles = dropped;
-    platform::DiscardPendingEvents();
-    platform::PostEvent(drop);
-    ASSERT_EQ(platform::WaitForEventFor(5000), platform::EventKind::FilesDropped);
-    s.dialogs.AnswerNo();
-    s.dialogs.AnswerYes();
+    for (const bool across : {false, true}) {
+        SCOPED_TRACE(across ? "across volumes" : "within one volume");
+        Scene s;
+        std::vector<std::string> dropped;
+        for (const std::string& name : kNames) {
+            dropped.push_back(s.tree.CreateFile("source/" + name, "déposé"));
+            if (across) {
+                OnAnotherVolume(s, name);
+            }
+        }
+        for (const std::string& name : kFailing) {
+            s.tree.CreateFile("cible/" + name, "déjà là");
+        }
+        std::vector<WalkMoment> moments;
+        NoteMoments(s, Gone, moments);
+        platform::Event drop;
+        drop.kind = platform::EventKind::FilesDropped;
+        drop.window = ids::kMainWindow;
+        drop.source = ids::kRightList;
+        drop.droppedFiles = dropped;
+        platform::DiscardPendingEvents();
+        platform::PostEvent(drop);
+        ASSERT_EQ(platform::WaitForEventFor(5000), platform::EventKind::FilesDropped);
+        s.dialogs.AnswerNo();
+        s.dialogs.AnswerYes();
 
-    vireo::DropMove(vireo::kRightPanel);
+        vireo::DropMove(vireo::kRightPanel);
 
-    const auto exists = [](const std::string& name) {
-        return Msg("FICHIER EXISTANT",
-                   "Le fichier " + name + " existe déjà, voulez-vous le remplacer ?");
-    };
-    EXPECT_EQ(s.Messages(), (std::vector<std::string>{exists("b.txt"), exists("e.txt")}));
-    ASSERT_EQ(moments.size(), 2u);
-    EXPECT_EQ(moments[0].done, (std::vector<bool>{true, false, false, false, false, false}));
-    EXPECT_EQ(moments[1].done, (std::vector<bool>{true, false, true, true, false, false}));
-    for (const WalkMoment& moment : moments) {
-        EXPECT_TRUE(moment.onUiThread);
-        EXPECT_TRUE(moment.progressShown);
+        const auto exists = [](const std::string& name) {
+            return Msg("FICHIER EXISTANT",
+                       "Le fichier " + name + " existe déjà, voulez-vous le remplacer ?");
+        };
+        EXPECT_EQ(s.Messages(), (std::vector<std::string>{exists("b.txt"), exists("e.txt")}));
+        ASSERT_EQ(moments.size(), 2u);
+        EXPECT_EQ(moments[0].done, (std::vector<bool>{true, false, false, false, false, false}));
+        EXPECT_EQ(moments[1].done, (std::vector<bool>{true, false, true, true, false, false}));
+        for (const WalkMoment& moment : moments) {
+            EXPECT_TRUE(moment.onUiThread);
+            EXPECT_TRUE(moment.progressShown);
+        }
+        // No keeps the file in the target, Yes replaces it.
+        EXPECT_EQ(s.tree.Read("cible/b.txt"), "déjà là");
+        EXPECT_EQ(s.tree.Read("cible/e.txt"), "déposé");
+        EXPECT_TRUE(s.tree.Exists("source/b.txt"));
+        EXPECT_FALSE(s.tree.Exists("source/f.txt"));
     }
-    // No keeps the file in the target, Yes replaces it.
-    EXPECT_EQ(s.tree.Read("cible/b.txt"), "déjà là");
-    EXPECT_EQ(s.tree.Read("cible/e.txt"), "déposé");
-    EXPECT_TRUE(s.tree.Exists("source/b.txt"));
-    EXPECT_FALSE(s.tree.Exists("source/f.txt"));
 }
 
 TEST(RunWalk, LongCallsStayOnTheWalksWorkerAndMessagesGoToTheUiThread) {

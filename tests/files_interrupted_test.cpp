@@ -79,6 +79,24 @@ std::string Differences(const Snapshot& expected, const Snapshot& actual) {
 
 #define EXPECT_SAME(expected, actual) EXPECT_EQ(Differences(expected, actual), "")
 
+// The files of Source() that a walk moves one by one into dst/, as if to another volume: the
+// kill strikes in the middle of stop.bin, with the moves before it waiting for their flush.
+const std::vector<std::string> kBatchFiles = {"a.txt", "sub/f0.txt", "sub/f1.txt", "sub/stop.bin",
+                                              "sub/deep/d.txt"};
+
+bool MoveInBatch(TempTree& t) {
+    platform::MoveBatch batch;
+    bool ok = true;
+    for (const std::string& name : kBatchFiles) {
+        FailNext(Fault::CrossDevice, t.Path("src/" + name), 1, EXDEV);
+        const std::string target = t.Path("dst/" + name.substr(name.rfind('/') + 1));
+        ok = batch.Move(t.Path("src/" + name), target, false, [&](int) { ok = false; }) ==
+                 platform::MoveBatch::kPending &&
+             ok;
+    }
+    return ok;
+}
+
 struct KillCase {
     const char* name;
     std::function<void(TempTree&)> arrange;
@@ -170,6 +188,24 @@ const KillCase kKillCases[] = {
          EXPECT_FALSE(after.count("dst/src"));
      },
      "dst/\\.kv-move-[0-9a-f]{16}", [](TempTree& t) { return MoveByCopy(t, "dst/src/"); }},
+    // Killed before the flush: every source is still there, beside a complete copy of each
+    // file moved before the kill. A duplicate, never a loss.
+    {"FilesMovedInABatch",
+     [](TempTree& t) {
+         Source(t);
+         SignalAtStop(t, SIGKILL);
+     },
+     MoveInBatch,
+     [](const Snapshot& before, const Snapshot& after) {
+         EXPECT_SAME(Without(before, "dst"), Without(after, "dst"));
+         Snapshot copies = before;
+         for (const std::string name : {"a.txt", "f0.txt", "f1.txt"}) {
+             const std::string from = name == "a.txt" ? "src/a.txt" : "src/sub/" + name;
+             copies["dst/" + name] = before.at(from);
+         }
+         EXPECT_SAME(copies, after);
+     },
+     "", nullptr},
     {"FolderMovedByCopyIntoAnExistingFolder",
      [](TempTree& t) {
          Source(t);
