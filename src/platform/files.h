@@ -66,7 +66,8 @@ bool MovePathReplacing(const std::string& sourceFile, const std::string& targetF
 // place at once, as MovePath does; only the removal of its source waits until the copies are
 // durable, at the next Flush. A run killed before that flush leaves each such source in place
 // beside its complete copy (a power cut, beside a copy that may be incomplete): a duplicate,
-// never a loss. One batch is used by one thread at a time.
+// never a loss. One batch is used by one thread at a time. On Windows every move is done at
+// once, each copy flushed on its own as MovePath does.
 class MoveBatch {
 public:
     // What Move answers when the move is in place and its source waits for the flush.
