@@ -8,6 +8,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/win32/accessibility.h"
 #include "platform/win32/control_state.h"
 #include "platform/win32/layer.h"
 #include "platform/win32/registry.h"
@@ -146,6 +147,8 @@ bool CreateStatusBar(int statusBar, int window) {
     SendMessageW(bar, SB_SETMINHEIGHT, kStatusBarHeight, 0);
     // Over the controls, as everything made later.
     SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // Readers find the fields' texts as the bar's own parts.
+    win32::SetAccessibleName(bar, "Barre d'état");
     Bars()[statusBar] = StatusBar{bar, owner, {}};
     win32::ControlState& state = win32::EnsureState(bar);
     state.followWindowSize = [statusBar](int width, int height) {
