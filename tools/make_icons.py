@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Renders the program's pictures from art/icons/*.svg into resources/pictures/, and the
-program's desktop icon from art/app/ into resources/desktop/icons/.
+program's desktop icon from art/app/ into resources/desktop/icons/ and, for the Windows
+program's file icon, resources/win32/korvel-vireo.ico.
 
 Needs python3 (standard library only) and rsvg-convert. Every output is rebuilt from the SVG
 sources, so running the script twice gives byte-identical files. The outputs are committed, so
@@ -58,6 +59,11 @@ DESKTOP_ICON = os.path.join(ROOT, "art", "app", "korvel-vireo.svg")
 DESKTOP_SMALL_ICON = os.path.join(ART, ICONS[1][0])
 DESKTOP_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 DESKTOP_SMALL_UP_TO = 24
+# The Windows program's own icon: the desktop icon's sizes that Windows shows, 32-bit with the
+# mask, and the largest as PNG, as Windows' own icon files hold it.
+WINDOWS_ICON = os.path.join(ROOT, "resources", "win32", "korvel-vireo.ico")
+WINDOWS_BITMAP_SIZES = [16, 24, 32, 48]
+WINDOWS_PNG_SIZE = 256
 
 
 def render_svg(svg_path, width, height):
@@ -220,6 +226,22 @@ def make_desktop_icons():
         print(f"{os.path.relpath(path, ROOT)}")
 
 
+def make_windows_icon():
+    entries = []
+    for size in WINDOWS_BITMAP_SIZES + [WINDOWS_PNG_SIZE]:
+        with open(os.path.join(DESKTOP_OUT, f"{size}.png"), "rb") as f:
+            png = f.read()
+        if size == WINDOWS_PNG_SIZE:
+            entries.append((size, size, 32, png))
+        else:
+            _, _, rows = read_png(png)
+            entries.append((size, size, 32, bitmap_entry(size, size, rows, 32)))
+    os.makedirs(os.path.dirname(WINDOWS_ICON), exist_ok=True)
+    with open(WINDOWS_ICON, "wb") as f:
+        f.write(ico_file(entries))
+    print(f"{os.path.relpath(WINDOWS_ICON, ROOT)}")
+
+
 def output_name(number):
     return f"image-{number:02d}.png" if number == LOGO[0] else f"image-{number:02d}.ico"
 
@@ -325,6 +347,7 @@ def main():
     for number in sorted(pictures):
         write(number, pictures[number])
     make_desktop_icons()
+    make_windows_icon()
     if args.sheet:
         make_sheet(pictures)
 

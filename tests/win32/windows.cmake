@@ -32,3 +32,20 @@ add_executable(program_logic_win32_test win32/program_logic_win32_test.cpp
 target_include_directories(program_logic_win32_test PRIVATE ${CMAKE_BINARY_DIR}/generated)
 target_link_libraries(program_logic_win32_test PRIVATE kv_win_test_support)
 add_test(NAME program_logic_win32_test COMMAND program_logic_win32_test)
+
+# The Win32 toolkit layer's own tests: its windows and controls read back through the system's
+# calls, on the display the runner gives them (each skips without one).
+add_library(kv_win_toolkit_test_support STATIC win32/support/toolkit_main.cpp
+    win32/support/win_toolkit.cpp win32/support/win_toolkit.h)
+target_include_directories(kv_win_toolkit_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_link_libraries(kv_win_toolkit_test_support PUBLIC kv_platform_core GTest::gtest)
+
+# kv_add_win_toolkit_test(<name>): tests/win32/<name>.cpp becomes test executable <name>.
+function(kv_add_win_toolkit_test name)
+    add_executable(${name} win32/${name}.cpp)
+    target_link_libraries(${name} PRIVATE kv_win_toolkit_test_support ${ARGN})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+kv_add_win_toolkit_test(toolkit_windows_win32_test)

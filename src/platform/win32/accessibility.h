@@ -1,0 +1,19 @@
+// Inside the Win32 toolkit layer: what screen readers are told about windows and controls, as
+// annotations of the system's own accessible objects (no accessible objects of the layer's).
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace platform::win32 {
+
+void SetAccessibleName(HWND window, const std::string& name);
+void SetAccessibleDescription(HWND window, const std::string& description);
+// One of the system's ROLE_SYSTEM_* values.
+void SetAccessibleRole(HWND window, long role);
+
+// Ends the annotation service before the apartment ends (EndToolkit).
+void ReleaseAccessibility();
+
+}  // namespace platform::win32

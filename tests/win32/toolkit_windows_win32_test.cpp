@@ -1,0 +1,287 @@
+// Windows by number, the program queue and its waits, and the long call that keeps windows
+// alive, read back through the system's own calls.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include "platform/controls.h"
+#include "platform/events.h"
+#include "platform/toolkit.h"
+#include "platform/win32/layer.h"
+#include "platform/windows.h"
+#include "win32/support/win_toolkit.h"
+
+namespace {
+
+using platform::EventKind;
+using win_toolkit::ClientAreaOf;
+using win_toolkit::TextOf;
+
+constexpr int kWindow = 0;
+constexpr unsigned kMainFrame = platform::kWindowSystemMenu | platform::kWindowMinimizeBox |
+                                platform::kWindowMaximizeBox | platform::kWindowSizeable |
+                                platform::kWindowCentered;
+
+class Windows : public testing::Test {
+protected:
+    void SetUp() override { platform::DiscardPendingEvents(); }
+    void TearDown() override {
+        platform::CloseWindowById(kWindow);
+        platform::DiscardPendingEvents();
+    }
+};
+
+TEST_F(Windows, OpenShowsTheTitleAndExactlyTheClientSizeAskedFor) {
+    ASSERT_EQ(
+        platform::OpenWindow(kWindow, 1014, 620, "Korvel Vireo - Profil chargé : été", kMainFrame),
+        kWindow);
+    HWND window = platform::win32::WindowHandle(kWindow);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(platform::win32::WindowNumberOf(window), kWindow);
+    EXPECT_EQ(TextOf(window), L"Korvel Vireo - Profil chargé : été");
+    EXPECT_EQ(platform::WindowTitle(kWindow), "Korvel Vireo - Profil chargé : été");
+    const RECT client = ClientAreaOf(window);
+    EXPECT_EQ(client.right, 1014);
+    EXPECT_EQ(client.bottom, 620);
+    EXPECT_TRUE(IsWindowVisible(window));
+    const LONG style = GetWindowLongW(window, GWL_STYLE);
+    EXPECT_NE(style & WS_THICKFRAME, 0);
+    EXPECT_NE(style & WS_MAXIMIZEBOX, 0);
+    EXPECT_NE(style & WS_SYSMENU, 0);
+}
+
+TEST_F(Windows, TheFramesOfTheProgramsWindows) {
+    struct Case {
+        const char* name;
+        unsigned flags;
+        bool systemMenu, sizeable, toolWindow, minimizeBox;
+    };
+    const Case cases[] = {
+        {"main", kMainFrame, true, true, false, true},
+        {"progress", platform::kWindowSystemMenu | platform::kWindowCentered, true, false, false,
+         false},
+        {"about", platform::kWindowToolWindow | platform::kWindowCentered, false, false, true,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(platform::OpenWindow(kWindow, 360, 150, "Please wait...", c.flags), kWindow);
+        HWND window = platform::win32::WindowHandle(kWindow);
+        const LONG style = GetWindowLongW(window, GWL_STYLE);
+        const LONG extended = GetWindowLongW(window, GWL_EXSTYLE);
+        EXPECT_EQ((style & WS_SYSMENU) != 0, c.systemMenu);
+        EXPECT_EQ((style & WS_THICKFRAME) != 0, c.sizeable);
+        EXPECT_EQ((style & WS_MINIMIZEBOX) != 0, c.minimizeBox);
+        EXPECT_EQ((extended & WS_EX_TOOLWINDOW) != 0, c.toolWindow);
+        EXPECT_EQ(GetWindow(window, GW_OWNER), nullptr);
+        const RECT client = ClientAreaOf(window);
+        EXPECT_EQ(client.right, 360);
+        EXPECT_EQ(client.bottom, 150);
+        platform::CloseWindowById(kWindow);
+    }
+}
+
+TEST_F(Windows, ACenteredWindowSitsInTheMiddleOfTheWorkArea) {
+    ASSERT_EQ(platform::OpenWindow(kWindow, 600, 300, "A propos de Korvel Vireo",
+                                   platform::kWindowToolWindow | platform::kWindowCentered),
+              kWindow);
+    RECT frame{};
+    GetWindowRect(platform::win32::WindowHandle(kWindow), &frame);
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    EXPECT_LE(std::abs((frame.left + frame.right) / 2 - (area.left + area.right) / 2), 1);
+    EXPECT_LE(std::abs((frame.top + frame.bottom) / 2 - (area.top + area.bottom) / 2), 1);
+}
+
+TEST_F(Windows, TheCloseBoxQueuesACloseRequestAndClosesNothing) {
+    ASSERT_EQ(platform::OpenWindow(kWindow, 300, 200, "Fermer ?", kMainFrame), kWindow);
+    HWND window = platform::win32::WindowHandle(kWindow);
+    SendMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_TRUE(IsWindow(window));
+    ASSERT_EQ(platform::WaitForEventFor(2000), EventKind::CloseRequest);
+    EXPECT_EQ(platform::EventWindow(), kWindow);
+
+    platform::SetWindowIgnoresCloseRequests(kWindow, true);
+    SendMessageW(window, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(IsWindow(window));
+    EXPECT_FALSE(platform::HasPendingEvents());
+}
+
+TEST_F(Windows, CloseDestroysTheWindowWithItsControls) {
+    ASSERT_EQ(platform::OpenWindow(kWindow, 300, 200, "", kMainFrame), kWindow);
+    HWND window = platform::win32::WindowHandle(kWindow);
+    ASSERT_TRUE(platform::CreateTextLabel(39, 5, 32, 60, 20, "Répertoire", 0));
+    HWND label = platform::win32::ControlHandle(39);
+    ASSERT_NE(label, nullptr);
+    platform::CloseWindowById(kWindow);
+    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsWindow(label));
+    EXPECT_FALSE(platform::IsWindowOpen(kWindow));
+    EXPECT_FALSE(platform::ControlExists(39));
+    // Once more, and for a number never opened: nothing happens.
+    platform::CloseWindowById(kWindow);
+    platform::CloseWindowById(77);
+}
+
+TEST_F(Windows, AnyWindowTakesAFreeNumberAboveTheProgramsOwn) {
+    const int first = platform::OpenWindow(platform::kAnyWindow, 360, 150, "Please wait...", 0);
+    const int second = platform::OpenWindow(platform::kAnyWindow, 360, 150, "Please wait...", 0);
+    EXPECT_GE(first, 1000);
+    EXPECT_NE(first, second);
+    platform::CloseWindowById(first);
+    platform::CloseWindowById(second);
+}
+
+int gSizeCalls = 0;
+int gSizeSeenWidth = 0;
+void CountSize() {
+    ++gSizeCalls;
+    gSizeSeenWidth = platform::WindowClientWidth(kWindow);
+}
+
+TEST_F(Windows, TheBoundProcedureRunsInsideEverySizeChangeButNotWhenMinimised) {
+    ASSERT_EQ(platform::OpenWindow(kWindow, 1014, 620, "", kMainFrame), kWindow);
+    platform::SetWindowMinimumClientSize(kWindow, 1014, 620);
+    gSizeCalls = 0;
+    platform::BindSizeEvent(kWindow, CountSize);
+
+    platform::ResizeWindowClient(kWindow, 1100, 700);
+    // Called from the window's own handling, before any loop ran.
+    EXPECT_EQ(gSizeCalls, 1);
+    EXPECT_EQ(gSizeSeenWidth, 1100);
+    EXPECT_EQ(platform::WindowClientHeight(kWindow), 700);
+
+    HWND window = platform::win32::WindowHandle(kWindow);
+    const int before = gSizeCalls;
+    ShowWindow(window, SW_MINIMIZE);
+    EXPECT_EQ(gSizeCalls, before);
+    ShowWindow(window, SW_RESTORE);
+    EXPECT_GT(gSizeCalls, before);
+    EXPECT_FALSE(platform::HasPendingEvents()) << "the size event is never queued";
+}
+
+TEST_F(Windows, TheMinimumClientSizeHolds) {
+    ASSERT_EQ(platform::OpenWindow(kWindow, 1014, 620, "", kMainFrame), kWindow);
+    platform::SetWindowMinimumClientSize(kWindow, 1014, 620);
+    HWND window = platform::win32::WindowHandle(kWindow);
+    MINMAXINFO limits{};
+    SendMessageW(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+    RECT frame{0, 0, 1014, 620};
+    AdjustWindowRectEx(&frame, GetWindowLongW(window, GWL_STYLE), FALSE,
+                       GetWindowLongW(window, GWL_EXSTYLE));
+    EXPECT_EQ(limits.ptMinTrackSize.x, frame.right - frame.left);
+    EXPECT_EQ(limits.ptMinTrackSize.y, frame.bottom - frame.top);
+    platform::ResizeWindowClient(kWindow, 500, 300);
+    EXPECT_EQ(platform::WindowClientWidth(kWindow), 1014);
+    EXPECT_EQ(platform::WindowClientHeight(kWindow), 620);
+}
+
+TEST_F(Windows, EnabledAndTopmostReadBackFromTheSystem) {
+    ASSERT_EQ(platform::OpenWindow(kWindow, 360, 150, "Please wait...", 0), kWindow);
+    HWND window = platform::win32::WindowHandle(kWindow);
+    platform::SetWindowTopmost(kWindow, true);
+    EXPECT_NE(GetWindowLongW(window, GWL_EXSTYLE) & WS_EX_TOPMOST, 0);
+    EXPECT_TRUE(platform::IsWindowTopmost(kWindow));
+    platform::SetWindowTopmost(kWindow, false);
+    EXPECT_FALSE(platform::IsWindowTopmost(kWindow));
+    platform::SetWindowEnabled(kWindow, false);
+    EXPECT_FALSE(IsWindowEnabled(window));
+    EXPECT_FALSE(platform::IsWindowEnabled(kWindow));
+    platform::SetWindowEnabled(kWindow, true);
+    EXPECT_TRUE(platform::IsWindowEnabled(kWindow));
+}
+
+// ---- The queue and its waits ---------------------------------------------------------------
+
+using Queue = Windows;
+
+TEST_F(Queue, AnEventFromAnotherThreadWakesTheWait) {
+    platform::Event sent;
+    sent.kind = EventKind::ControlEvent;
+    sent.source = 42;
+    sent.type = platform::ControlEventType::FolderRefreshed;
+    std::thread watcher([&] { platform::win32::PostEventFromAnyThread(sent); });
+    EXPECT_EQ(platform::WaitForEventFor(5000), EventKind::ControlEvent);
+    watcher.join();
+    EXPECT_EQ(platform::EventSource(), 42);
+    EXPECT_EQ(platform::EventSubtype(), platform::ControlEventType::FolderRefreshed);
+}
+
+TEST_F(Queue, WaitingWithATimeLimitGivesUpWithNone) {
+    EXPECT_EQ(platform::WaitForEventFor(50), EventKind::None);
+    EXPECT_EQ(platform::CurrentEvent().kind, EventKind::None);
+}
+
+TEST_F(Queue, RepeatedChangesOfOneControlStillWaitingAreMerged) {
+    platform::Event change;
+    change.kind = EventKind::ControlEvent;
+    change.source = 42;
+    change.type = platform::ControlEventType::Change;
+    platform::PostEvent(change);
+    platform::PostEvent(change);
+    platform::Event other = change;
+    other.source = 47;
+    platform::PostEvent(other);
+    platform::PostEvent(change);
+    int taken = 0;
+    while (platform::WaitForEventFor(0) != EventKind::None) {
+        ++taken;
+    }
+    EXPECT_EQ(taken, 3);
+}
+
+// ---- The long call -------------------------------------------------------------------------
+
+std::atomic<int> gTicks{0};
+void CALLBACK Tick(HWND, UINT, UINT_PTR, DWORD) {
+    ++gTicks;
+}
+
+TEST_F(Queue, ALongCallKeepsTimersRunningButTakesNoInputAndNoEvents) {
+    ASSERT_EQ(platform::OpenWindow(kWindow, 300, 200, "", kMainFrame), kWindow);
+    ASSERT_TRUE(platform::CreatePushButton(62, 10, 10, 80, 22, "Fermer"));
+    HWND button = platform::win32::ControlHandle(62);
+    gTicks = 0;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 1, Tick);
+
+    bool eventSeenDuringCall = false;
+    platform::RunWithUiAlive([&] {
+        // A click and an event of another thread, both while the call runs.
+        PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        platform::Event report;
+        report.kind = EventKind::ControlEvent;
+        report.source = 47;
+        platform::win32::PostEventFromAnyThread(report);
+        // Timers of the user-interface thread go on meanwhile.
+        const ULONGLONG deadline = GetTickCount64() + 5000;
+        while (gTicks < 5 && GetTickCount64() < deadline) {
+            std::this_thread::yield();
+        }
+        eventSeenDuringCall = platform::HasPendingEvents();
+    });
+    KillTimer(nullptr, timer);
+    EXPECT_GE(gTicks.load(), 5);
+    EXPECT_FALSE(eventSeenDuringCall);
+    EXPECT_FALSE(platform::HasPendingEvents()) << "nothing was taken while the call ran";
+
+    // Afterwards both arrive.
+    std::set<int> sources;
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(platform::WaitForEventFor(5000), EventKind::ControlEvent);
+        sources.insert(platform::EventSource());
+    }
+    EXPECT_EQ(sources, (std::set<int>{47, 62}));
+}
+
+TEST_F(Queue, ALongCallReturnsWhatItsWorkDid) {
+    int result = 0;
+    platform::RunWithUiAlive([&] { result = 6 * 7; });
+    EXPECT_EQ(result, 42);
+}
+
+}  // namespace
