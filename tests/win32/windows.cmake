@@ -49,3 +49,5 @@ function(kv_add_win_toolkit_test name)
 endfunction()
 
 kv_add_win_toolkit_test(toolkit_windows_win32_test)
+kv_add_win_toolkit_test(toolkit_controls_win32_test)
+kv_add_win_toolkit_test(toolkit_bars_win32_test)

@@ -35,11 +35,12 @@ IAccPropServices* Services() {
     return gServices.get();
 }
 
-void Annotate(HWND window, const MSAAPROPID& property, const std::string& text) {
+void Annotate(HWND window, const MSAAPROPID& property, const std::string& text,
+              long child = CHILDID_SELF) {
     if (IAccPropServices* services = Services()) {
         std::wstring wide = Wide(text);
-        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, property,
-                                 wide.data());
+        services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT),
+                                 static_cast<DWORD>(child), property, wide.data());
     }
 }
 
@@ -59,6 +60,14 @@ void SetAccessibleDescription(HWND window, const std::string& description) {
     }
     EnsureState(window).accessibleDescription = description;
     Annotate(window, PROPID_ACC_DESCRIPTION, description);
+}
+
+void SetAccessibleChildText(HWND window, long child, const std::string& name,
+                            const std::string& description) {
+    if (window != nullptr && child > 0) {
+        Annotate(window, PROPID_ACC_NAME, name, child);
+        Annotate(window, PROPID_ACC_DESCRIPTION, description, child);
+    }
 }
 
 void SetAccessibleRole(HWND window, long role) {

@@ -10,6 +10,10 @@ namespace platform::win32 {
 
 void SetAccessibleName(HWND window, const std::string& name);
 void SetAccessibleDescription(HWND window, const std::string& description);
+// Name and description of one of the window's own items (a toolbar's button), by its child
+// number as readers count them (from 1).
+void SetAccessibleChildText(HWND window, long child, const std::string& name,
+                            const std::string& description);
 // One of the system's ROLE_SYSTEM_* values.
 void SetAccessibleRole(HWND window, long role);
 

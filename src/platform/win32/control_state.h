@@ -34,6 +34,10 @@ struct ControlState {
     // Called when the owning top-level window changed size: toolbars and status bars follow its
     // width by themselves.
     std::function<void(int clientWidth, int clientHeight)> followWindowSize;
+    // An image control: it lies below the other controls of its parent.
+    bool picture = false;
+    // Called as the window goes, for the parts that keep a table of their own windows.
+    std::function<void()> whenDestroyed;
 };
 
 // The state attached to `window`, nullptr when it has none.

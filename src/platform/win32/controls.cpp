@@ -9,6 +9,7 @@
 #include "platform/win32/control_factory.h"
 #include "platform/win32/control_state.h"
 #include "platform/win32/fonts.h"
+#include "platform/win32/label_text.h"
 #include "platform/win32/layer.h"
 #include "platform/win32/registry.h"
 #include "platform/win32/top_window.h"
@@ -47,9 +48,9 @@ bool IsClass(HWND window, const wchar_t* name) {
     return lstrcmpiW(className, name) == 0;
 }
 
-// Labels show the program's line ends as the system's; other controls show one line.
+// Labels show the program's line ends as the system's, wrapped; other controls show one line.
 std::wstring ShownTextFor(HWND control, const std::string& text) {
-    return IsClass(control, WC_STATICW) ? win32::DisplayText(text) : win32::Wide(text);
+    return IsClass(control, WC_STATICW) ? win32::LabelText(text, control) : win32::Wide(text);
 }
 
 POINT ParentOrigin(HWND control) {
@@ -77,7 +78,11 @@ bool CreateTextLabel(int id, int x, int y, int width, int height, const std::str
     if (label == nullptr) {
         return false;
     }
-    win32::KeepProgramText(label, text, shown);
+    // Wrapping depends on the room and the font the label has, known once it is made.
+    const std::wstring wrapped = win32::LabelText(text, label);
+    SetWindowTextW(label, wrapped.c_str());
+    win32::KeepProgramText(label, text, wrapped);
+    // Read with its line breaks, as shown.
     win32::SetAccessibleName(label, win32::Utf8(shown));
     return true;
 }

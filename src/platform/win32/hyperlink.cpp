@@ -106,6 +106,8 @@ LRESULT CALLBACK LinkProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
         case WM_SETFONT:
             UseFont(window, *link, reinterpret_cast<HFONT>(wParam));
             return 0;
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(link->font.get());
         case WM_SETTEXT: {
             const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
             InvalidateRect(window, nullptr, TRUE);

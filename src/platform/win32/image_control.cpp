@@ -9,6 +9,7 @@
 #include "platform/win32/accessibility.h"
 #include "platform/win32/colours.h"
 #include "platform/win32/control_factory.h"
+#include "platform/win32/control_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/layer.h"
 #include "platform/win32/registry.h"
@@ -18,9 +19,7 @@ namespace {
 
 constexpr wchar_t kClassName[] = L"KorvelVireoImage";
 
-void Paint(HWND window) {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
+void Draw(HWND window, HDC dc) {
     RECT area{};
     GetClientRect(window, &area);
     FillRect(dc, &area, win32::BackgroundBrushOf(window));
@@ -33,7 +32,6 @@ void Paint(HWND window) {
         GdiAlphaBlend(dc, 0, 0, ImageWidth(image), ImageHeight(image), source.get(), 0, 0,
                       ImageWidth(image), ImageHeight(image), blend);
     }
-    EndPaint(window, &paint);
 }
 
 LRESULT CALLBACK ImageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -46,8 +44,14 @@ LRESULT CALLBACK ImageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM
         }
         case WM_ERASEBKGND:
             return 1;
-        case WM_PAINT:
-            Paint(window);
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            Draw(window, BeginPaint(window, &paint));
+            EndPaint(window, &paint);
+            return 0;
+        }
+        case WM_PRINTCLIENT:
+            Draw(window, reinterpret_cast<HDC>(wParam));
             return 0;
         default:
             break;
@@ -72,6 +76,8 @@ bool CreateImageControl(int id, int x, int y, int width, int height, ImageHandle
     if (picture == nullptr) {
         return false;
     }
+    // Below the controls made after it, which its transparent corners must not hide.
+    win32::EnsureState(picture).picture = true;
     win32::SetAccessibleRole(picture, ROLE_SYSTEM_GRAPHIC);
     return true;
 }

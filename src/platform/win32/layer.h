@@ -51,7 +51,7 @@ bool RouteToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)
 
 // The one conversion of text between the program's UTF-8 and UTF-16 (WTF-8, lossless for every
 // name the system can hold). For text: slashes stay as they are (the file services' path form
-// in files/win32/win32_paths.h turns them into backslashes).
+// in files/win32/win32_paths.h turns them into backslashes). Utf8 is the file services' own.
 std::wstring Wide(const std::string& utf8);
 std::string Utf8(std::wstring_view wide);
 

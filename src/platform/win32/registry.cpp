@@ -39,6 +39,9 @@ LRESULT CALLBACK StateSubclass(HWND window, UINT message, WPARAM wParam, LPARAM 
     if (message == WM_NCDESTROY) {
         std::unique_ptr<ControlState> state(reinterpret_cast<ControlState*>(data));
         RemovePropW(window, kStateProperty);
+        if (state->whenDestroyed) {
+            state->whenDestroyed();
+        }
         if (auto it = Controls().find(state->id); it != Controls().end() && it->second == window) {
             Controls().erase(it);
         }
@@ -75,6 +78,31 @@ HWND SenderOf(UINT message, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<HWND>(wParam);
         default:
             return nullptr;
+    }
+}
+
+// Controls lie in the order they were made, the first on top, which is also the order of the
+// focus; pictures lie below all other controls of their parent (later pictures above earlier
+// ones): the layouts overlap a logo with the text and the emblem beside it.
+void StackAsMade(HWND control) {
+    HWND topmostPicture = nullptr;
+    for (HWND child = GetWindow(GetParent(control), GW_CHILD); child != nullptr;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (const ControlState* state = StateOf(child);
+            child != control && state && state->picture) {
+            topmostPicture = child;
+            break;
+        }
+    }
+    constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
+    if (topmostPicture == nullptr) {
+        SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, kOrderOnly);
+        return;
+    }
+    // Just above the topmost picture: below the window that lies over it.
+    HWND over = GetWindow(topmostPicture, GW_HWNDPREV);
+    if (over != control) {
+        SetWindowPos(control, over != nullptr ? over : HWND_TOP, 0, 0, 0, 0, kOrderOnly);
     }
 }
 
@@ -194,6 +222,7 @@ void RegisterControl(int id, HWND control) {
     state.window = CurrentControlWindow();
     SetWindowLongPtrW(control, GWLP_ID, id);
     Controls()[id] = control;
+    StackAsMade(control);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
     ShowWindow(control, SW_SHOWNA);
 }
@@ -234,10 +263,6 @@ void SetKeyKeeper(HWND control, KeyKeeper keeper) {
 
 std::wstring Wide(const std::string& utf8) {
     return wtf8::ToWide(utf8);
-}
-
-std::string Utf8(std::wstring_view wide) {
-    return wtf8::FromWide(wide);
 }
 
 std::wstring DisplayText(const std::string& text) {
