@@ -88,7 +88,9 @@ EventKind WaitForEventFor(int milliseconds) {
         MsgWaitForMultipleObjectsEx(0, nullptr, static_cast<DWORD>(deadline - now), QS_ALLINPUT,
                                     MWMO_INPUTAVAILABLE);
         MSG message;
-        while (gQueue.empty() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        // Messages that keep coming do not hold the wait past its time.
+        while (gQueue.empty() && GetTickCount64() < deadline &&
+               PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
             win32::HandleMessage(message);
         }
     }

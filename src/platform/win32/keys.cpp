@@ -67,6 +67,9 @@ bool KeptByControl(HWND focus, const KeyStroke& stroke) {
 // The key whose press was taken: its release is taken too, so that the control never sees half
 // a stroke (a lone release of the menu key would open a context menu).
 WPARAM gTakenKey = 0;
+// A taken stroke held Alt: the window never saw the key between Alt's press and release, and
+// would take that release for Alt pressed alone, which opens the window's menu.
+bool gTakeAltRelease = false;
 
 }  // namespace
 
@@ -74,10 +77,16 @@ namespace win32 {
 
 bool DeliverKeyStroke(const MSG& message) {
     const UINT kind = message.message;
-    if ((kind == WM_KEYUP || kind == WM_SYSKEYUP) && gTakenKey != 0 &&
-        message.wParam == gTakenKey) {
-        gTakenKey = 0;
-        return true;
+    if (kind == WM_KEYUP || kind == WM_SYSKEYUP) {
+        if (gTakenKey != 0 && message.wParam == gTakenKey) {
+            gTakenKey = 0;
+            return true;
+        }
+        if (gTakeAltRelease && message.wParam == VK_MENU) {
+            gTakeAltRelease = false;
+            return true;
+        }
+        return false;
     }
     if (kind != WM_KEYDOWN && kind != WM_SYSKEYDOWN) {
         return false;
@@ -89,6 +98,7 @@ bool DeliverKeyStroke(const MSG& message) {
         return false;
     }
     gTakenKey = message.wParam;
+    gTakeAltRelease = gTakeAltRelease || (stroke->modifiers & kAlt) != 0;
     // A key held down counts once: the keyboard's repeats carry the key's previous state.
     const bool repeated = (message.lParam & (1 << 30)) != 0;
     if (!repeated) {
