@@ -411,8 +411,12 @@ TEST_F(Menus, ShownAtTheMouseOnePixelUpAndLeftAndTheChoiceIsQueued) {
     POINT mouse{};
     GetCursorPos(&mouse);
     platform::ShowPopupMenuAtMouse(0, kWindow);
-    // Returns at once; the menu shows when the window's loop runs.
+    // Returns at once; the menu shows when the window's loop runs, where it was asked to.
     EXPECT_TRUE(platform::IsMenuShown(0));
+    POINT asked{};
+    ASSERT_TRUE(platform::win32::MenuPlacement(0, asked));
+    EXPECT_EQ(asked.x, mouse.x - 1);
+    EXPECT_EQ(asked.y, mouse.y - 1);
     RECT shownAt{};
     std::vector<MENUITEMINFOW> items;
     std::vector<std::wstring> texts;
@@ -453,6 +457,8 @@ TEST_F(Menus, HiddenBeforeItShowsNothingIsShownAndNothingQueued) {
     platform::ShowPopupMenuAtMouse(12, kWindow);
     platform::HideMenu(12);
     EXPECT_FALSE(platform::IsMenuShown(12));
+    POINT asked{};
+    EXPECT_FALSE(platform::win32::MenuPlacement(12, asked));
     EXPECT_EQ(platform::WaitForEventFor(200), EventKind::None);
     EXPECT_EQ(FindWindowW(L"#32768", nullptr), nullptr);
 }

@@ -79,4 +79,10 @@ COLORREF ColourRef(Rgb colour);
 using KeyKeeper = std::function<bool(const KeyStroke& stroke)>;
 void SetKeyKeeper(HWND control, KeyKeeper keeper);
 
+// A popup menu shows from its owner window's own message, in the system's menu loop, once a
+// loop of the program runs; the call that asked for it has returned long before. Where it was
+// asked to show: its top-left corner on the screen (the system may move it to keep it on the
+// screen); false when the menu is neither shown nor waiting to be.
+bool MenuPlacement(int menu, POINT& topLeft);
+
 }  // namespace platform::win32

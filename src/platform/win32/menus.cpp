@@ -241,6 +241,15 @@ bool HandleMenuOwnerMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
     }
 }
 
+bool MenuPlacement(int menu, POINT& topLeft) {
+    const Menu* known = MenuOf(menu);
+    if (known == nullptr || !known->shown) {
+        return false;
+    }
+    topLeft = known->at;
+    return true;
+}
+
 void ReleaseMenus() {
     Menus().clear();
     gMenuFont.reset();
