@@ -325,6 +325,26 @@ TEST_F(Controls, MoveLeavesWhatIsUnchangedAndANewControlReplacesItsNumber) {
     EXPECT_EQ(platform::win32::ControlWindow(41), kWindow);
 }
 
+TEST_F(Controls, AControlMadeLaterLiesOverTheOnesMadeBefore) {
+    // The busy bar over the end of the progress window's message, the About text over the
+    // logo's edge and the emblem over the logo.
+    ASSERT_TRUE(platform::CreateTextLabel(70, 150, 20, 200, 90, "Copie", platform::kTextCentered));
+    ASSERT_TRUE(platform::CreateProgressBar(72, 175, 90, 150, 15, true));
+    ASSERT_TRUE(platform::CreateImageControl(64, 0, 200, 247, 197, 0));
+    ASSERT_TRUE(platform::CreateImageControl(53, 230, 220, 20, 20, 0));
+    ASSERT_TRUE(platform::CreateTextLabel(61, 230, 260, 360, 150, "Texte", 0));
+    HWND window = platform::win32::WindowHandle(kWindow);
+    const auto under = [window](int x, int y) {
+        return platform::win32::ControlIdOf(
+            ChildWindowFromPointEx(window, POINT{x, y}, CWP_SKIPINVISIBLE));
+    };
+    EXPECT_EQ(under(200, 95), 72);
+    EXPECT_EQ(under(200, 50), 70);
+    EXPECT_EQ(under(235, 225), 53);
+    EXPECT_EQ(under(240, 300), 61);
+    EXPECT_EQ(under(100, 300), 64);
+}
+
 TEST_F(Controls, ControlsOfAContainerLieInIt) {
     ASSERT_TRUE(platform::CreateContainer(51, 10, 10, 600, 280, platform::kBorderSingle));
     platform::BeginContainer(51);

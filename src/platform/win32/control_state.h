@@ -34,8 +34,9 @@ struct ControlState {
     // Called when the owning top-level window changed size: toolbars and status bars follow its
     // width by themselves.
     std::function<void(int clientWidth, int clientHeight)> followWindowSize;
-    // An image control: it lies below the other controls of its parent.
-    bool picture = false;
+    // When the control was made, counted over all controls: the focus goes from control to
+    // control in this order.
+    int made = 0;
     // Called as the window goes, for the parts that keep a table of their own windows.
     std::function<void()> whenDestroyed;
 };

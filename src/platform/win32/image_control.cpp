@@ -9,7 +9,6 @@
 #include "platform/win32/accessibility.h"
 #include "platform/win32/colours.h"
 #include "platform/win32/control_factory.h"
-#include "platform/win32/control_state.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/layer.h"
 #include "platform/win32/registry.h"
@@ -76,8 +75,6 @@ bool CreateImageControl(int id, int x, int y, int width, int height, ImageHandle
     if (picture == nullptr) {
         return false;
     }
-    // Below the controls made after it, which its transparent corners must not hide.
-    win32::EnsureState(picture).picture = true;
     win32::SetAccessibleRole(picture, ROLE_SYSTEM_GRAPHIC);
     return true;
 }

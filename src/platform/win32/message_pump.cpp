@@ -24,11 +24,10 @@ LRESULT CALLBACK MessageWindowProcedure(HWND window, UINT message, WPARAM wParam
 }  // namespace
 
 void HandleMessage(MSG& message) {
-    if (DeliverKeyStroke(message)) {
+    if (DeliverKeyStroke(message) || MoveFocusWithTab(message)) {
         return;
     }
-    // Tab, Shift+Tab and the arrows move the focus as in a dialog, within the window the
-    // message is for.
+    // Enter, Escape and the arrows work as in a dialog, within the window the message is for.
     HWND root = message.hwnd != nullptr ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
     if (root != nullptr && TopWindow::FromHandle(root) != nullptr &&
         message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST &&

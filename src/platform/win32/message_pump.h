@@ -13,6 +13,10 @@ void HandleMessage(MSG& message);
 // True when the stroke of this key message was taken as a program event (keys.cpp).
 bool DeliverKeyStroke(const MSG& message);
 
+// True when this was Tab or Shift+Tab in a window of the layer and the focus moved to the next
+// control in the order of making (focus_order.cpp).
+bool MoveFocusWithTab(const MSG& message);
+
 // Hands the events that other threads posted to the program queue; the message window's
 // procedure calls it when woken (events.cpp).
 void TakeEventsFromOtherThreads();

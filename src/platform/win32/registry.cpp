@@ -81,29 +81,14 @@ HWND SenderOf(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-// Controls lie in the order they were made, the first on top, which is also the order of the
-// focus; pictures lie below all other controls of their parent (later pictures above earlier
-// ones): the layouts overlap a logo with the text and the emblem beside it.
-void StackAsMade(HWND control) {
-    HWND topmostPicture = nullptr;
-    for (HWND child = GetWindow(GetParent(control), GW_CHILD); child != nullptr;
-         child = GetWindow(child, GW_HWNDNEXT)) {
-        if (const ControlState* state = StateOf(child);
-            child != control && state && state->picture) {
-            topmostPicture = child;
-            break;
-        }
-    }
-    constexpr UINT kOrderOnly = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-    if (topmostPicture == nullptr) {
-        SetWindowPos(control, HWND_BOTTOM, 0, 0, 0, 0, kOrderOnly);
-        return;
-    }
-    // Just above the topmost picture: below the window that lies over it.
-    HWND over = GetWindow(topmostPicture, GW_HWNDPREV);
-    if (over != control) {
-        SetWindowPos(control, over != nullptr ? over : HWND_TOP, 0, 0, 0, 0, kOrderOnly);
-    }
+// Each control made lies over those made before it, as in the program's layouts (a busy bar
+// over the end of its message, a text over the edge of a logo); the number it gets here is its
+// place in the focus order (see focus_order.cpp).
+int gControlsMade = 0;
+
+void StackAsMade(HWND control, ControlState& state) {
+    state.made = ++gControlsMade;
+    SetWindowPos(control, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 HFONT MakeDefaultFont() {
@@ -222,7 +207,7 @@ void RegisterControl(int id, HWND control) {
     state.window = CurrentControlWindow();
     SetWindowLongPtrW(control, GWLP_ID, id);
     Controls()[id] = control;
-    StackAsMade(control);
+    StackAsMade(control, state);
     SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()), FALSE);
     ShowWindow(control, SW_SHOWNA);
 }

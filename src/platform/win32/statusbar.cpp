@@ -144,6 +144,8 @@ bool CreateStatusBar(int statusBar, int window) {
     }
     SendMessageW(bar, WM_SETFONT, reinterpret_cast<WPARAM>(win32::DefaultFont()), FALSE);
     SendMessageW(bar, SB_SETMINHEIGHT, kStatusBarHeight, 0);
+    // Over the controls, as everything made later.
+    SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     Bars()[statusBar] = StatusBar{bar, owner, {}};
     win32::ControlState& state = win32::EnsureState(bar);
     state.followWindowSize = [statusBar](int width, int height) {

@@ -144,6 +144,8 @@ bool CreateToolbar(int toolbar, int window) {
     gToolbarWindow = window;
     gEntries.clear();
     SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+    // Over the controls, as everything made later.
+    SetWindowPos(bar, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     SendMessageW(bar, WM_SETFONT, reinterpret_cast<WPARAM>(win32::DefaultFont()), FALSE);
     gImages.reset(ImageList_Create(kButtonImageSize, kButtonImageSize, ILC_COLOR32, 0, 32));
     SendMessageW(bar, TB_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(gImages.get()));
