@@ -6,7 +6,9 @@
 
 #include <atomic>
 #include <set>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/controls.h"
 #include "platform/events.h"
@@ -276,6 +278,38 @@ TEST_F(Queue, ALongCallKeepsTimersRunningButTakesNoInputAndNoEvents) {
         sources.insert(platform::EventSource());
     }
     EXPECT_EQ(sources, (std::set<int>{47, 62}));
+}
+
+TEST_F(Queue, AStepHandedBackRunsOnTheUserInterfaceThreadWhileTheWorkWaits) {
+    ASSERT_EQ(platform::OpenWindow(kWindow, 300, 200, "", kMainFrame), kWindow);
+    ASSERT_TRUE(platform::CreatePushButton(62, 10, 10, 80, 22, "Oui"));
+    HWND button = platform::win32::ControlHandle(62);
+    const DWORD uiThread = GetCurrentThreadId();
+    DWORD stepThread = 0;
+    bool clickSeenInStep = false;
+    std::vector<std::string> order;
+    platform::RunWithUiAlive([&] {
+        order.push_back("work");
+        platform::RunOnUiThread([&] {
+            stepThread = GetCurrentThreadId();
+            // As a message box does: the user's click is handled while the step runs.
+            PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+            PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            clickSeenInStep = platform::WaitForEventFor(5000) == EventKind::ControlEvent &&
+                              platform::EventSource() == 62;
+            order.push_back("step");
+        });
+        order.push_back("after step");
+        // A long call within the long call runs right there, on this worker.
+        platform::RunWithUiAlive([&] { order.push_back("inner"); });
+    });
+    EXPECT_EQ(stepThread, uiThread);
+    EXPECT_TRUE(clickSeenInStep);
+    EXPECT_EQ(order, (std::vector<std::string>{"work", "step", "after step", "inner"}));
+    // On the user-interface thread itself, a step runs at once.
+    bool ran = false;
+    platform::RunOnUiThread([&] { ran = true; });
+    EXPECT_TRUE(ran);
 }
 
 TEST_F(Queue, ALongCallReturnsWhatItsWorkDid) {

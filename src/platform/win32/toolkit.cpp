@@ -5,7 +5,9 @@
 #include <commctrl.h>
 #include <ole2.h>
 
+#include <condition_variable>
 #include <exception>
+#include <mutex>
 #include <thread>
 
 #include "platform/win32/accessibility.h"
@@ -32,6 +34,26 @@ void DispatchRange(UINT first, UINT last) {
         DispatchMessageW(&message);
     }
 }
+
+// One call of RunWithUiAlive, shared by the user-interface thread that waits in it and the
+// worker that runs its work. The worker only hands steps over and says it has finished; the
+// user-interface thread runs the steps.
+struct LongCall {
+    // Set by the worker when a step waits or the work has returned.
+    win32::UniqueEvent wake;
+    std::mutex mutex;
+    // Told of every change of the two below.
+    std::condition_variable stepDone;
+    // Guarded by `mutex`: the step the worker waits for (set by the worker, cleared by the
+    // user-interface thread once it ran), and whether the work has returned.
+    const std::function<void()>* step = nullptr;
+    bool finished = false;
+    // Written by the worker before it says it finished, read after.
+    std::exception_ptr failure;
+};
+
+// On a worker of RunWithUiAlive, the call it works for; null on every other thread.
+thread_local LongCall* tWorkerCall = nullptr;
 
 }  // namespace
 
@@ -68,34 +90,76 @@ void EndToolkit() {
 }
 
 void RunWithUiAlive(const std::function<void()>& work) {
-    win32::UniqueEvent done(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!done) {
+    // A long call within a longer one: its worker is already off the user-interface thread.
+    if (tWorkerCall != nullptr) {
         work();
         return;
     }
-    std::exception_ptr failure;
+    LongCall call;
+    call.wake.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    if (!call.wake) {
+        work();
+        return;
+    }
     std::thread worker([&] {
+        tWorkerCall = &call;
         try {
             work();
         } catch (...) {
-            failure = std::current_exception();
+            call.failure = std::current_exception();
         }
-        SetEvent(done.get());
+        tWorkerCall = nullptr;
+        {
+            const std::lock_guard hold(call.mutex);
+            call.finished = true;
+        }
+        call.stepDone.notify_all();
+        SetEvent(call.wake.get());
     });
-    HANDLE waitFor = done.get();
-    for (;;) {
-        const DWORD woke = MsgWaitForMultipleObjectsEx(1, &waitFor, INFINITE, kAliveMask, 0);
-        if (woke == WAIT_OBJECT_0 || woke == WAIT_FAILED) {
-            break;
+    HANDLE wake = call.wake.get();
+    std::unique_lock lock(call.mutex);
+    while (!call.finished) {
+        if (call.step != nullptr) {
+            const std::function<void()>* step = call.step;
+            lock.unlock();
+            // Everything is handled as usual while the step runs: it may wait for the user.
+            (*step)();
+            lock.lock();
+            call.step = nullptr;
+            call.stepDone.notify_all();
+            continue;
+        }
+        lock.unlock();
+        const DWORD woke = MsgWaitForMultipleObjectsEx(1, &wake, INFINITE, kAliveMask, 0);
+        if (woke == WAIT_FAILED) {
+            // Nothing left to wait with but the worker itself.
+            lock.lock();
+            call.stepDone.wait(lock, [&] { return call.finished || call.step != nullptr; });
+            continue;
         }
         // Sent messages are delivered by the peeks themselves.
         DispatchRange(WM_TIMER, kSystemTimer);
         DispatchRange(WM_PAINT, WM_PAINT);
+        lock.lock();
     }
+    lock.unlock();
     worker.join();
-    if (failure) {
-        std::rethrow_exception(failure);
+    if (call.failure) {
+        std::rethrow_exception(call.failure);
     }
+}
+
+void RunOnUiThread(const std::function<void()>& step) {
+    LongCall* call = tWorkerCall;
+    if (call == nullptr) {
+        step();
+        return;
+    }
+    std::unique_lock lock(call->mutex);
+    call->step = &step;
+    call->stepDone.notify_all();
+    SetEvent(call->wake.get());
+    call->stepDone.wait(lock, [&] { return call->step == nullptr; });
 }
 
 void ProcessPendingToolkitEvents() {
