@@ -15,6 +15,7 @@ endfunction()
 
 kv_add_win_test(wtf8_test)
 kv_add_win_test(png_decoder_test kv_png)
+kv_add_win_test(name_pattern_test)
 kv_add_win_test(win32/files_copy_win32_test)
 kv_add_win_test(win32/files_delete_win32_test)
 kv_add_win_test(win32/files_move_win32_test)

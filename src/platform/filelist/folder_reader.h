@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/filelist/row.h"
-#include "platform/files/posix/name_pattern.h"
+#include "platform/files/name_pattern.h"
 
 namespace platform::filelist {
 
