@@ -252,7 +252,7 @@ void FileListWidget::Activated(const QModelIndex& index) {
             break;
     }
     // The pattern goes along, as it does in the shell's own lists.
-    ShowFolderText(pattern_ == "*" || target.empty() ? target : target + pattern_);
+    ShowFolderText(FolderTextWithPattern(target, pattern_));
     Post(ControlEventType::Change);
 }
 

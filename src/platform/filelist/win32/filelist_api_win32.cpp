@@ -1,0 +1,108 @@
+// The platform's file-list operations on Windows, each forwarded to the list registered under
+// the id.
+#include "platform/filelist.h"
+#include "platform/filelist/win32/file_list_win32.h"
+#include "platform/win32/layer.h"
+
+namespace platform {
+namespace {
+
+filelist::win32::FileList* FileListOf(int id) {
+    return filelist::win32::FileList::Of(win32::ControlHandle(id));
+}
+
+}  // namespace
+
+bool CreateFileList(int id, int x, int y, int width, int height, const std::string& folderText,
+                    unsigned flags) {
+    auto* list = filelist::win32::FileList::Create(id, x, y, width, height, flags);
+    if (list == nullptr) {
+        return false;
+    }
+    list->ShowFolderText(folderText);
+    return true;
+}
+
+void SetFileListFolder(int id, const std::string& folderText) {
+    if (auto* list = FileListOf(id)) {
+        list->ShowFolderText(folderText);
+    }
+}
+
+std::string FileListFolder(int id) {
+    auto* list = FileListOf(id);
+    return list ? list->Folder() : std::string();
+}
+
+int FileListRowCount(int id) {
+    auto* list = FileListOf(id);
+    return list ? list->RowCount() : 0;
+}
+
+std::string FileListRowName(int id, int row) {
+    auto* list = FileListOf(id);
+    const filelist::Row* entry = list ? list->RowAt(row) : nullptr;
+    return entry ? entry->name : std::string();
+}
+
+int FileListRowState(int id, int row) {
+    auto* list = FileListOf(id);
+    return list ? list->RowState(row) : 0;
+}
+
+void SetFileListRowSelected(int id, int row, bool selected) {
+    if (auto* list = FileListOf(id)) {
+        list->SetRowSelected(row, selected);
+    }
+}
+
+int FileListFirstSelectedRow(int id) {
+    auto* list = FileListOf(id);
+    return list ? list->FirstSelectedRow() : -1;
+}
+
+void SetFileListViewMode(int id, int mode) {
+    if (auto* list = FileListOf(id)) {
+        list->SetViewMode(mode);
+    }
+}
+
+int FileListViewMode(int id) {
+    auto* list = FileListOf(id);
+    return list ? list->ViewMode() : kViewDetails;
+}
+
+void SetFileListColumnWidth(int id, int column, int width) {
+    if (auto* list = FileListOf(id)) {
+        list->SetColumnWidth(column, width);
+    }
+}
+
+int FileListColumnWidth(int id, int column) {
+    auto* list = FileListOf(id);
+    return list ? list->ColumnWidth(column) : 0;
+}
+
+bool FileListHasGridLines(int id) {
+    auto* list = FileListOf(id);
+    return list && list->HasGridLines();
+}
+
+void SortFileListByColumn(int id, int column) {
+    if (auto* list = FileListOf(id)) {
+        list->SortByColumn(column);
+    }
+}
+
+Geometry FileListFocusedRowArea(int id) {
+    auto* list = FileListOf(id);
+    return list ? list->FocusedRowArea() : Geometry{};
+}
+
+void EnableFileDrop(int id) {
+    if (auto* list = FileListOf(id)) {
+        list->EnableDrop();
+    }
+}
+
+}  // namespace platform
