@@ -31,6 +31,18 @@ std::string ParentFolder(const std::string& folder, char separator, std::size_t 
     return folder.substr(0, std::max(cut + 1, rootLength));
 }
 
+std::string FolderOpenedBy(const Row& row, const std::string& folder, const std::string& parent,
+                           char separator) {
+    switch (row.kind) {
+        case RowKind::Parent:
+            return parent;
+        case RowKind::Drive:
+            return row.name;
+        default:
+            return folder + row.name + separator;
+    }
+}
+
 std::string FolderTextWithPattern(const std::string& folder, const std::string& pattern,
                                   const FolderSyntax& syntax) {
     if (folder.empty() || pattern == syntax.everyFile) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/filelist/row.h"
+
 namespace platform::filelist {
 
 struct FolderSyntax {
@@ -28,6 +30,11 @@ FolderText SplitFolderText(const std::string& text, const FolderSyntax& syntax =
 // drive list, "".
 std::string ParentFolder(const std::string& folder, char separator = '/',
                          std::size_t rootLength = 1);
+
+// The folder a folder row of `folder` opens: ".." leads to `parent`, a drive to its root, a
+// subfolder below `folder`.
+std::string FolderOpenedBy(const Row& row, const std::string& folder, const std::string& parent,
+                           char separator);
 
 // The text that shows `folder` through the same pattern, as the shell's lists keep a pattern
 // from folder to folder; the drive list takes none.

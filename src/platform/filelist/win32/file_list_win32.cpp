@@ -470,18 +470,8 @@ void FileList::Activate(int row) {
         Post(ControlEventType::LeftDoubleClick);
         return;
     }
-    std::string target;
-    switch (entry->kind) {
-        case RowKind::Parent:
-            target = WindowsParentFolder(folder_);
-            break;
-        case RowKind::Drive:
-            target = entry->name;
-            break;
-        default:
-            target = folder_ + entry->name + kWindowsFolders.separator;
-            break;
-    }
+    const std::string target =
+        FolderOpenedBy(*entry, folder_, WindowsParentFolder(folder_), kWindowsFolders.separator);
     // The pattern goes along, as it does in the shell's own lists.
     ShowFolderText(FolderTextWithPattern(target, pattern_, kWindowsFolders));
     Post(ControlEventType::Change);

@@ -134,4 +134,7 @@ private:
     FolderWatcher watcher_;
 };
 
+// The list registered as control `id`, nullptr when `id` is no file list.
+FileList* FileListOf(int id);
+
 }  // namespace platform::filelist::win32

@@ -1,17 +1,20 @@
-// The platform's file-list operations on Windows, each forwarded to the list registered under
-// the id.
+// The platform's file-list operations that only the Windows list answers its own way; the
+// others are the shared filelist_api.cpp.
 #include "platform/filelist.h"
 #include "platform/filelist/win32/file_list_win32.h"
 #include "platform/win32/layer.h"
 
-namespace platform {
-namespace {
+namespace platform::filelist::win32 {
 
-filelist::win32::FileList* FileListOf(int id) {
-    return filelist::win32::FileList::Of(win32::ControlHandle(id));
+FileList* FileListOf(int id) {
+    return FileList::Of(platform::win32::ControlHandle(id));
 }
 
-}  // namespace
+}  // namespace platform::filelist::win32
+
+namespace platform {
+
+using filelist::win32::FileListOf;
 
 bool CreateFileList(int id, int x, int y, int width, int height, const std::string& folderText,
                     unsigned flags) {
@@ -23,86 +26,9 @@ bool CreateFileList(int id, int x, int y, int width, int height, const std::stri
     return true;
 }
 
-void SetFileListFolder(int id, const std::string& folderText) {
-    if (auto* list = FileListOf(id)) {
-        list->ShowFolderText(folderText);
-    }
-}
-
-std::string FileListFolder(int id) {
-    auto* list = FileListOf(id);
-    return list ? list->Folder() : std::string();
-}
-
-int FileListRowCount(int id) {
-    auto* list = FileListOf(id);
-    return list ? list->RowCount() : 0;
-}
-
-std::string FileListRowName(int id, int row) {
-    auto* list = FileListOf(id);
-    const filelist::Row* entry = list ? list->RowAt(row) : nullptr;
-    return entry ? entry->name : std::string();
-}
-
-int FileListRowState(int id, int row) {
-    auto* list = FileListOf(id);
-    return list ? list->RowState(row) : 0;
-}
-
-void SetFileListRowSelected(int id, int row, bool selected) {
-    if (auto* list = FileListOf(id)) {
-        list->SetRowSelected(row, selected);
-    }
-}
-
-int FileListFirstSelectedRow(int id) {
-    auto* list = FileListOf(id);
-    return list ? list->FirstSelectedRow() : -1;
-}
-
-void SetFileListViewMode(int id, int mode) {
-    if (auto* list = FileListOf(id)) {
-        list->SetViewMode(mode);
-    }
-}
-
-int FileListViewMode(int id) {
-    auto* list = FileListOf(id);
-    return list ? list->ViewMode() : kViewDetails;
-}
-
-void SetFileListColumnWidth(int id, int column, int width) {
-    if (auto* list = FileListOf(id)) {
-        list->SetColumnWidth(column, width);
-    }
-}
-
-int FileListColumnWidth(int id, int column) {
-    auto* list = FileListOf(id);
-    return list ? list->ColumnWidth(column) : 0;
-}
-
-bool FileListHasGridLines(int id) {
-    auto* list = FileListOf(id);
-    return list && list->HasGridLines();
-}
-
-void SortFileListByColumn(int id, int column) {
-    if (auto* list = FileListOf(id)) {
-        list->SortByColumn(column);
-    }
-}
-
 Geometry FileListFocusedRowArea(int id) {
     auto* list = FileListOf(id);
     return list ? list->FocusedRowArea() : Geometry{};
-}
-
-void EnableFileDrop(int id) {
-    if (auto* list = FileListOf(id)) {
-        list->EnableDrop();
-    }
 }
 
 }  // namespace platform
