@@ -164,7 +164,7 @@ TEST_F(FileListDrop, ADragFromOneListDropsItsPathsOnTheOther) {
     platform::EnableFileDrop(kOtherList);
     HWND window = platform::win32::WindowHandle(kWindow);
     SetForegroundWindow(window);
-    win_toolkit::PumpUntil([] { return false; }, 100);
+    ASSERT_TRUE(win_toolkit::PumpUntil([&] { return GetForegroundWindow() == window; }));
     // The pointer rests over the other list with no button held: the drag ends there at once.
     POINT over{150, 200};
     ClientToScreen(List(kOtherList), &over);

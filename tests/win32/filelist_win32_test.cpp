@@ -26,17 +26,18 @@ void MouseTo(HWND window, POINT point) {
     SetCursorPos(point.x, point.y);
 }
 
+void MouseButton(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
 void Press(DWORD down, DWORD up, int times = 1) {
-    std::vector<INPUT> inputs;
     for (int i = 0; i < times; ++i) {
-        for (DWORD flags : {down, up}) {
-            INPUT input{};
-            input.type = INPUT_MOUSE;
-            input.mi.dwFlags = flags;
-            inputs.push_back(input);
-        }
+        MouseButton(down);
+        MouseButton(up);
     }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 POINT RowCentre(int row) {
@@ -511,6 +512,39 @@ TEST_F(FileList, RightClickSelectsTheRowUnderTheMouseAndReports) {
     ASSERT_TRUE(WaitForReport(ControlEventType::RightClick, 5000, &seen));
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("zeta.txt"));
     EXPECT_GE(Count(seen, ControlEventType::Change), 1);
+}
+
+TEST_F(FileList, TypingANameJumpsToItsRow) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    Focus();
+    Key('G');
+    ASSERT_TRUE(win_toolkit::PumpUntil([&] { return FocusedRow() == RowOf("Gamma.txt"); }));
+    EXPECT_TRUE(IsSelected(RowOf("Gamma.txt")));
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("Gamma.txt"));
+    EXPECT_GE(Count(TakeEvents(), ControlEventType::Change), 1);
+}
+
+TEST_F(FileList, DraggingSelectedRowsReportsADragStart) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    Focus();
+    platform::SetFileListRowSelected(kList, RowOf("zeta.txt"), true);
+    TakeEvents();
+    MouseTo(List(), RowCentre(RowOf("zeta.txt")));
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    // Once the press was taken from the queue, the list follows the mouse.
+    ASSERT_TRUE(win_toolkit::PumpUntil([] { return GetKeyState(VK_LBUTTON) < 0; }));
+    POINT away = RowCentre(RowOf("Alpha"));
+    away.x += 40;
+    MouseTo(List(), away);
+    std::vector<platform::Event> seen;
+    const bool started = WaitForReport(ControlEventType::DragStart, 5000, &seen);
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    win_toolkit::PumpUntil([] { return GetKeyState(VK_LBUTTON) >= 0; });
+    ASSERT_TRUE(started);
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("zeta.txt"))
+        << "the rows dragged are the selected ones";
 }
 
 TEST_F(FileList, TheFocusedRowAreaIsInTheWindowsCoordinatesAndInSight) {
