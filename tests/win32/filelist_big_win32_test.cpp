@@ -4,6 +4,8 @@
 // decides it.
 #include <atomic>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <thread>
 
 #include "win32/filelist_win32_fixture.h"
@@ -25,7 +27,14 @@ public:
         win_toolkit::PumpUntil([this] { return finished_.load(); }, 70000);
         thread_.join();
     }
-    void Count(bool on) { counting_ = on; }
+    // Counts from now on, from zero, or stops counting.
+    void Count(bool on) {
+        if (on) {
+            answers_ = 0;
+            longest_ = 0;
+        }
+        counting_ = on;
+    }
     int Answers() const { return answers_; }
     ULONGLONG LongestWaitMs() const { return longest_; }
 
@@ -66,28 +75,42 @@ std::string BigFolderPath() {
 
 using BigFolder = FileListFixture;
 
-TEST_F(BigFolder, OpensWhileTheWindowKeepsAnswering) {
+// Runs `step` while the window is asked again and again, and notes how long it took and the
+// longest the window went without answering; returns how many answers came meanwhile.
+int Noted(AnswerWatch& watch, const std::string& what, const std::function<void()>& step) {
+    watch.Count(true);
+    const ULONGLONG start = GetTickCount64();
+    step();
+    const ULONGLONG took = GetTickCount64() - start;
+    watch.Count(false);
+    testing::Test::RecordProperty(what + "_ms", static_cast<int>(took));
+    testing::Test::RecordProperty(what + "_longest_unanswered_ms",
+                                  static_cast<int>(watch.LongestWaitMs()));
+    std::printf(
+        "%s: %d entries in %llu ms; the window answered %d times, the longest wait %llu ms\n",
+        what.c_str(), kEntries, took, watch.Answers(), watch.LongestWaitMs());
+    return watch.Answers();
+}
+
+TEST_F(BigFolder, OpensAndSortsWhileTheWindowKeepsAnswering) {
     const std::string big = BigFolderPath();
     ASSERT_EQ(GetFileAttributesW(platform::wtf8::ToWide(big).c_str()) & FILE_ATTRIBUTE_DIRECTORY,
               static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY))
         << big << " is made by the test's setup";
     Create(tree_.Root());
     AnswerWatch watch(platform::win32::WindowHandle(kWindow));
-    watch.Count(true);
-    const ULONGLONG start = GetTickCount64();
-    platform::SetFileListFolder(kList, big);
-    const ULONGLONG took = GetTickCount64() - start;
-    watch.Count(false);
+    EXPECT_GT(Noted(watch, "open", [&] { platform::SetFileListFolder(kList, big); }), 0)
+        << "the window answered while the folder was read";
     EXPECT_EQ(Shown(), kEntries + 1);
     EXPECT_EQ(Cell(1, platform::kColumnName), "fichier 0.txt");
     EXPECT_EQ(Cell(2, platform::kColumnName), "fichier 1.txt");
-    EXPECT_GT(watch.Answers(), 0) << "the window answered while the folder was read";
-    RecordProperty("open_ms", static_cast<int>(took));
-    RecordProperty("longest_unanswered_ms", static_cast<int>(watch.LongestWaitMs()));
-    std::printf(
-        "opened %d entries in %llu ms; the window answered %d times, the longest wait "
-        "%llu ms\n",
-        kEntries, took, watch.Answers(), watch.LongestWaitMs());
+    // The name column again: the reverse order.
+    EXPECT_GT(
+        Noted(watch, "sort", [] { platform::SortFileListByColumn(kList, platform::kColumnName); }),
+        0)
+        << "the window answered while the rows were sorted";
+    EXPECT_EQ(Cell(1, platform::kColumnName), "fichier 99999.txt");
+    EXPECT_EQ(Cell(kEntries, platform::kColumnName), "fichier 0.txt");
 }
 
 }  // namespace
