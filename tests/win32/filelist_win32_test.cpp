@@ -398,10 +398,15 @@ TEST_F(FileList, AFolderTextIsWrittenAsWindowsWritesIt) {
     EXPECT_EQ(Names(), (std::vector<std::string>{"..", "a.txt"}));
 }
 
-TEST_F(FileList, MissingFolderShowsOnlyTheParentRow) {
+TEST_F(FileList, AFolderThatCannotBeReadShowsOnlyTheParentRowAndAsksNothing) {
     Create(tree_.Path("nothing/here/"));
     EXPECT_EQ(Names(), (std::vector<std::string>{".."}));
     EXPECT_EQ(platform::FileListFolder(kList), tree_.Path("nothing/here/"));
+    // A drive the system does not have, as a card reader without its card: no "not ready" box.
+    EXPECT_NE(GetErrorMode() & SEM_FAILCRITICALERRORS, 0u);
+    platform::SetFileListFolder(kList, "Q:\\");
+    EXPECT_EQ(Names(), (std::vector<std::string>{".."}));
+    EXPECT_EQ(platform::FileListFolder(kList), "Q:\\");
 }
 
 TEST_F(FileList, TheEmptyTextShowsOneRowPerDriveWithoutParent) {
