@@ -15,6 +15,7 @@ set(kv_floors
     platform/shell
     platform/help
     platform/qt
+    platform/win32
     platform/files
     platform/png
     platform)
