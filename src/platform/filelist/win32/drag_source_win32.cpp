@@ -8,6 +8,7 @@
 #include "platform/filelist.h"
 #include "platform/filelist/win32/com_object_win32.h"
 #include "platform/filelist/win32/file_drop_win32.h"
+#include "platform/win32/handles.h"
 
 namespace platform {
 namespace {
@@ -94,12 +95,10 @@ void DragFiles(const std::vector<std::string>& paths) {
     if (paths.empty()) {
         return;
     }
-    auto* data = new FileListData(paths);
-    auto* source = new DragSource;
+    const win32::ComPtr<FileListData> data(new FileListData(paths));
+    const win32::ComPtr<DragSource> source(new DragSource);
     DWORD effect = DROPEFFECT_NONE;
-    DoDragDrop(data, source, DROPEFFECT_COPY, &effect);
-    source->Release();
-    data->Release();
+    DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY, &effect);
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cwchar>
-#include <thread>
 
 #include "platform/controls.h"
 #include "platform/filelist.h"
@@ -62,7 +61,8 @@ FileList* FileList::Create(int id, int x, int y, int width, int height, unsigned
     if (list == nullptr) {
         return nullptr;
     }
-    auto* made = new FileList(id, list, flags);
+    // The list belongs to its window from now on, which ends it with itself.
+    FileList* made = std::unique_ptr<FileList>(new FileList(id, list, flags)).release();
     platform::win32::RegisterControl(id, list);
     return made;
 }
@@ -104,9 +104,9 @@ LRESULT CALLBACK FileList::Subclass(HWND window, UINT message, WPARAM wParam, LP
                                     UINT_PTR, DWORD_PTR self) {
     auto* list = reinterpret_cast<FileList*>(self);
     if (message == WM_NCDESTROY) {
+        const std::unique_ptr<FileList> ending(list);
         RemovePropW(window, kListProperty);
         RemoveWindowSubclass(window, &FileList::Subclass, kSubclassId);
-        delete list;
         return DefSubclassProc(window, message, wParam, lParam);
     }
     bool handled = false;
@@ -152,11 +152,10 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
             }
             break;
         case WM_DESTROY:
-            if (dropTarget_ != nullptr) {
+            if (dropTarget_) {
                 RevokeDragDrop(list_);
                 dropTarget_->Detach();
-                dropTarget_->Release();
-                dropTarget_ = nullptr;
+                dropTarget_.reset();
             }
             break;
         case kWatchedFolderChanged:
@@ -446,21 +445,20 @@ Geometry FileList::FocusedRowArea() {
 }
 
 void FileList::EnableDrop() {
-    if (dropTarget_ != nullptr) {
+    if (dropTarget_) {
         return;
     }
-    dropTarget_ = new FileDropTarget([this](std::vector<std::string> paths) {
+    dropTarget_.reset(new FileDropTarget([this](std::vector<std::string> paths) {
         Event report;
         report.kind = EventKind::FilesDropped;
         report.window = platform::win32::ControlWindow(id_);
         report.source = id_;
         report.droppedFiles = std::move(paths);
         PostEvent(report);
-    });
-    if (FAILED(RegisterDragDrop(list_, dropTarget_))) {
+    }));
+    if (FAILED(RegisterDragDrop(list_, dropTarget_.get()))) {
         dropTarget_->Detach();
-        dropTarget_->Release();
-        dropTarget_ = nullptr;
+        dropTarget_.reset();
     }
 }
 

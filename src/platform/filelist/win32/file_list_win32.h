@@ -17,13 +17,13 @@
 #include "platform/events.h"
 #include "platform/filelist/row.h"
 #include "platform/filelist/row_order.h"
+#include "platform/filelist/win32/drop_target_win32.h"
 #include "platform/filelist/win32/folder_watcher_win32.h"
 #include "platform/keys.h"
 #include "platform/types.h"
+#include "platform/win32/handles.h"
 
 namespace platform::filelist::win32 {
-
-class FileDropTarget;
 
 // One re-list under way. The worker owns `rows` and `costMs` until it posts that it is done;
 // the list reads them only after joining it.
@@ -72,6 +72,8 @@ private:
         std::string focused;
     };
 
+    // Made and ended only with its window.
+    friend struct std::default_delete<FileList>;
     FileList(int id, HWND list, unsigned flags);
     ~FileList();
     FileList(const FileList&) = delete;
@@ -125,7 +127,7 @@ private:
     bool openPending_ = false;
     int pendingRow_ = -1;
     std::string pendingName_;
-    FileDropTarget* dropTarget_ = nullptr;  // one reference, while the list accepts drops
+    platform::win32::ComPtr<FileDropTarget> dropTarget_;  // while the list accepts drops
     // Re-lists on workers: only the one of the current generation is shown.
     std::vector<std::unique_ptr<RelistJob>> relists_;
     std::uint64_t relistGeneration_ = 0;
