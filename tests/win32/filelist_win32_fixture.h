@@ -28,6 +28,15 @@ namespace filelist_win32_test {
 inline constexpr int kWindow = 0;
 inline constexpr int kList = 42;
 
+// Two folders and three files, names in mixed case, to see order and kinds.
+inline void MixedFolder(win_test::WinTree& t) {
+    t.MakeDir("beta");
+    t.MakeDir("Alpha");
+    t.MakeFile("zeta.txt", "z");
+    t.MakeFile("Gamma.txt", "gg");
+    t.MakeFile("delta.md", "ddd");
+}
+
 // One window for all the tests of a suite (the system takes its time to show a window); each
 // test makes its own list, which takes the place of the one before.
 class FileListFixture : public ::testing::Test {

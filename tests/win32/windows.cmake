@@ -60,11 +60,12 @@ set_tests_properties(toolkit_bars_win32_test toolkit_keys_win32_test PROPERTIES 
 
 # The file list on real folders, read back through the list view's own messages.
 kv_add_win_toolkit_test(filelist_win32_test kv_filelist kv_win_test_support)
+kv_add_win_toolkit_test(filelist_input_win32_test kv_filelist kv_win_test_support)
 kv_add_win_toolkit_test(filelist_watch_win32_test kv_filelist kv_win_test_support)
 kv_add_win_toolkit_test(filelist_drop_win32_test kv_filelist kv_win_test_support)
 # They move the pointer and press keys on the display all tests share: alone, so that no other
 # test's window is under the pointer or takes the keys.
-set_tests_properties(filelist_win32_test filelist_drop_win32_test PROPERTIES RUN_SERIAL TRUE)
+set_tests_properties(filelist_input_win32_test filelist_drop_win32_test PROPERTIES RUN_SERIAL TRUE)
 # A folder of 100,000 entries, made beside the test by the Linux side (Wine makes each file in
 # a large folder only after comparing its name with every other one).
 kv_add_win_toolkit_test(filelist_big_win32_test kv_filelist kv_win_test_support)
