@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/files/posix/name_pattern.h"
+#include "platform/files/name_pattern.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);

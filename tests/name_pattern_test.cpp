@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/files/posix/name_pattern.h"
+#include "platform/files/name_pattern.h"
 
 namespace {
 

@@ -15,11 +15,13 @@ endfunction()
 
 kv_add_win_test(wtf8_test)
 kv_add_win_test(png_decoder_test kv_png)
+kv_add_win_test(name_pattern_test)
 kv_add_win_test(win32/files_copy_win32_test)
 kv_add_win_test(win32/files_delete_win32_test)
 kv_add_win_test(win32/files_move_win32_test)
 kv_add_win_test(win32/files_text_folders_win32_test)
 kv_add_win_test(win32/filelist_services_win32_test kv_filelist)
+kv_add_win_test(win32/filelist_rules_win32_test kv_filelist)
 kv_add_win_test(win32/shell_win32_test kv_shell)
 kv_add_win_test(win32/recycle_win32_test)
 target_compile_definitions(shell_win32_test PRIVATE KV_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
@@ -56,3 +58,23 @@ kv_add_win_toolkit_test(toolkit_keys_win32_test)
 # They press keys and move the pointer on the display all tests share: alone, so that no other
 # test's window takes the keys or lies under the pointer.
 set_tests_properties(toolkit_bars_win32_test toolkit_keys_win32_test PROPERTIES RUN_SERIAL TRUE)
+
+# The file list on real folders, read back through the list view's own messages.
+kv_add_win_toolkit_test(filelist_win32_test kv_filelist kv_win_test_support)
+kv_add_win_toolkit_test(filelist_input_win32_test kv_filelist kv_win_test_support)
+kv_add_win_toolkit_test(filelist_watch_win32_test kv_filelist kv_win_test_support)
+kv_add_win_toolkit_test(filelist_drop_win32_test kv_filelist kv_win_test_support)
+# They move the pointer and press keys on the display all tests share: alone, so that no other
+# test's window is under the pointer or takes the keys.
+set_tests_properties(filelist_input_win32_test filelist_drop_win32_test PROPERTIES RUN_SERIAL TRUE)
+# A folder of 100,000 entries, made beside the test by the Linux side (Wine makes each file in
+# a large folder only after comparing its name with every other one).
+kv_add_win_toolkit_test(filelist_big_win32_test kv_filelist kv_win_test_support)
+set(kv_big_folder "${CMAKE_BINARY_DIR}/filelist-big-folder")
+add_test(NAME filelist_big_folder_made COMMAND sh -c
+    "rm -rf \"$0\" && mkdir -p \"$0\" && cd \"$0\" && seq 0 99999 | sed 's/.*/fichier &.txt/' | tr '\\n' '\\0' | xargs -0 touch"
+    "${kv_big_folder}")
+add_test(NAME filelist_big_folder_removed COMMAND rm -rf "${kv_big_folder}")
+set_tests_properties(filelist_big_folder_made PROPERTIES FIXTURES_SETUP kv_big_folder)
+set_tests_properties(filelist_big_folder_removed PROPERTIES FIXTURES_CLEANUP kv_big_folder)
+set_tests_properties(filelist_big_win32_test PROPERTIES FIXTURES_REQUIRED kv_big_folder)

@@ -304,20 +304,10 @@ void FileListWidget::Activated(const QModelIndex& index) {
         Post(ControlEventType::LeftDoubleClick);
         return;
     }
-    std::string target;
-    switch (row->kind) {
-        case RowKind::Parent:
-            target = ParentFolder(folder_);
-            break;
-        case RowKind::Drive:
-            target = row->name;
-            break;
-        default:
-            target = folder_ + row->name + '/';
-            break;
-    }
+    const std::string target =
+        FolderOpenedBy(*row, folder_, ParentFolder(folder_), kPosixFolders.separator);
     // The pattern goes along, as it does in the shell's own lists.
-    ShowFolderText(pattern_ == "*" || target.empty() ? target : target + pattern_);
+    ShowFolderText(FolderTextWithPattern(target, pattern_));
     Post(ControlEventType::Change);
 }
 

@@ -33,6 +33,8 @@ public:
     void ShowFolderText(const std::string& text);
     const std::string& Folder() const { return folder_; }
     const FileModel& Model() const { return model_; }
+    int RowCount() const { return model_.rowCount(); }
+    const Row* RowAt(int row) const { return model_.RowAt(row); }
     // The views' selection, brought up to date with what the program selected.
     QItemSelectionModel& Selection() {
         rows_.PushNow();

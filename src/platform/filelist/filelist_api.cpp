@@ -1,26 +1,12 @@
-// The platform's file-list operations, each forwarded to the list registered under the id.
+// The platform's file-list operations that both toolkit sides answer alike, each forwarded to
+// the list registered under the id.
 #include "platform/filelist.h"
 
-#include <QHeaderView>
-
-#include "platform/filelist/file_list_widget.h"
-#include "platform/qt/registry.h"
+#include "platform/filelist/list_control.h"
 
 namespace platform {
 
 using filelist::FileListOf;
-
-bool CreateFileList(int id, int x, int y, int width, int height, const std::string& folderText,
-                    unsigned flags) {
-    if (detail::CurrentControlParent() == nullptr) {
-        return false;
-    }
-    auto* list = new filelist::FileListWidget(id, flags);
-    detail::RegisterControl(id, list, x, y, width, height);
-    list->setProperty("kvWindow", detail::CurrentControlWindow());
-    list->ShowFolderText(folderText);
-    return true;
-}
 
 void SetFileListFolder(int id, const std::string& folderText) {
     if (auto* list = FileListOf(id)) {
@@ -35,12 +21,12 @@ std::string FileListFolder(int id) {
 
 int FileListRowCount(int id) {
     auto* list = FileListOf(id);
-    return list ? list->Model().rowCount() : 0;
+    return list ? list->RowCount() : 0;
 }
 
 std::string FileListRowName(int id, int row) {
     auto* list = FileListOf(id);
-    const filelist::Row* entry = list ? list->Model().RowAt(row) : nullptr;
+    const filelist::Row* entry = list ? list->RowAt(row) : nullptr;
     return entry ? entry->name : std::string();
 }
 

@@ -8,7 +8,7 @@
 
 #include "platform/filelist/row.h"
 #include "platform/filelist/row_order.h"
-#include "platform/files/posix/name_pattern.h"
+#include "platform/files/name_pattern.h"
 
 namespace platform::filelist {
 

@@ -8,9 +8,6 @@
 #include "platform/files/win32/win32_paths.h"
 
 namespace platform::filelist::win32 {
-namespace {
-
-// An empty card reader or floppy drive answers with "insert a disk" boxes unless told not to.
 void KeepDriveErrorsQuiet() {
     static const bool once = [] {
         SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
@@ -18,8 +15,6 @@ void KeepDriveErrorsQuiet() {
     }();
     (void)once;
 }
-
-}  // namespace
 
 DriveKind DriveKindOf(const std::string& root) {
     switch (GetDriveTypeW(platform::win32::Wide(root).c_str())) {

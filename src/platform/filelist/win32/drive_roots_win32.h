@@ -8,6 +8,10 @@ namespace platform::filelist::win32 {
 
 enum class DriveKind { Fixed, Removable, Network, Optical, Memory, Unknown };
 
+// An empty card reader or floppy drive answers with "insert a disk" boxes unless told not to:
+// from the first call on, the process is told (its threads too), once.
+void KeepDriveErrorsQuiet();
+
 // What kind of drive the root ("C:\") is, from the system's table alone.
 DriveKind DriveKindOf(const std::string& root);
 

@@ -1,5 +1,6 @@
 #include "platform/filelist/win32/folder_items_win32.h"
 
+#include "platform/files/name_pattern.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
 
@@ -26,15 +27,17 @@ bool ReadFolderItems(const std::string& folder, const std::string& pattern,
     if (path.empty() || !files::ListFolder(path, entries)) {
         return false;
     }
-    const std::wstring wildcard = files::Wide(pattern);
+    // The same pattern rules as the Linux list, on the name as the program holds it.
+    const NamePattern wildcard(pattern);
     items.reserve(items.size() + entries.size());
     for (const files::FolderEntry& entry : entries) {
         const bool isFolder = files::IsFolder(entry.attributes);
-        if (!isFolder && !files::MatchesPattern(entry.name, wildcard)) {
+        std::string name = files::Utf8(entry.name);
+        if (!isFolder && !wildcard.Matches(name)) {
             continue;
         }
         FolderItem item;
-        item.name = files::Utf8(entry.name);
+        item.name = std::move(name);
         item.folder = isFolder;
         item.size = isFolder ? 0 : static_cast<std::int64_t>(entry.size);
         item.modified = SecondsSince1970(entry.lastWrite);

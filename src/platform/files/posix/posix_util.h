@@ -9,7 +9,7 @@
 #include <vector>
 
 // The tree walks match names with platform::MatchesPattern.
-#include "platform/files/posix/name_pattern.h"
+#include "platform/files/name_pattern.h"
 
 namespace platform::posix {
 

@@ -1,9 +1,8 @@
-#include "platform/files/posix/name_pattern.h"
-
-#include <glib.h>
+#include "platform/files/name_pattern.h"
 
 #include <algorithm>
 
+#include "platform/files/name_case.h"
 #include "platform/files/utf8_sequence.h"
 
 namespace platform {
@@ -22,17 +21,14 @@ char32_t NextCharacter(std::string_view text, std::size_t& at) {
         at += sequence.length;
         return sequence.code;
     }
+    // An unpaired surrogate, as WTF-8 carries one of a Windows name, is one of its characters.
+    if (name_case::kSurrogatesAreCharacters && text.size() - at >= 3 && data[0] == 0xED &&
+        data[1] >= 0xA0 && data[1] <= 0xBF && data[2] >= 0x80 && data[2] <= 0xBF) {
+        at += 3;
+        return 0xD000 + ((data[1] & 0x3F) << 6) + (data[2] & 0x3F);
+    }
     ++at;
     return kLoneByteBase + data[0];
-}
-
-// Windows keeps one upper-case form per UTF-16 unit, so characters beyond the first plane keep
-// their case.
-char32_t Folded(char32_t character) {
-    if (character < 0x80) {
-        return character >= U'a' && character <= U'z' ? character - (U'a' - U'A') : character;
-    }
-    return character <= 0xFFFF ? g_unichar_toupper(character) : character;
 }
 
 }  // namespace
@@ -57,7 +53,7 @@ NamePattern::NamePattern(std::string_view pattern) {
         } else if (character == kDot && (next == '*' || next == '?')) {
             steps_.push_back({Kind::DotOrEnd, 0});
         } else {
-            steps_.push_back({Kind::Character, Folded(character)});
+            steps_.push_back({Kind::Character, name_case::Upper(character)});
         }
     }
 }
@@ -94,7 +90,7 @@ bool NamePattern::Matches(std::string_view name) const {
         if (atEnd) {
             return reached[end] != 0;
         }
-        const char32_t folded = Folded(character);
+        const char32_t folded = name_case::Upper(character);
         bool any = false;
         std::fill(next.begin(), next.end(), 0);
         for (std::size_t p = 0; p < end; ++p) {

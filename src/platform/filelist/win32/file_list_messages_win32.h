@@ -1,0 +1,15 @@
+// The messages a Windows file list posts to its own window, so that what happened elsewhere
+// (the folder watcher's thread, a re-list's worker, a click the control is still handling) is
+// taken up on the user-interface thread in its turn.
+#pragma once
+
+#include <windows.h>
+
+namespace platform::filelist::win32 {
+
+inline constexpr UINT kWatchedFolderChanged = WM_APP + 0x40;
+inline constexpr UINT kRelistDone = WM_APP + 0x41;  // wParam: the re-list's generation
+inline constexpr UINT kOpenRow = WM_APP + 0x42;
+inline constexpr UINT kApplyFocus = WM_APP + 0x43;
+
+}  // namespace platform::filelist::win32

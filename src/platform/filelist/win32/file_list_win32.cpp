@@ -1,0 +1,509 @@
+#include "platform/filelist/win32/file_list_win32.h"
+
+#include <algorithm>
+#include <cwchar>
+
+#include "platform/controls.h"
+#include "platform/filelist.h"
+#include "platform/filelist/win32/column_texts_win32.h"
+#include "platform/filelist/win32/drive_roots_win32.h"
+#include "platform/filelist/win32/drop_target_win32.h"
+#include "platform/filelist/win32/file_list_messages_win32.h"
+#include "platform/filelist/win32/folder_text_win32.h"
+#include "platform/filelist/win32/shell_types_win32.h"
+#include "platform/files/wtf8.h"
+#include "platform/win32/layer.h"
+
+namespace platform::filelist::win32 {
+namespace {
+
+constexpr UINT_PTR kSubclassId = 0x4B56;  // one subclass per list window
+// Where a list's window names its list, for the calls that come by the list's number.
+constexpr wchar_t kListProperty[] = L"KorvelVireo.FileList";
+
+struct Column {
+    const char* title;
+    int width;
+    int format;
+};
+// The shell's own column names on a French Windows, and the list's starting widths.
+constexpr std::array<Column, 4> kColumns = {{
+    {"Nom", 150, LVCFMT_LEFT},
+    {"Taille", 80, LVCFMT_RIGHT},
+    {"Type", 80, LVCFMT_LEFT},
+    {"Modifié le", 80, LVCFMT_LEFT},
+}};
+
+// The list's display-mode values 0 to 3 and the control's views.
+constexpr std::array<DWORD, 4> kViewStyles = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
+
+constexpr DWORD kExtendedStyles = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
+
+bool NoModifierHeld() {
+    return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
+}
+
+}  // namespace
+
+FileList* FileList::Create(int id, int x, int y, int width, int height, unsigned flags) {
+    HWND parent = platform::win32::CurrentControlParent();
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    // Owner data: the control asks for what it shows, the rows stay here. The selection stays
+    // visible without the focus; the system's image lists are shared, never destroyed.
+    const DWORD style = WS_CHILD | WS_TABSTOP | LVS_REPORT | LVS_OWNERDATA | LVS_SHOWSELALWAYS |
+                        LVS_SHAREIMAGELISTS | LVS_AUTOARRANGE;
+    HWND list = CreateWindowExW((flags & kBorderSunken) != 0 ? WS_EX_CLIENTEDGE : 0, WC_LISTVIEWW,
+                                L"", style, x, y, width, height, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                GetModuleHandleW(nullptr), nullptr);
+    if (list == nullptr) {
+        return nullptr;
+    }
+    // The list belongs to its window from now on, which ends it with itself.
+    FileList* made = std::unique_ptr<FileList>(new FileList(id, list, flags)).release();
+    platform::win32::RegisterControl(id, list);
+    return made;
+}
+
+FileList* FileList::Of(HWND list) {
+    return list != nullptr ? static_cast<FileList*>(GetPropW(list, kListProperty)) : nullptr;
+}
+
+FileList::FileList(int id, HWND list, unsigned flags)
+    : id_(id), list_(list), watcher_([list] { PostMessageW(list, kWatchedFolderChanged, 0, 0); }) {
+    KeepDriveErrorsQuiet();
+    ListView_SetExtendedListViewStyleEx(
+        list_, kExtendedStyles | LVS_EX_GRIDLINES,
+        kExtendedStyles | ((flags & kGridLines) != 0 ? LVS_EX_GRIDLINES : 0));
+    ListView_SetImageList(list_, ShellTypes::SmallImages(), LVSIL_SMALL);
+    ListView_SetImageList(list_, ShellTypes::LargeImages(), LVSIL_NORMAL);
+    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+        std::wstring title = wtf8::ToWide(kColumns[i].title);
+        LVCOLUMNW column{};
+        column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
+        column.fmt = kColumns[i].format;
+        column.cx = kColumns[i].width;
+        column.pszText = title.data();
+        column.iSubItem = static_cast<int>(i);
+        ListView_InsertColumn(list_, static_cast<int>(i), &column);
+    }
+    ShowSortArrows();
+    SetPropW(list_, kListProperty, this);
+    SetWindowSubclass(list_, &FileList::Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
+    platform::win32::SetParentMessageHandler(
+        list_, [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+            return ParentMessage(message, wParam, lParam, result);
+        });
+    platform::win32::SetKeyKeeper(list_,
+                                  [this](const KeyStroke& stroke) { return KeepsKey(stroke); });
+}
+
+LRESULT CALLBACK FileList::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
+                                    UINT_PTR, DWORD_PTR self) {
+    auto* list = reinterpret_cast<FileList*>(self);
+    if (message == WM_NCDESTROY) {
+        const std::unique_ptr<FileList> ending(list);
+        RemovePropW(window, kListProperty);
+        RemoveWindowSubclass(window, &FileList::Subclass, kSubclassId);
+        return DefSubclassProc(window, message, wParam, lParam);
+    }
+    bool handled = false;
+    const LRESULT result = list->Handle(message, wParam, lParam, handled);
+    return handled ? result : DefSubclassProc(window, message, wParam, lParam);
+}
+
+LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
+    handled = true;
+    // The user acts on what the program selected, even before the control was told.
+    if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
+        (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == kApplyFocus) {
+        ApplyFocus();
+    }
+    switch (message) {
+        case WM_GETDLGCODE: {
+            // Enter belongs to the list (it opens a folder row), not to a dialog's button.
+            LRESULT code = DefSubclassProc(list_, message, wParam, lParam);
+            const auto* pending = reinterpret_cast<const MSG*>(lParam);
+            if (wParam == VK_RETURN || (pending != nullptr && pending->message == WM_KEYDOWN &&
+                                        pending->wParam == VK_RETURN)) {
+                code |= DLGC_WANTMESSAGE;
+            }
+            return code;
+        }
+        case WM_KEYDOWN:
+            if (wParam == VK_RETURN && NoModifierHeld()) {
+                Activate(FocusedRow());
+                return 0;
+            }
+            // Backspace goes up one folder, as the ".." row does.
+            if (wParam == VK_BACK && NoModifierHeld()) {
+                if (!rows_.empty() && rows_.front().kind == RowKind::Parent) {
+                    Activate(0);
+                }
+                return 0;
+            }
+            break;
+        case WM_CHAR:
+            // Their key presses were handled above; as characters they would start a search.
+            if (wParam == L'\r' || wParam == L'\b') {
+                return 0;
+            }
+            break;
+        case WM_DESTROY:
+            if (dropTarget_) {
+                RevokeDragDrop(list_);
+                dropTarget_->Detach();
+                dropTarget_.reset();
+            }
+            break;
+        case kWatchedFolderChanged:
+            WatchedFolderChanged();
+            return 0;
+        case kRelistDone:
+            RelistDone(static_cast<std::uint64_t>(wParam));
+            return 0;
+        case kOpenRow:
+            OpenPending();
+            return 0;
+        case kApplyFocus:
+            return 0;
+        default:
+            break;
+    }
+    handled = false;
+    return 0;
+}
+
+bool FileList::ParentMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+    if (message == WM_NOTIFY) {
+        return Notified(*reinterpret_cast<const NMHDR*>(lParam), result);
+    }
+    // The menu keys reach the program as key strokes; a right click as RightClick.
+    if (message == WM_CONTEXTMENU) {
+        result = 0;
+        return true;
+    }
+    return false;
+}
+
+bool FileList::Notified(const NMHDR& header, LRESULT& result) {
+    result = 0;
+    switch (header.code) {
+        case LVN_GETDISPINFOW:
+            FillDisplayInfo(reinterpret_cast<NMLVDISPINFOW*>(const_cast<NMHDR*>(&header))->item);
+            return true;
+        case LVN_ODFINDITEMW:
+            result = FindRow(reinterpret_cast<const NMLVFINDITEMW&>(header));
+            return true;
+        case LVN_ITEMCHANGED: {
+            const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
+            if (!quiet_ && (change.uChanged & LVIF_STATE) != 0 &&
+                ((change.uOldState ^ change.uNewState) & (LVIS_SELECTED | LVIS_FOCUSED)) != 0) {
+                Post(ControlEventType::Change);
+            }
+            return true;
+        }
+        case LVN_ODSTATECHANGED:
+            if (!quiet_) {
+                Post(ControlEventType::Change);
+            }
+            return true;
+        case LVN_COLUMNCLICK:
+            SortByColumn(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
+            return true;
+        case LVN_BEGINDRAG:
+            // The program decides what is dragged and starts the drag itself.
+            Post(ControlEventType::DragStart);
+            return true;
+        case NM_CLICK:
+            Post(ControlEventType::LeftClick);
+            return true;
+        case NM_DBLCLK:
+            OpenLater(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
+            return true;
+        case NM_RCLICK:
+            Post(ControlEventType::RightClick);
+            return true;
+        case NM_RDBLCLK:
+            Post(ControlEventType::RightDoubleClick);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void FileList::FillDisplayInfo(LVITEMW& item) const {
+    const Row* row = RowAt(item.iItem);
+    if (row == nullptr) {
+        return;
+    }
+    if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
+        const std::wstring text = CellText(*row, item.iSubItem);
+        const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
+        const std::size_t length = std::min(text.size(), room);
+        std::wmemcpy(item.pszText, text.data(), length);
+        item.pszText[length] = L'\0';
+    }
+    if ((item.mask & LVIF_IMAGE) != 0) {
+        item.iImage = ShellTypes::Shared().IconIndex(row->type, row->name);
+    }
+}
+
+int FileList::FindRow(const NMLVFINDITEMW& find) const {
+    // Typing a name jumps to the next row that begins with it, from the given row on.
+    if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || find.lvfi.psz == nullptr ||
+        rows_.empty()) {
+        return -1;
+    }
+    const std::wstring typed = find.lvfi.psz;
+    const bool partial = (find.lvfi.flags & LVFI_PARTIAL) != 0;
+    const int count = RowCount();
+    const int start = std::clamp(find.iStart, 0, count - 1);
+    for (int step = 0; step < count; ++step) {
+        const int row = (start + step) % count;
+        if (step > 0 && row == 0 && (find.lvfi.flags & LVFI_WRAP) == 0 && start != 0) {
+            break;
+        }
+        const std::wstring name = wtf8::ToWide(rows_[static_cast<std::size_t>(row)].name);
+        const int length = partial ? static_cast<int>(std::min(name.size(), typed.size()))
+                                   : static_cast<int>(name.size());
+        if (partial && name.size() < typed.size()) {
+            continue;
+        }
+        if (CompareStringEx(L"fr-FR", NORM_IGNORECASE, name.data(), length, typed.data(),
+                            static_cast<int>(typed.size()), nullptr, nullptr, 0) == CSTR_EQUAL) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+bool FileList::KeepsKey(const KeyStroke& stroke) const {
+    const Row* row = RowAt(FocusedRow());
+    return stroke.key == Key::Enter && stroke.modifiers == kNoModifier && row != nullptr &&
+           row->IsDirectory();
+}
+
+void FileList::Post(ControlEventType type) const {
+    Event report;
+    report.kind = EventKind::ControlEvent;
+    report.window = platform::win32::ControlWindow(id_);
+    report.source = id_;
+    report.type = type;
+    PostEvent(report);
+}
+
+const Row* FileList::RowAt(int row) const {
+    if (row < 0 || row >= RowCount()) {
+        return nullptr;
+    }
+    return &rows_[static_cast<std::size_t>(row)];
+}
+
+int FileList::FocusedRow() const {
+    return focusPending_ ? pendingFocus_ : ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+}
+
+void FileList::ApplyFocus() {
+    if (!focusPending_) {
+        return;
+    }
+    focusPending_ = false;
+    // The program's change was reported when it made it.
+    quiet_ = true;
+    MoveControlFocus(pendingFocus_);
+    quiet_ = false;
+}
+
+void FileList::MoveControlFocus(int row) {
+    RECT before{};
+    const bool anyRow = ListView_GetItemRect(list_, 0, &before, LVIR_BOUNDS);
+    if (row >= 0) {
+        ListView_SetItemState(list_, row, LVIS_FOCUSED, LVIS_FOCUSED);
+        ListView_SetSelectionMark(list_, row);
+    } else if (const int focused = ListView_GetNextItem(list_, -1, LVNI_FOCUSED); focused >= 0) {
+        ListView_SetItemState(list_, focused, 0, LVIS_FOCUSED);
+    }
+    RECT after{};
+    if (anyRow && ListView_GetItemRect(list_, 0, &after, LVIR_BOUNDS) &&
+        (after.left != before.left || after.top != before.top)) {
+        ListView_Scroll(list_, after.left - before.left, after.top - before.top);
+    }
+}
+
+int FileList::RowState(int row) const {
+    const Row* entry = RowAt(row);
+    if (entry == nullptr) {
+        return 0;
+    }
+    int state = entry->IsDirectory() ? kItemDirectory : kItemFile;
+    if ((ListView_GetItemState(list_, row, LVIS_SELECTED) & LVIS_SELECTED) != 0) {
+        state |= kItemSelected;
+    }
+    return state;
+}
+
+void FileList::SetRowSelected(int row, bool selected) {
+    if (RowAt(row) == nullptr) {
+        return;
+    }
+    ListView_SetItemState(list_, row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    if (selected || FocusedRow() == row) {
+        if (!focusPending_) {
+            PostMessageW(list_, kApplyFocus, 0, 0);
+        }
+        focusPending_ = true;
+        pendingFocus_ = selected ? row : -1;
+    }
+    // Due now, even when the row already was in that state.
+    Post(ControlEventType::Change);
+}
+
+int FileList::FirstSelectedRow() const {
+    return ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+}
+
+void FileList::SetViewMode(int mode) {
+    if (mode < kViewLargeIcons || mode > kViewDetails) {
+        return;
+    }
+    ApplyFocus();
+    const auto style = static_cast<DWORD>(GetWindowLongPtrW(list_, GWL_STYLE));
+    const DWORD wanted = (style & ~LVS_TYPEMASK) | kViewStyles[static_cast<std::size_t>(mode)];
+    if (wanted != style) {
+        SetWindowLongPtrW(list_, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+    }
+    if (const int focused = FocusedRow(); focused >= 0) {
+        ListView_EnsureVisible(list_, focused, FALSE);
+    }
+}
+
+int FileList::ViewMode() const {
+    const auto view = static_cast<DWORD>(GetWindowLongPtrW(list_, GWL_STYLE)) & LVS_TYPEMASK;
+    const auto found = std::find(kViewStyles.begin(), kViewStyles.end(), view);
+    return found == kViewStyles.end() ? kViewDetails
+                                      : static_cast<int>(found - kViewStyles.begin());
+}
+
+void FileList::SetColumnWidth(int column, int width) {
+    if (column < 0 || column >= static_cast<int>(kColumns.size()) || width < 0) {
+        return;
+    }
+    // The details view's column itself, whichever view is shown (in the list view, the
+    // width message would set the width of its own columns).
+    LVCOLUMNW settings{};
+    settings.mask = LVCF_WIDTH;
+    settings.cx = width;
+    ListView_SetColumn(list_, column, &settings);
+}
+
+int FileList::ColumnWidth(int column) const {
+    if (column < 0 || column >= static_cast<int>(kColumns.size())) {
+        return 0;
+    }
+    LVCOLUMNW settings{};
+    settings.mask = LVCF_WIDTH;
+    return ListView_GetColumn(list_, column, &settings) ? settings.cx : 0;
+}
+
+bool FileList::HasGridLines() const {
+    return (ListView_GetExtendedListViewStyle(list_) & LVS_EX_GRIDLINES) != 0;
+}
+
+void FileList::ShowSortArrows() {
+    HWND header = ListView_GetHeader(list_);
+    for (int column = 0; column < static_cast<int>(kColumns.size()); ++column) {
+        HDITEMW item{};
+        item.mask = HDI_FORMAT;
+        Header_GetItem(header, column, &item);
+        item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
+        if (column == order_.column) {
+            item.fmt |= order_.descending ? HDF_SORTDOWN : HDF_SORTUP;
+        }
+        Header_SetItem(header, column, &item);
+    }
+}
+
+Geometry FileList::FocusedRowArea() {
+    ApplyFocus();
+    HWND window = platform::win32::WindowHandle(platform::win32::ControlWindow(id_));
+    RECT area{};
+    GetClientRect(list_, &area);
+    if (const int focused = FocusedRow(); focused >= 0) {
+        ListView_EnsureVisible(list_, focused, FALSE);
+        const RECT shown = area;
+        ListView_GetItemRect(list_, focused, &area, LVIR_BOUNDS);
+        // A row scrolled sideways out of sight still has its height in sight.
+        area.left = std::clamp(area.left, shown.left, shown.right);
+        area.right = std::clamp(area.right, area.left, shown.right);
+    }
+    MapWindowPoints(list_, window != nullptr ? window : GetParent(list_),
+                    reinterpret_cast<POINT*>(&area), 2);
+    return Geometry{area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
+void FileList::EnableDrop() {
+    if (dropTarget_) {
+        return;
+    }
+    dropTarget_.reset(new FileDropTarget([this](std::vector<std::string> paths) {
+        Event report;
+        report.kind = EventKind::FilesDropped;
+        report.window = platform::win32::ControlWindow(id_);
+        report.source = id_;
+        report.droppedFiles = std::move(paths);
+        PostEvent(report);
+    }));
+    if (FAILED(RegisterDragDrop(list_, dropTarget_.get()))) {
+        dropTarget_->Detach();
+        dropTarget_.reset();
+    }
+}
+
+void FileList::Activate(int row) {
+    const Row* entry = RowAt(row);
+    if (entry == nullptr || !entry->IsDirectory()) {
+        Post(ControlEventType::LeftDoubleClick);
+        return;
+    }
+    const std::string target =
+        FolderOpenedBy(*entry, folder_, WindowsParentFolder(folder_), kWindowsFolders.separator);
+    // The pattern goes along, as it does in the shell's own lists.
+    ShowFolderText(FolderTextWithPattern(target, pattern_, kWindowsFolders));
+    Post(ControlEventType::Change);
+}
+
+void FileList::OpenLater(int row) {
+    const Row* entry = RowAt(row);
+    if (entry == nullptr) {
+        Post(ControlEventType::LeftDoubleClick);
+        return;
+    }
+    // The control has not finished with the click yet: its rows change only once it has.
+    openPending_ = true;
+    pendingRow_ = row;
+    pendingName_ = entry->name;
+    PostMessageW(list_, kOpenRow, 0, 0);
+}
+
+void FileList::OpenPending() {
+    if (!openPending_) {
+        return;
+    }
+    openPending_ = false;
+    // A re-list may have come in between: the row is found again by its name.
+    int row = pendingRow_;
+    if (const Row* entry = RowAt(row); entry == nullptr || entry->name != pendingName_) {
+        const auto found = std::find_if(rows_.begin(), rows_.end(),
+                                        [&](const Row& r) { return r.name == pendingName_; });
+        if (found == rows_.end()) {
+            return;
+        }
+        row = static_cast<int>(found - rows_.begin());
+    }
+    Activate(row);
+}
+
+}  // namespace platform::filelist::win32
