@@ -17,13 +17,13 @@ run_suite() {
 }
 
 # The Windows tests under Wine (tools/wine-run.sh), on an X server of their own for the
-# shell's dialogs, through one wineserver kept running for all of them.
+# windows and dialogs, through one wineserver kept running for all of them.
 run_windows_suite() {
     local dir=$here/build-windows
     "$here/tools/build-windows.sh" "$dir"
     local display_file
     display_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
     local xvfb=$!
     # The server writes its display number once it accepts clients.
     for _ in $(seq 100); do
@@ -32,12 +32,16 @@ run_windows_suite() {
     done
     local display=":$(head -n1 "$display_file")"
     rm -f "$display_file"
+    # A window manager, as on a desktop: without one, Wine waits two seconds for each window it
+    # hides to be let go.
+    DISPLAY=$display openbox >/dev/null 2>&1 &
+    local window_manager=$!
     # Wine's desktop process, started with the first program, keeps the display it found.
     DISPLAY=$display "$here/tools/wine-run.sh" --start
     local status=0
     (cd "$dir" && DISPLAY=$display ctest --output-on-failure -j "$jobs") || status=$?
     "$here/tools/wine-run.sh" --stop
-    kill "$xvfb" 2>/dev/null || true
+    kill "$window_manager" "$xvfb" 2>/dev/null || true
     return "$status"
 }
 

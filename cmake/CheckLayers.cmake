@@ -17,6 +17,7 @@ set(kv_floors
     platform/qt
     platform/win32
     platform/log
+    platform/dialogs
     platform/files
     platform/png
     platform)

@@ -11,6 +11,16 @@ endfunction()
 
 set(kv_demo_week "${KV_DEMO_BACKUPS}/Poste principal - hebdomadaire/")
 set(kv_demo_photos "${KV_DEMO_BACKUPS}/Photos de famille/")
+if(WIN32)
+    # The profiles name their backups as Windows paths: by default where Wine sees this build
+    # folder (its Z: drive is the Unix root); for a Windows computer, the folder the demo is
+    # copied to there.
+    string(REPLACE "/" "\\" kv_demo_here "Z:${KV_DEMO_DIR}")
+    set(KV_WINDOWS_DEMO_FOLDER "${kv_demo_here}" CACHE STRING
+        "The Windows path the demo working directory is used at")
+    set(kv_demo_week "${KV_WINDOWS_DEMO_FOLDER}\\Sauvegardes\\Poste principal - hebdomadaire\\")
+    set(kv_demo_photos "${KV_WINDOWS_DEMO_FOLDER}\\Sauvegardes\\Photos de famille\\")
+endif()
 file(MAKE_DIRECTORY "${KV_DEMO_DIR}/Korvel Data/Quenlid")
 file(WRITE "${KV_DEMO_DIR}/Korvel Data/Quenlid/Poste principal.ini"
      "Poste principal - sauvegarde hebdomadaire\n${kv_demo_week}\n[Planification]\nJour=Vendredi\nHeure=18:30\n")

@@ -211,8 +211,8 @@ TEST_F(AboutWindowTest, WindowIsAFixedCentredToolWindowWithoutCloseBox) {
         EXPECT_TRUE(frame.fixedSize);
         EXPECT_FALSE(frame.owned);
         const platform::Geometry area = testing_support::ScreenWorkArea();
-        EXPECT_EQ(frame.x, area.x + (area.width - 600) / 2);
-        EXPECT_EQ(frame.y, area.y + (area.height - 300) / 2);
+        EXPECT_EQ(frame.x, area.x + (area.width - frame.width) / 2);
+        EXPECT_EQ(frame.y, area.y + (area.height - frame.height) / 2);
         PostAboutClick(ids::kAboutClose);
     });
 }
@@ -365,6 +365,9 @@ TEST_F(AboutWindowTest, ALinkThatFailsWarnsAndKeepsTheWindowForAnotherTry) {
 }
 
 TEST_F(AboutWindowTest, AScreenReaderPressesALinkAsAClickDoes) {
+    if (!testing_support::ReadersSeeTheToolkit()) {
+        GTEST_SKIP() << "this system's accessibility offers no press of the link";
+    }
     ShowAbout([] { EXPECT_TRUE(testing_support::PressAsReader(ids::kAboutWebLink)); });
     EXPECT_EQ(opened_, std::vector<std::string>{vireo::WebLinkTarget()});
 }

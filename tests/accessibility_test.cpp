@@ -45,6 +45,9 @@ std::vector<std::string> Unnamed(int window) {
 class AccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        if (!testing_support::ReadersSeeTheToolkit()) {
+            GTEST_SKIP() << "this system's accessibility does not show what a reader would find";
+        }
         vireo::ResetProgramState();
         vireo::LoadIconSet();
         left_ = tree_.CreateDir("gauche");

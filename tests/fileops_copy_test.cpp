@@ -5,20 +5,17 @@
 #include "fileops/copy.h"
 #include "fileops/move.h"
 #include "fileops_scene.h"
-#include "platform/files/posix/fault_injection.h"
 #include "platform/log.h"
 
 namespace {
 
+using fileops_test::DriveRow;
 using fileops_test::Msg;
 using fileops_test::Scene;
 using fileops_test::Snapshot;
 using files_test::Bytes;
 using files_test::CopyBranch;
-using files_test::Link;
 using files_test::MakeReadOnly;
-using platform::fault_injection::FailNext;
-using platform::fault_injection::Fault;
 
 const std::string kChooserTitle = "Sélectionnez le répertoire de destination";
 const std::string kDone = "Copie de fichiers|La copie des fichiers sélectionnés est terminée";
@@ -133,7 +130,7 @@ TEST(CopySelection, AnUnreadableFileIsReportedWhileTheOthersAreCopied) {
     s.tree.CreateFile("source/dossier/dedans.txt", "dedans");
     s.tree.CreateFile("source/libre.txt", "libre");
     s.tree.CreateFile("source/verrou.txt", "verrou");
-    FailNext(Fault::Open, s.tree.Path("source/verrou.txt"), 1, EBUSY);
+    s.HoldUnreadable(s.tree.Path("source/verrou.txt"));
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"dossier", "libre.txt", "verrou.txt"}));
     s.dialogs.AnswerText(s.target);
 
@@ -184,15 +181,17 @@ TEST(CopySelection, FaultCasesLoseNothingAndWriteNothingHalfway) {
          Source,
          {FileNotCopied("a.txt"), kDone},
          {}},
+#ifndef _WIN32  // Wine makes no links
         {"file onto itself through a link",
          [](Scene& s) {
              s.tree.CreateFile("source/a.txt", "contenu");
-             Link(s.source, s.tree.Path("lien"));
+             files_test::Link(s.source, s.tree.Path("lien"));
          },
          {"a.txt"},
          [](Scene& s) { return Under(s, "lien/"); },
          {FileNotCopied("a.txt"), kDone},
          {}},
+#endif
         {"folder onto itself",
          [](Scene& s) { s.tree.CreateFile("source/dossier/x.txt", "x"); },
          {"dossier"},
@@ -211,15 +210,17 @@ TEST(CopySelection, FaultCasesLoseNothingAndWriteNothingHalfway) {
          [](Scene& s) { return Under(s, "source/dossier/sous/"); },
          {FolderNotCopied("dossier"), kDone},
          {}},
+#ifndef _WIN32
         {"folder into itself through a link",
          [](Scene& s) {
              s.tree.CreateFile("source/dossier/x.txt", "x");
-             Link(s.tree.Path("source/dossier"), s.tree.Path("lien"));
+             files_test::Link(s.tree.Path("source/dossier"), s.tree.Path("lien"));
          },
          {"dossier"},
          [](Scene& s) { return Under(s, "lien/"); },
          {FolderNotCopied("dossier"), kDone},
          {}},
+#endif
         {"a folder where the file goes",
          [](Scene& s) {
              s.tree.CreateFile("source/a.txt", "a");
@@ -256,21 +257,24 @@ TEST(CopySelection, FaultCasesLoseNothingAndWriteNothingHalfway) {
          [](Scene& s) { return s.target; },
          {FileNotCopied("a.txt"), kDone},
          {}},
+#ifndef _WIN32  // Wine lets every reader through another program's lock on part of a file
         {"read failure keeps the old target",
          [](Scene& s) {
              s.tree.CreateFile("source/a.txt", Bytes(1 << 20, 'n'));
              s.tree.CreateFile("cible/a.txt", "ancien");
-             FailNext(Fault::Read, s.tree.Path("source/a.txt"), 1, EIO);
+             platform::fault_injection::FailNext(platform::fault_injection::Fault::Read,
+                                                 s.tree.Path("source/a.txt"), 1, EIO);
          },
          {"a.txt"},
          [](Scene& s) { return s.target; },
          {FileNotCopied("a.txt"), kDone},
          {}},
+#endif
         {"unreadable file inside a folder",
          [](Scene& s) {
              s.tree.CreateFile("source/dossier/bon.txt", "bon");
              s.tree.CreateFile("source/dossier/mauvais.txt", "mauvais");
-             FailNext(Fault::Open, s.tree.Path("source/dossier/mauvais.txt"), 1, EACCES);
+             s.HoldUnreadable(s.tree.Path("source/dossier/mauvais.txt"));
          },
          {"dossier"},
          [](Scene& s) { return s.target; },
@@ -299,19 +303,14 @@ TEST(CopySelection, FaultCasesLoseNothingAndWriteNothingHalfway) {
 }
 
 TEST(CopySelectionDeathTest, DriveListRowsAreRefusedWithTheirMessage) {
-    if (!fileops_test::SealAvailable()) {
-        GTEST_SKIP() << "no system-call filter to keep a broken guard off the drive";
-    }
-    GTEST_FLAG_SET(death_test_style, "fast");
     Scene s;
     s.Show(vireo::kLeftPanel, "");
-    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"/"}));
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {DriveRow()}));
     s.dialogs.AnswerText(s.target);
-    EXPECT_EXIT(fileops_test::RunSealed([&] {
-                    CopyLeft();
-                    return fileops_test::SameMessages(s.Messages(), {FolderNotCopied("/"), kDone});
-                }),
-                ::testing::ExitedWithCode(0), "");
+    fileops_test::RunWhereNoDriveIsHarmed([&] {
+        CopyLeft();
+        return fileops_test::SameMessages(s.Messages(), {FolderNotCopied(DriveRow()), kDone});
+    });
 }
 
 }  // namespace

@@ -1,28 +1,31 @@
 // Move and drop-move: questions, messages and what is shown meanwhile, the folder move as one
 // rename or as copy then delete, and the fault cases on real folders, checked byte for byte.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/stat.h>
+#endif
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "fileops/move.h"
+#include "fileops/path_guards.h"
 #include "fileops_scene.h"
 #include "platform/events.h"
 #include "platform/files.h"
-#include "platform/files/posix/fault_injection.h"
 #include "platform/log.h"
 
 namespace {
 
+using fileops_test::DriveRow;
 using fileops_test::Msg;
 using fileops_test::Scene;
 using fileops_test::Snapshot;
 using files_test::CopyBranch;
 using files_test::RemoveBranch;
-using platform::fault_injection::FailNext;
-using platform::fault_injection::Fault;
 
 const std::string kDone =
     "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé";
@@ -53,10 +56,31 @@ void MoveLeft() {
     vireo::MoveSelection(vireo::kLeftPanel);
 }
 
-ino_t Inode(const std::string& path) {
+// The item itself, whatever its name: a rename keeps it, a copy makes another.
+std::uint64_t Identity(const std::string& path) {
+#ifdef _WIN32
+    const HANDLE item =
+        CreateFileW(win_test::ToWide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    BY_HANDLE_FILE_INFORMATION information{};
+    GetFileInformationByHandle(item, &information);
+    CloseHandle(item);
+    return (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow;
+#else
     struct stat st {};
     stat(path.c_str(), &st);
     return st.st_ino;
+#endif
+}
+
+// A folder on another file system than the tests' temporary folder, "" when there is none.
+std::string OtherVolume() {
+#ifdef _WIN32
+    const char* drive = std::getenv("KV_TEST_OTHER_VOLUME");
+    return drive != nullptr ? drive : "";
+#else
+    return "/dev/shm";
+#endif
 }
 
 // Drops `paths` on the list as the toolkit does, then runs the loop's handler on it.
@@ -118,19 +142,16 @@ TEST(MoveSelection, ANewFolderOnTheSameDiskIsRenamedAnotherDiskGetsACopy) {
     Scene s;
     s.tree.CreateFile("source/dossier/sous/un.txt", "un");
     s.tree.CreateDir("source/vide/aussi");
-    const ino_t before = Inode(s.tree.Path("source/dossier"));
+    const std::uint64_t before = Identity(s.tree.Path("source/dossier"));
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"dossier"}));
     s.dialogs.AnswerText(s.target);
     MoveLeft();
     EXPECT_EQ(s.Messages(), std::vector<std::string>{kDone});
-    EXPECT_EQ(Inode(s.tree.Path("cible/dossier")), before) << "one rename, no copy";
+    EXPECT_EQ(Identity(s.tree.Path("cible/dossier")), before) << "one rename, no copy";
     EXPECT_EQ(s.tree.Read("cible/dossier/sous/un.txt"), "un");
 
-    testing_support::TempTree other("/dev/shm");
-    struct stat here {};
-    struct stat there {};
-    stat(s.source.c_str(), &here);
-    if (!other.Valid() || stat(other.Root().c_str(), &there) != 0 || here.st_dev == there.st_dev) {
+    testing_support::TempTree other(OtherVolume());
+    if (!other.Valid() || platform::SameFileSystem(s.source, other.Root())) {
         GTEST_SKIP() << "no second file system";
     }
     s.dialogs.Clear();
@@ -150,8 +171,8 @@ TEST(MoveSelection, AFailedTreeCopyKeepsTheSourceAndAnUndeletableFileStaysSilent
     s.tree.CreateFile("source/reste/tenace.txt", "tenace");
     s.tree.CreateDir("cible/echec");
     s.tree.CreateDir("cible/reste");
-    FailNext(Fault::Open, s.tree.Path("source/echec/mauvais.txt"), 1, EACCES);
-    FailNext(Fault::Remove, s.tree.Path("source/reste/tenace.txt"), 1, EBUSY);
+    s.HoldUnreadable(s.tree.Path("source/echec/mauvais.txt"));
+    s.HoldUndeletable(s.tree.Path("source/reste/tenace.txt"));
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"echec", "reste"}));
     Snapshot expected = s.All();
     CopyBranch(expected, "source/echec", "cible/echec");
@@ -217,7 +238,13 @@ TEST(MoveSelection, FaultCasesLoseNothing) {
          {"a.txt"},
          source,
          {},
+#ifdef _WIN32
+         // Windows takes a file moved onto its own name as a rename that changes nothing (the
+         // way a name changes only its case there).
+         {kDone}},
+#else
          {FileNotMoved("a.txt"), kDone}},
+#endif
         {"existing file is not replaced",
          [](Scene& s) {
              s.tree.CreateFile("source/a.txt", "nouveau");
@@ -316,6 +343,7 @@ private:
     std::filesystem::path previous_;
 };
 
+#ifndef _WIN32  // a Windows name holds neither a line feed nor bytes that are not UTF-8
 TEST(DropMove, ADroppedNameIsOneNameWhateverBytesItHolds) {
     Scene s;
     const WorkingDirectoryIn cwd(s.tree.Root());
@@ -335,6 +363,7 @@ TEST(DropMove, ADroppedNameIsOneNameWhateverBytesItHolds) {
     EXPECT_TRUE(s.Messages().empty());
     EXPECT_EQ(s.All(), expected);
 }
+#endif
 
 TEST(DropMove, AnEntryThatCannotNameAnItemIsRefusedWithItsMessage) {
     Scene s;
@@ -514,7 +543,9 @@ TEST(DropMove, FaultCasesLoseNothing) {
         {"receiving folder gone",
          [&](Scene& s) {
              fileAndFolder(s);
-             std::filesystem::remove_all(s.target);
+             // Moved away rather than deleted: Wine removes a folder only once nobody holds
+             // it open, and the list watching it does.
+             std::filesystem::rename(s.target, s.tree.Path("partie"));
          },
          ids::kRightList,
          {"source/a.txt", "source/dossier"},
@@ -541,28 +572,24 @@ TEST(DropMove, FaultCasesLoseNothing) {
     }
 }
 
-// A guard that let a drive through would copy it and then delete it; the sealed child dies on
-// the first change to the disk instead.
+// A guard that let a drive through would copy it and then delete it.
 TEST(MoveDeathTest, DrivesAndTheDriveListAreRefusedWithTheirMessages) {
-    if (!fileops_test::SealAvailable()) {
-        GTEST_SKIP() << "no system-call filter to keep a broken guard off the drive";
-    }
-    GTEST_FLAG_SET(death_test_style, "fast");
     Scene s;
     const std::string file = s.tree.CreateFile("source/a.txt", "a");
     const std::string folder = s.tree.CreateDir("source/dossier");
     s.Show(vireo::kLeftPanel, "");
-    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"/"}));
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {DriveRow()}));
     s.dialogs.AnswerText(s.target);
-    EXPECT_EXIT(fileops_test::RunSealed([&] {
-                    MoveLeft();
-                    Drop(ids::kRightList, {"/"});
-                    Drop(ids::kLeftList, {file, folder});
-                    return fileops_test::SameMessages(
-                        s.Messages(), {FolderNotMoved("/"), kDone, FolderNotMoved("/"),
-                                       DroppedFileNotMoved("a.txt"), FolderNotMoved("dossier")});
-                }),
-                ::testing::ExitedWithCode(0), "");
+    fileops_test::RunWhereNoDriveIsHarmed([&] {
+        MoveLeft();
+        Drop(ids::kRightList, {DriveRow()});
+        Drop(ids::kLeftList, {file, folder});
+        // A dropped folder is named without its separator; "/" stays "/".
+        const std::string dropped = vireo::WithoutTrailingSeparator(DriveRow());
+        return fileops_test::SameMessages(
+            s.Messages(), {FolderNotMoved(DriveRow()), kDone, FolderNotMoved(dropped),
+                           DroppedFileNotMoved("a.txt"), FolderNotMoved("dossier")});
+    });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Delete and recycle: the six commands' questions and status texts, the permanent delete of
 // read-only files and whole trees, failures named as described, the trash of a private home,
-// and the drive list under a seal that kills the process before a broken guard reaches a disk.
+// and the drive list where a broken guard could reach no real disk.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -14,19 +14,17 @@
 #include "fileops/path_guards.h"
 #include "fileops_scene.h"
 #include "platform/files.h"
-#include "platform/files/posix/fault_injection.h"
 #include "platform/log.h"
 #include "support/private_home.h"
 
 namespace {
 
+using fileops_test::DriveRow;
 using fileops_test::Msg;
 using fileops_test::Scene;
 using fileops_test::Snapshot;
 using files_test::MakeReadOnly;
 using files_test::RemoveBranch;
-using platform::fault_injection::FailNext;
-using platform::fault_injection::Fault;
 
 const testing_support::PrivateHome kHome("fileops");
 
@@ -145,8 +143,8 @@ TEST(DeleteSelection, WhatResistsStaysWithTheFoldersLeadingToItAndIsNamed) {
     s.tree.CreateFile("source/dossier/autre/x.txt", "x");
     s.tree.CreateFile("source/occupe.txt", "occupé");
     s.tree.CreateFile("source/libre.txt", "libre");
-    FailNext(Fault::Remove, s.tree.Path("source/dossier/sous/tenace.txt"), 1, EBUSY);
-    FailNext(Fault::Remove, s.tree.Path("source/occupe.txt"), 1, EBUSY);
+    s.HoldUndeletable(s.tree.Path("source/dossier/sous/tenace.txt"));
+    s.HoldUndeletable(s.tree.Path("source/occupe.txt"));
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"dossier", "libre.txt", "occupe.txt"}));
     Snapshot expected = s.All();
     RemoveBranch(expected, "source/dossier/bon.txt");
@@ -205,6 +203,7 @@ TEST(RecycleSelection, SendsItemsToTheTrashAndNamesAFailureByItsNameAlone) {
     s.ExpectOneLogLinePerFailure("kv.recycle");
 }
 
+#ifndef _WIN32
 // The net under the drive cases: it must kill the very first removal and refuse creations.
 TEST(RemoveDeathTest, TheSealKillsTheFirstRemovalAndRefusesCreations) {
     if (!fileops_test::SealAvailable()) {
@@ -222,19 +221,19 @@ TEST(RemoveDeathTest, TheSealKillsTheFirstRemovalAndRefusesCreations) {
     EXPECT_EQ(tree.Read("garde.txt"), "garde");
 }
 
+#endif
+
 TEST(RemoveDeathTest, DrivesAreNeverDeletedNorRecycled) {
-    if (!fileops_test::SealAvailable()) {
-        GTEST_SKIP() << "no system-call filter to keep a broken guard off the drive";
-    }
-    GTEST_FLAG_SET(death_test_style, "fast");
     Scene s;
     s.Show(vireo::kLeftPanel, "");
-    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"/"}));
-    std::vector<std::string> expected = {Msg("Confirmez", kAskDeleteAll), FolderNotDeleted("/"),
-                                         Msg("Confirmez", kAskRecycleAll), NotRecycled("/")};
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {DriveRow()}));
+    std::vector<std::string> expected = {Msg("Confirmez", kAskDeleteAll),
+                                         FolderNotDeleted(DriveRow()),
+                                         Msg("Confirmez", kAskRecycleAll), NotRecycled(DriveRow())};
+    std::string mountName;
+#ifndef _WIN32  // Wine mounts no volume inside a folder
     // A mount point reached from its parent folder is a drive as well.
     const std::vector<std::string> roots = platform::DriveRoots();
-    std::string mountName;
     if (roots.size() > 1) {
         const std::string mount = vireo::WithoutTrailingSeparator(roots[1]);
         mountName = vireo::LastComponent(mount);
@@ -245,20 +244,20 @@ TEST(RemoveDeathTest, DrivesAreNeverDeletedNorRecycled) {
                         {Msg("Confirmez", kAskDeleteAll), FolderNotDeleted(mountName),
                          Msg("Confirmez", kAskRecycleAll), NotRecycled(mountName)});
     }
+#endif
     for (int i = 0; i < 4; ++i) {
         s.dialogs.AnswerYes();
         s.dialogs.AnswerButton(platform::kAnswerOk);
     }
-    EXPECT_EXIT(fileops_test::RunSealed([&] {
-                    vireo::AskThenDeleteAll(vireo::kLeftPanel);
-                    vireo::AskThenRecycleAll(vireo::kLeftPanel);
-                    if (!mountName.empty()) {
-                        vireo::AskThenDeleteAll(vireo::kRightPanel);
-                        vireo::AskThenRecycleAll(vireo::kRightPanel);
-                    }
-                    return fileops_test::SameMessages(s.Messages(), expected);
-                }),
-                ::testing::ExitedWithCode(0), "");
+    fileops_test::RunWhereNoDriveIsHarmed([&] {
+        vireo::AskThenDeleteAll(vireo::kLeftPanel);
+        vireo::AskThenRecycleAll(vireo::kLeftPanel);
+        if (!mountName.empty()) {
+            vireo::AskThenDeleteAll(vireo::kRightPanel);
+            vireo::AskThenRecycleAll(vireo::kRightPanel);
+        }
+        return fileops_test::SameMessages(s.Messages(), expected);
+    });
 }
 
 }  // namespace

@@ -153,9 +153,10 @@ TEST(RenameItem, TakenNamesAndNamesLeavingTheFolderAreRefused) {
     s.dialogs.AnswerText("deux");
     RenameLeft();
     s.Show(vireo::kLeftPanel, "");
-    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"/"}));
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {fileops_test::DriveRow()}));
     RenameLeft();
-    EXPECT_EQ(s.Messages(), (std::vector<std::string>{CannotRename("un"), CannotRename("/")}));
+    EXPECT_EQ(s.Messages(), (std::vector<std::string>{CannotRename("un"),
+                                                      CannotRename(fileops_test::DriveRow())}));
     EXPECT_EQ(s.All(), before);
     EXPECT_EQ(s.log.Lines(),
               (std::vector<std::string>{
@@ -176,7 +177,10 @@ TEST(NewFolder, CreatesTheFolderWithoutTrailingSpaces) {
     EXPECT_EQ(asked.text, "Saisissez le nom de votre dossier");
     EXPECT_TRUE(asked.defaultText.empty());
     EXPECT_EQ(platform::PathKind(s.tree.Path("source/Nouveau dossier")), platform::kPathFolder);
-    EXPECT_FALSE(s.tree.Exists("source/Nouveau dossier   "));
+    // As the folder lists itself: Windows' own calls would find "a   " under "a" as well.
+    s.Show(vireo::kLeftPanel, s.source);
+    ASSERT_EQ(platform::FileListRowCount(ids::kLeftList), 2);
+    EXPECT_EQ(platform::FileListRowName(ids::kLeftList, 1), "Nouveau dossier");
 
     // Cancelled: nothing.
     s.dialogs.Clear();
@@ -201,7 +205,9 @@ TEST(NewFolder, TakenInvalidOrOutsideNamesAndTheDriveListShowTheWarning) {
     Scene s;
     s.tree.CreateDir("source/absent");
     s.Show(vireo::kLeftPanel, s.tree.Path("source/absent/"));
-    std::filesystem::remove_all(s.tree.Path("source/absent"));
+    // Gone while shown. Moved away rather than deleted: Wine removes a folder only once nobody
+    // holds it open, and the list watching it does.
+    std::filesystem::rename(s.tree.Path("source/absent"), s.tree.Path("parti"));
     s.dialogs.AnswerText("orphelin");
     vireo::NewFolder(vireo::kLeftPanel);
     s.Show(vireo::kLeftPanel, "");

@@ -1,11 +1,16 @@
 // Shared frame of the file-operation tests: a real main window whose left panel shows a real
 // "source" folder and whose right panel shows a real "cible" folder, scripted dialogs that also
-// note what the program showed while each dialog was up, and a sealed child process for the
-// cases where a fault in a guard would reach a whole drive.
+// note what the program showed while each dialog was up, files another program holds, and
+// for the cases where a fault in a guard would reach a whole drive, a sealed child process on
+// Linux and a scratch drive of its own on Windows.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include "win32/win_fault_cases.h"
+#else
+#include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
@@ -13,17 +18,22 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include "files_fault_cases.h"
+#include "platform/files/posix/fault_injection.h"
+#endif
+
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/ids.h"
 #include "app/state.h"
 #include "commands/panel_events.h"
-#include "files_fault_cases.h"
 #include "platform/controls.h"
 #include "platform/filelist.h"
 #include "platform/statusbar.h"
@@ -32,6 +42,21 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_tree.h"
 #include "ui/main_window.h"
+
+#ifdef _WIN32
+// The tree tools of the Windows service tests, by the names the Linux ones have.
+namespace files_test {
+using win_test::Bytes;
+using win_test::CopyBranch;
+using win_test::RemoveBranch;
+using win_test::Snapshot;
+using win_test::Take;
+
+inline void MakeReadOnly(const std::string& path) {
+    ASSERT_TRUE(SetFileAttributesW(win_test::ToWide(path).c_str(), FILE_ATTRIBUTE_READONLY));
+}
+}  // namespace files_test
+#endif
 
 namespace fileops_test {
 
@@ -72,7 +97,9 @@ public:
         });
     }
     ~Scene() {
+#ifndef _WIN32
         platform::fault_injection::ClearFaults();
+#endif
         platform::CloseWindowById(vireo::CurrentProgressWindow);
         platform::CloseWindowById(ids::kMainWindow);
     }
@@ -103,6 +130,26 @@ public:
         return missing.empty();
     }
 
+    // The file is in use by another program, which lets nobody read it, or nobody remove it,
+    // for as long as the scene lasts. Nothing holds a file that way on Linux: there the file
+    // services' fault seam fails the next such operation on it instead.
+    void HoldUnreadable(const std::string& path) {
+#ifdef _WIN32
+        held_.push_back(std::make_unique<win_test::HeldOpen>(path, 0));
+#else
+        platform::fault_injection::FailNext(platform::fault_injection::Fault::Open, path, 1, EBUSY);
+#endif
+    }
+    void HoldUndeletable(const std::string& path) {
+#ifdef _WIN32
+        held_.push_back(
+            std::make_unique<win_test::HeldOpen>(path, FILE_SHARE_READ | FILE_SHARE_WRITE));
+#else
+        platform::fault_injection::FailNext(platform::fault_injection::Fault::Remove, path, 1,
+                                            EBUSY);
+#endif
+    }
+
     std::vector<std::string> Messages() const { return dialogs.Messages(); }
 
     // Each failure message came with one line of `area` ("kv.copy") in the log, written before
@@ -130,6 +177,11 @@ public:
     std::string source;
     std::string target;
     bool built = false;
+
+private:
+#ifdef _WIN32
+    std::vector<std::unique_ptr<win_test::HeldOpen>> held_;
+#endif
 };
 
 // A message box as Scene::Messages lists it.
@@ -137,6 +189,18 @@ inline std::string Msg(const std::string& title, const std::string& text) {
     return title + "|" + text;
 }
 
+// The drive-list row that stands for a whole drive in the tests: on Linux the root, on Windows
+// the scratch drive the runner maps for them, which a broken guard may reach without harm.
+inline std::string DriveRow() {
+#ifdef _WIN32
+    const char* scratch = std::getenv("KV_TEST_SCRATCH_DRIVE");
+    return scratch != nullptr ? scratch : "R:\\";
+#else
+    return "/";
+#endif
+}
+
+#ifndef _WIN32
 // From now on, the first system call that would remove, rename, truncate or change the mode of
 // anything kills the process; creating or opening for writing fails with EPERM instead, so that a
 // library refreshing a cache (fonts, icons) on a fresh machine does not kill the child. False
@@ -215,6 +279,28 @@ inline bool SealAvailable() {
     const bool ok = body();
     std::cerr.flush();
     _exit(ok ? 0 : 1);
+}
+
+#endif
+
+// Runs `body`, which hands DriveRow() to the program, where a guard that let a drive through
+// could harm nothing: on Linux in a sealed child process, whose first change to the disk ends
+// it; on Windows with the scratch drive, whose content must come out of it untouched. `body`
+// returns whether what it saw was right.
+inline void RunWhereNoDriveIsHarmed(const std::function<bool()>& body) {
+#ifdef _WIN32
+    win_test::WinTree onTheDrive(DriveRow());
+    onTheDrive.MakeFile("garde/sur-le-lecteur.txt", "reste");
+    const Snapshot before = Take(onTheDrive.Root());
+    EXPECT_TRUE(body());
+    EXPECT_EQ(Take(onTheDrive.Root()), before);
+#else
+    if (!SealAvailable()) {
+        GTEST_SKIP() << "no system-call filter to keep a broken guard off the drive";
+    }
+    GTEST_FLAG_SET(death_test_style, "fast");
+    EXPECT_EXIT(RunSealed(body), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 // Compares in the sealed child, where a failure must be printed before the exit.

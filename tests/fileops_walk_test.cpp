@@ -21,7 +21,9 @@
 #include "fileops_scene.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#ifndef _WIN32
 #include "platform/files/posix/fault_injection.h"
+#endif
 #include "support/private_home.h"
 #include "support/toolkit_probe.h"
 
@@ -30,8 +32,10 @@ namespace {
 using fileops_test::Msg;
 using fileops_test::Scene;
 using fileops_test::Snapshot;
+#ifndef _WIN32
 using platform::fault_injection::FailNext;
 using platform::fault_injection::Fault;
+#endif
 
 const testing_support::PrivateHome kHome("walks");
 
@@ -88,11 +92,13 @@ struct WalkCase {
     std::function<void(Scene&, const std::string& item)> each = nullptr;
 };
 
+#ifndef _WIN32
 // Every item as if the target lay on another volume: the moves copy, and their sources wait
 // for the walk's flush.
 void OnAnotherVolume(Scene& s, const std::string& item) {
     FailNext(Fault::CrossDevice, s.tree.Path("source/" + item), 1, EXDEV);
 }
+#endif
 
 bool Copied(Scene& s, const std::string& name) {
     return s.tree.Exists("cible/" + name);
@@ -104,9 +110,7 @@ bool Gone(Scene& s, const std::string& name) {
 std::vector<WalkCase> Cases() {
     return {
         {"copy",
-         [](Scene& s, const std::string& item) {
-             FailNext(Fault::Open, s.tree.Path("source/" + item), 1, EBUSY);
-         },
+         [](Scene& s, const std::string& item) { s.HoldUnreadable(s.tree.Path("source/" + item)); },
          vireo::CopySelection, true, Copied,
          [](const std::string& n) { return InUse("Le Fichier ", n, "copié"); },
          "Copie de fichiers|La copie des fichiers sélectionnés est terminée"},
@@ -116,6 +120,7 @@ std::vector<WalkCase> Cases() {
          vireo::MoveSelection, true, Gone,
          [](const std::string& n) { return InUse("Le Fichier ", n, "déplacé"); },
          "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé"},
+#ifndef _WIN32  // Windows moves each file of a walk at once, with no flush to wait for
         // The failure comes at the flush, at the latest at the walk's end, and is still
         // shown in walk order, each message before the next source goes.
         {"move across volumes, a source that resists",
@@ -135,9 +140,10 @@ std::vector<WalkCase> Cases() {
          [](const std::string& n) { return InUse("Le Fichier ", n, "déplacé"); },
          "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé",
          OnAnotherVolume},
+#endif
         {"delete",
          [](Scene& s, const std::string& item) {
-             FailNext(Fault::Remove, s.tree.Path("source/" + item), 1, EBUSY);
+             s.HoldUndeletable(s.tree.Path("source/" + item));
          },
          vireo::AskThenDelete, false, Gone,
          [](const std::string& n) { return InUse("Le Fichier ", n, "supprimé"); }, ""},

@@ -310,8 +310,9 @@ TEST_F(KeyboardTest, MenuKeysOpenTheFocusedListsPopupUnderThePopupsRules) {
 TEST_F(KeyboardTest, EnterOpensAFolderRowInTheListAndAFileRowAsTheToolbarDoes) {
     SelectOnly(ids::kLeftList, "sous");
     EXPECT_EQ(PressAndTakeCommand(kEnter), -1) << "the list opens a folder row itself";
-    EXPECT_EQ(platform::FileListFolder(ids::kLeftList), left_ + "sous/");
-    EXPECT_EQ(platform::ControlText(ids::kLeftPath), left_ + "sous/") << "reported as a change";
+    EXPECT_EQ(platform::FileListFolder(ids::kLeftList), tree_.Path("gauche/sous/"));
+    EXPECT_EQ(platform::ControlText(ids::kLeftPath), tree_.Path("gauche/sous/"))
+        << "reported as a change";
 
     // Backspace goes back up, as the ".." row does.
     Press({Key::Backspace});
@@ -350,6 +351,9 @@ TEST_F(KeyboardTest, AKeyHeldDownCountsOnce) {
 }
 
 TEST_F(KeyboardTest, ToolbarButtonsNameTheirKeysInTheirDescriptions) {
+    if (!testing_support::ReadersSeeTheToolkit()) {
+        GTEST_SKIP() << "this system's accessibility does not show the toolbar's buttons";
+    }
     EXPECT_EQ(vireo::KeyNameOfCommand(ids::kCmdDelete), "Maj+Suppr");
     EXPECT_EQ(vireo::KeyNameOfCommand(ids::kCmdSelectAll), "");
     bool toggleFound = false;

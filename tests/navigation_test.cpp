@@ -14,7 +14,11 @@
 #include "platform/controls.h"
 #include "platform/filelist.h"
 #include "platform/files.h"
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include "platform/help/viewer_launch_for_tests.h"
+#endif
 #include "platform/log.h"
 #include "platform/toolbar.h"
 #include "platform/windows.h"
@@ -130,7 +134,7 @@ TEST_F(NavigationTest, SpecialFoldersAndAnUnknownOneShowingTheDrives) {
     platform::OverrideKnownFolder(platform::KnownFolder::Music, "");
     vireo::OpenSpecialFolder(vireo::ActivePanel, platform::KnownFolder::Music);
     EXPECT_EQ(platform::FileListFolder(ids::kLeftList), "");
-    EXPECT_EQ(platform::FileListRowName(ids::kLeftList, 0), "/");
+    EXPECT_EQ(platform::FileListRowName(ids::kLeftList, 0), platform::DriveRoots().front());
 }
 
 TEST_F(NavigationTest, HelpIsLookedUpInTheWorkingDirectoryOnly) {
@@ -149,8 +153,17 @@ TEST_F(NavigationTest, HelpIsLookedUpInTheWorkingDirectoryOnly) {
     dialogs_.Clear();
     vireo::OpenHelpFile();
     EXPECT_TRUE(dialogs_.Messages().empty());
+#ifdef _WIN32
+    // The system's help viewer shows its window in this process.
+    HWND viewer = FindWindowW(L"HH Parent", nullptr);
+    EXPECT_NE(viewer, nullptr) << "the viewer opened";
+    if (viewer != nullptr) {
+        SendMessageW(viewer, WM_CLOSE, 0, 0);
+    }
+#else
     EXPECT_EQ(platform::help::RunningViewersForTests().size(), 1u) << "the viewer opened";
     platform::help::EndViewersForTests();
+#endif
 }
 
 TEST_F(NavigationTest, OpeningAVanishedItemNamesIt) {

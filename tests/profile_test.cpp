@@ -95,9 +95,25 @@ TEST(ProfileOpening, AFileHeldOpenElsewhereLoadsNothing) {
 }
 
 TEST(ProfileFolder, FollowsTheWorkingDirectoryWithOneSeparator) {
-    EXPECT_EQ(vireo::ComputeProfileFolder("/home/anne"), "/home/anne/Korvel Data/Quenlid/");
-    EXPECT_EQ(vireo::ComputeProfileFolder("/home/anne/"), "/home/anne/Korvel Data/Quenlid/");
-    EXPECT_EQ(vireo::ComputeProfileFolder("/"), "/Korvel Data/Quenlid/");
+    struct Case {
+        const char* workingDirectory;
+        const char* profileFolder;
+    };
+    const Case cases[] = {
+#ifdef _WIN32
+        {"C:\\Users\\anne", "C:\\Users\\anne\\Korvel Data\\Quenlid\\"},
+        {"C:\\Users\\anne\\", "C:\\Users\\anne\\Korvel Data\\Quenlid\\"},
+        // A drive root already ends with its backslash.
+        {"D:\\", "D:\\Korvel Data\\Quenlid\\"},
+#else
+        {"/home/anne", "/home/anne/Korvel Data/Quenlid/"},
+        {"/home/anne/", "/home/anne/Korvel Data/Quenlid/"},
+        {"/", "/Korvel Data/Quenlid/"},
+#endif
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(vireo::ComputeProfileFolder(c.workingDirectory), c.profileFolder);
+    }
 }
 
 }  // namespace

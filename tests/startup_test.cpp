@@ -58,7 +58,7 @@ TEST_F(StartUpTest, CancellingTheChooserEndsSilently) {
     EXPECT_EQ(chooser.kind, DialogKind::OpenFileChooser);
     EXPECT_EQ(chooser.title, "Sélectionnez le profil de sauvegarde");
     EXPECT_EQ(chooser.pattern, "*.ini");
-    EXPECT_EQ(chooser.startFolder, tree_.Root() + "Korvel Data/Quenlid/");
+    EXPECT_EQ(chooser.startFolder, tree_.Path("Korvel Data/Quenlid/"));
     EXPECT_FALSE(platform::IsWindowOpen(ids::kMainWindow));
 }
 
@@ -66,7 +66,7 @@ TEST_F(StartUpTest, PreparesSharedValuesBeforeTheChooser) {
     dialogs_.AnswerText("");
     vireo::StartUp();
     EXPECT_NE(vireo::FolderNameFont, 0);
-    EXPECT_EQ(vireo::ProfileFolder, tree_.Root() + "Korvel Data/Quenlid/");
+    EXPECT_EQ(vireo::ProfileFolder, tree_.Path("Korvel Data/Quenlid/"));
     EXPECT_EQ(vireo::ActivePanel, vireo::kLeftPanel);
     // The pictures are decoded even when the choice is then cancelled.
     EXPECT_NE(vireo::IconSet[ids::kImgEmblem], 0);

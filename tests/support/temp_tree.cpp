@@ -1,5 +1,6 @@
 #include "support/temp_tree.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,14 +12,26 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The program's paths are the system's bytes on Linux and UTF-8 on Windows.
-fs::path Native(const std::string& path) {
+// The program's paths are the system's bytes on Linux and UTF-8 on Windows, where "\\" is
+// the separator the program writes.
 #ifdef _WIN32
+constexpr char kSeparator = '\\';
+fs::path Native(const std::string& path) {
     return fs::path(reinterpret_cast<const char8_t*>(path.c_str()));
-#else
-    return fs::path(path);
-#endif
 }
+std::string FromNative(const fs::path& path) {
+    const std::u8string text = path.u8string();
+    return std::string(text.begin(), text.end());
+}
+#else
+constexpr char kSeparator = '/';
+fs::path Native(const std::string& path) {
+    return fs::path(path);
+}
+std::string FromNative(const fs::path& path) {
+    return path.string();
+}
+#endif
 
 std::string FreshFolder(const fs::path& parent) {
     std::random_device seed;
@@ -27,7 +40,7 @@ std::string FreshFolder(const fs::path& parent) {
         const fs::path candidate = parent / ("kv-test-" + std::to_string(random()));
         std::error_code error;
         if (fs::create_directory(candidate, error)) {
-            return candidate.string() + "/";
+            return FromNative(fs::path(candidate).make_preferred()) + kSeparator;
         }
         if (!fs::is_directory(parent, error)) {
             break;
@@ -47,12 +60,18 @@ TempTree::~TempTree() {
         return;
     }
     std::error_code error;
-    // Folders a test made read-only or unreadable are opened up first.
+    // What a test made read-only or unreadable is opened up first.
     for (auto it = fs::recursive_directory_iterator(Native(root_), error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         if (it->is_directory(error) && !it->is_symlink(error)) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
         }
+#ifdef _WIN32
+        // A read-only file cannot be deleted there, whoever asks.
+        if (it->is_regular_file(error)) {
+            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, error);
+        }
+#endif
     }
     fs::remove_all(Native(root_), error);
 }
@@ -62,7 +81,10 @@ std::string TempTree::Root() const {
 }
 
 std::string TempTree::Path(const std::string& relative) const {
-    return root_ + relative;
+    std::string path = root_ + relative;
+    std::replace(path.begin() + static_cast<std::ptrdiff_t>(root_.size()), path.end(), '/',
+                 kSeparator);
+    return path;
 }
 
 std::string TempTree::CreateFile(const std::string& relative, const std::string& content) {
@@ -78,8 +100,8 @@ std::string TempTree::CreateDir(const std::string& relative) {
     std::string path = Path(relative);
     std::error_code error;
     fs::create_directories(Native(path), error);
-    if (path.empty() || path.back() != '/') {
-        path += '/';
+    if (path.empty() || path.back() != kSeparator) {
+        path += kSeparator;
     }
     return path;
 }

@@ -18,7 +18,8 @@ public:
     bool Valid() const { return !root_.empty(); }
     // The root, ending with the separator.
     std::string Root() const;
-    // Path of `relative` under the root; a trailing "/" is kept.
+    // Path of `relative` (written with "/") under the root, in the system's own form: on
+    // Windows each "/" becomes "\\". A trailing separator is kept.
     std::string Path(const std::string& relative) const;
     // Creates the file (and its folders) with `content`; returns its path.
     std::string CreateFile(const std::string& relative, const std::string& content = "x");

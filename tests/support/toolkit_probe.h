@@ -83,6 +83,10 @@ struct AccessibleItem {
 std::vector<AccessibleItem> AccessibleItemsOf(int list);
 // The control's "press" as a screen reader's user chooses it; false when it offers none.
 bool PressAsReader(int control);
+// False where the system's accessibility shows readers less than the toolkit tells it (Wine's
+// keeps no names or descriptions a program adds and has no objects for toolbars, status bars
+// or list rows): the tests of what a reader finds cannot tell anything there.
+bool ReadersSeeTheToolkit();
 
 // Where a shown popup menu's top-left corner is, in the client coordinates of `window`.
 platform::Geometry MenuAreaIn(int menu, int window);
@@ -100,8 +104,10 @@ struct WindowFrame {
     bool maximizeBox = false;
     bool fixedSize = false;
     bool owned = false;  // belongs to another window
-    int x = 0;           // position on the screen
+    int x = 0;           // the frame's place and size on the screen
     int y = 0;
+    int width = 0;
+    int height = 0;
 };
 WindowFrame FrameOf(int window);
 // The part of the primary screen that windows may take.

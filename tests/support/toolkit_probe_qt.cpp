@@ -210,6 +210,10 @@ bool PressAsReader(int control) {
     return true;
 }
 
+bool ReadersSeeTheToolkit() {
+    return true;
+}
+
 platform::Geometry MenuAreaIn(int menu, int window) {
     QWidget* top = platform::detail::WindowWidget(window);
     for (QWidget* widget : QApplication::topLevelWidgets()) {
@@ -250,8 +254,11 @@ WindowFrame FrameOf(int window) {
     frame.maximizeBox = flags.testFlag(Qt::WindowMaximizeButtonHint);
     frame.fixedSize = widget->minimumSize() == widget->maximumSize();
     frame.owned = widget->parentWidget() != nullptr;
+    // Qt places a window by its own size; the window system adds its frame around it.
     frame.x = widget->pos().x();
     frame.y = widget->pos().y();
+    frame.width = widget->width();
+    frame.height = widget->height();
     return frame;
 }
 

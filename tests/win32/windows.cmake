@@ -78,3 +78,25 @@ add_test(NAME filelist_big_folder_removed COMMAND rm -rf "${kv_big_folder}")
 set_tests_properties(filelist_big_folder_made PROPERTIES FIXTURES_SETUP kv_big_folder)
 set_tests_properties(filelist_big_folder_removed PROPERTIES FIXTURES_CLEANUP kv_big_folder)
 set_tests_properties(filelist_big_win32_test PROPERTIES FIXTURES_REQUIRED kv_big_folder)
+
+# The real dialogs, driven from a helper thread as a user drives them (on a display).
+kv_add_win_test(win32/dialogs_win32_test kv_platform_core)
+target_sources(dialogs_win32_test PRIVATE win32/support/screen_user.cpp win32/support/screen_user.h)
+
+include(win32/program_tests.cmake)
+
+# Keys go to the window in front and dialogs come up over the active one: the tests that press
+# keys or open real dialogs run alone, so that no other test's window is brought forward
+# meanwhile.
+set_tests_properties(dialogs_win32_test keyboard_test about_test PROPERTIES RUN_SERIAL TRUE)
+
+# The real .exe under Wine, driven from outside on the run's display and window manager; alone,
+# since it reads the screen.
+if(TARGET korvel-vireo)
+    add_test(NAME smoke_win32_test
+             COMMAND bash ${CMAKE_SOURCE_DIR}/tests/smoke/smoke_win32_test.sh
+                     ${CMAKE_SOURCE_DIR}/tools/wine-run.sh $<TARGET_FILE:korvel-vireo>
+                     ${CMAKE_BINARY_DIR}/smoke-main-window.png)
+    set_tests_properties(smoke_win32_test PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
+                         SKIP_RETURN_CODE 77)
+endif()

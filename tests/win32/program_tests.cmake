@@ -1,0 +1,38 @@
+# The program's own tests (start-up, main window, commands, file operations, About) as Windows
+# programs over the Win32 toolkit layer, the same sources as on Linux: the toolkit probe and
+# the test main are the Windows ones. Each needs a display (the runner gives one).
+add_library(kv_test_support STATIC
+    support/test_main.cpp support/scripted_dialogs.cpp support/scripted_dialogs.h
+    support/temp_tree.cpp support/temp_tree.h support/toolkit_probe.h
+    support/toolkit_probe_win32.cpp support/toolkit_probe_win32_reader.cpp
+    support/log_capture.h support/log_capture_win32.cpp
+    win32/support/screen_user.cpp win32/support/screen_user.h win32/support/win_tree.cpp
+    win32/support/win_tree.h support/windows_names.h)
+target_include_directories(kv_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(kv_test_support PUBLIC -include
+                       ${CMAKE_CURRENT_SOURCE_DIR}/support/windows_names.h)
+target_link_libraries(kv_test_support PUBLIC kv_platform_core GTest::gtest PRIVATE oleacc)
+# The tests find the build's files (the help file, the pictures' sources) through these, as
+# Windows paths of the build machine's folders.
+target_compile_definitions(kv_test_support PRIVATE KV_TEST_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}"
+                           KV_TEST_BINARY_DIR="Z:${CMAKE_BINARY_DIR}")
+
+# kv_add_program_test(<name> <libraries...>): tests/<name>.cpp becomes test executable <name>.
+function(kv_add_program_test name)
+    add_executable(${name} ${name}.cpp)
+    target_link_libraries(${name} PRIVATE kv_test_support ${ARGN})
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES TIMEOUT 600)
+endfunction()
+
+# Not fileops_names_test: its names that are not UTF-8 cannot exist on Windows, and the like
+# there (an unpaired surrogate) Wine cannot keep in a name.
+set(kv_program_tests profile_test startup_test main_window_test event_loop_test
+    panel_commands_test navigation_test keyboard_test accessibility_test icons_test about_test
+    fileops_copy_test fileops_move_test fileops_remove_test fileops_rename_test
+    fileops_progress_test fileops_walk_test)
+foreach(program_test ${kv_program_tests})
+    kv_add_program_test(${program_test} kv_program)
+endforeach()
+target_sources(icons_test PRIVATE support/png_file.h support/png_file_wic.cpp)
+target_link_libraries(icons_test PRIVATE windowscodecs ole32)
