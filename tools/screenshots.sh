@@ -2,8 +2,16 @@
 # Takes the screenshots kept in docs/: the profile chooser (French in an English environment),
 # the main window on the demo profile, a panel's popup menu, the view-mode menu after a choice
 # and the About window. Needs a built program (build/korvel-vireo) and its demo folder.
+#
+#   tools/screenshots.sh [folder]             the Linux program
+#   tools/screenshots.sh --windows [folder]   the Windows program under Wine (build-windows/),
+#                                             as docs/screenshot-win32-*.png
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
+if [ "${1:-}" = "--windows" ]; then
+    shift
+    exec "$here/tools/screenshots_windows.sh" "$@"
+fi
 binary=$here/build/korvel-vireo
 demo=$here/build/demo
 out=${1:-$here/docs}
