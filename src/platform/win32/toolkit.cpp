@@ -67,6 +67,9 @@ void InitToolkit(int&, char**) {
     controls.dwICC = ICC_WIN95_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES |
                      ICC_PROGRESS_CLASS | ICC_LISTVIEW_CLASSES | ICC_TAB_CLASSES | ICC_LINK_CLASS;
     InitCommonControlsEx(&controls);
+    // The program speaks French whatever the desktop's language: the system's own texts
+    // (standard buttons) come in French where Windows has them.
+    SetThreadUILanguage(MAKELANGID(LANG_FRENCH, SUBLANG_FRENCH));
     // Drag and drop, and the shell's choosers, need the apartment OLE sets up.
     gOleStarted = SUCCEEDED(OleInitialize(nullptr));
     win32::CreateMessageWindow();
