@@ -113,6 +113,24 @@ TEST_F(Controls, ALabelShowsTheProgramsLineEndsAsTheSystemsAndGivesBackItsBytes)
     EXPECT_NE(GetWindowLongW(label, GWL_STYLE) & SS_NOPREFIX, 0);
 }
 
+TEST_F(Controls, ALabelKeepsAColonWithTheWordBeforeItAndWhatFollowsWhenThatFits) {
+    const std::string line =
+        "Ce logiciel est gratuit pour un usage personnel, version compilée :  le 13.07.2024";
+    ASSERT_TRUE(platform::CreateTextLabel(61, 230, 60, 360, 150, line + "\r\rMerci", 0));
+    const std::wstring shown = TextOf(ControlHandle(61));
+    // Only no-break spaces from "compilée" to the end of its line: wrapping breaks before it.
+    const std::wstring kept = L"compilée\u00A0:\u00A0\u00A0le\u00A013.07.2024\r\n";
+    EXPECT_NE(shown.find(kept), std::wstring::npos) << "shown: " << platform::win32::Utf8(shown);
+    EXPECT_NE(shown.find(L"personnel, version compilée"), std::wstring::npos);
+    EXPECT_EQ(platform::ControlText(61), line + "\r\rMerci");
+
+    // Where even that much does not fit, only the spaces before the colon are kept.
+    ASSERT_TRUE(
+        platform::CreateTextLabel(70, 0, 0, 40, 60, "version compilée :  le 13.07.2024", 0));
+    const std::wstring narrow = TextOf(ControlHandle(70));
+    EXPECT_EQ(narrow, L"version compilée\u00A0:  le 13.07.2024");
+}
+
 TEST_F(Controls, TheBordersAndAlignmentsOfLabelsFieldsAndContainers) {
     ASSERT_TRUE(
         platform::CreateTextLabel(39, 5, 32, 60, 20, "Répertoire", platform::kBorderSunken));

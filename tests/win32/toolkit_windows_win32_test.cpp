@@ -4,7 +4,10 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cwctype>
+#include <iterator>
 #include <set>
 #include <string>
 #include <thread>
@@ -54,6 +57,37 @@ TEST_F(Windows, OpenShowsTheTitleAndExactlyTheClientSizeAskedFor) {
     EXPECT_NE(style & WS_THICKFRAME, 0);
     EXPECT_NE(style & WS_MAXIMIZEBOX, 0);
     EXPECT_NE(style & WS_SYSMENU, 0);
+}
+
+TEST_F(Windows, TheManifestGivesCommonControlsSixTheSystemsScalingAndTheProgramsIcon) {
+    // The controls come from the common controls' version 6 assembly, which only the manifest
+    // asks for (Wine's copy there still answers DllGetVersion with 5, so the test asks the
+    // loader where the module came from).
+    wchar_t file[MAX_PATH] = {};
+    ASSERT_NE(GetModuleFileNameW(GetModuleHandleW(L"comctl32.dll"), file, MAX_PATH), 0u);
+    std::wstring path = file;
+    std::transform(path.begin(), path.end(), path.begin(), towlower);
+    EXPECT_NE(path.find(L"microsoft.windows.common-controls_"), std::wstring::npos)
+        << platform::win32::Utf8(path);
+    EXPECT_NE(path.find(L"_6.0."), std::wstring::npos) << platform::win32::Utf8(path);
+
+    // The layout is in plain pixels: the system scales the windows. Wine takes the setting from
+    // the manifest but treats every process as aware of the screen's resolution.
+    wchar_t setting[16] = {};
+    SIZE_T written = 0;
+    ASSERT_TRUE(QueryActCtxSettingsW(0, nullptr,
+                                     L"http://schemas.microsoft.com/SMI/2005/WindowsSettings",
+                                     L"dpiAware", setting, std::size(setting), &written));
+    EXPECT_STREQ(setting, L"false");
+    if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr) {
+        EXPECT_FALSE(IsProcessDPIAware());
+    }
+
+    ASSERT_EQ(platform::OpenWindow(kWindow, 300, 200, "", kMainFrame), kWindow);
+    const auto icon = reinterpret_cast<HICON>(
+        GetClassLongPtrW(platform::win32::WindowHandle(kWindow), GCLP_HICON));
+    EXPECT_NE(icon, nullptr);
+    EXPECT_EQ(icon, LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1)));
 }
 
 TEST_F(Windows, TheFramesOfTheProgramsWindows) {
