@@ -6,6 +6,7 @@
 #include "fileops/move.h"
 #include "fileops_scene.h"
 #include "platform/log.h"
+#include "support/system_errors.h"
 
 namespace {
 
@@ -148,9 +149,9 @@ TEST(CopySelection, AnUnreadableFileIsReportedWhileTheOthersAreCopied) {
     EXPECT_FALSE(s.tree.Exists("cible/verrou.txt"));
     // The log says which file, where to, and why.
     EXPECT_EQ(s.log.Lines(),
-              std::vector<std::string>{"kv.copy: copy file \"" + s.tree.Path("source/verrou.txt") +
-                                       "\" to \"" + s.target +
-                                       "verrou.txt\": " + platform::ErrorText(EBUSY)});
+              std::vector<std::string>{
+                  "kv.copy: copy file \"" + s.tree.Path("source/verrou.txt") + "\" to \"" +
+                  s.target + "verrou.txt\": " + platform::ErrorText(testing_support::kErrorInUse)});
     s.ExpectOneLogLinePerFailure("kv.copy");
 }
 

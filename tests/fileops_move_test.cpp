@@ -17,6 +17,7 @@
 #include "platform/events.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "support/system_errors.h"
 
 namespace {
 
@@ -193,7 +194,8 @@ TEST(MoveSelection, AFailedTreeCopyKeepsTheSourceAndAnUndeletableFileStaysSilent
     // The file that could not be read is the cause; what stayed in the source is none.
     EXPECT_EQ(s.log.Lines(),
               std::vector<std::string>{"kv.move: move folder \"" + s.source + "echec\" to \"" +
-                                       s.target + "echec/\": " + platform::ErrorText(EACCES)});
+                                       s.tree.Path("cible/echec/") +
+                                       "\": " + platform::ErrorText(testing_support::kErrorInUse)});
 }
 
 struct MoveCase {

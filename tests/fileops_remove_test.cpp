@@ -16,6 +16,7 @@
 #include "platform/files.h"
 #include "platform/log.h"
 #include "support/private_home.h"
+#include "support/system_errors.h"
 
 namespace {
 
@@ -170,10 +171,10 @@ TEST(DeleteSelection, WhatResistsStaysWithTheFoldersLeadingToItAndIsNamed) {
     EXPECT_FALSE(platform::IsWindowOpen(vireo::CurrentProgressWindow));
     // The folder is named with the first file that resisted.
     EXPECT_EQ(s.log.Lines(),
-              (std::vector<std::string>{"kv.delete: delete folder \"" + s.source +
-                                            "dossier\": " + platform::ErrorText(EBUSY),
-                                        "kv.delete: delete file \"" + s.source +
-                                            "occupe.txt\": " + platform::ErrorText(EBUSY)}));
+              (std::vector<std::string>{"kv.delete: delete folder \"" + s.source + "dossier\": " +
+                                            platform::ErrorText(testing_support::kErrorInUse),
+                                        "kv.delete: delete file \"" + s.source + "occupe.txt\": " +
+                                            platform::ErrorText(testing_support::kErrorInUse)}));
     s.ExpectOneLogLinePerFailure("kv.delete");
 }
 

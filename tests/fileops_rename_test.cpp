@@ -11,6 +11,7 @@
 #include "fileops_scene.h"
 #include "platform/files.h"
 #include "platform/log.h"
+#include "support/system_errors.h"
 
 namespace {
 
@@ -160,10 +161,11 @@ TEST(RenameItem, TakenNamesAndNamesLeavingTheFolderAreRefused) {
     EXPECT_EQ(s.All(), before);
     EXPECT_EQ(s.log.Lines(),
               (std::vector<std::string>{
-                  "kv.rename: rename \"" + s.source + "un\" to \"" + s.source +
-                      "deux/\": " + platform::ErrorText(EEXIST),
-                  "kv.rename: rename \"/\": refused: the panel shows the drive list, which is no "
-                  "folder"}));
+                  "kv.rename: rename \"" + s.source + "un\" to \"" + s.tree.Path("source/deux/") +
+                      "\": " + platform::ErrorText(testing_support::kErrorExists),
+                  "kv.rename: rename \"" + fileops_test::DriveRow() +
+                      "\": refused: the panel shows the drive list, which is no "
+                      "folder"}));
 }
 
 TEST(NewFolder, CreatesTheFolderWithoutTrailingSpaces) {
@@ -219,7 +221,7 @@ TEST(NewFolder, TakenInvalidOrOutsideNamesAndTheDriveListShowTheWarning) {
     EXPECT_EQ(s.log.Lines(),
               (std::vector<std::string>{
                   "kv.folder: create folder \"" + s.tree.Path("source/absent/orphelin") +
-                      "\": " + platform::ErrorText(ENOENT),
+                      "\": " + platform::ErrorText(testing_support::kErrorNoSuchPath),
                   "kv.folder: create folder \"disque\": refused: the panel shows the drive list, "
                   "which is no folder"}));
 }

@@ -24,6 +24,7 @@
 #include "platform/windows.h"
 #include "support/log_capture.h"
 #include "support/scripted_dialogs.h"
+#include "support/system_errors.h"
 #include "support/temp_tree.h"
 #include "support/toolkit_probe.h"
 #include "ui/main_window.h"
@@ -106,8 +107,9 @@ TEST_F(NavigationTest, AProfileHeldOpenIsReportedAndTheBackupShownAgain) {
     EXPECT_EQ(dialogs_.Requests().back().icon, platform::MessageIcon::Warning);
     EXPECT_EQ(platform::FileListFolder(ids::kLeftList), first_);
     EXPECT_EQ(vireo::Profile.ProfileName, "Premier");
-    EXPECT_EQ(log_.Lines(), std::vector<std::string>{"kv.profile: open profile \"" + profile +
-                                                     "\": " + platform::ErrorText(EBUSY)});
+    EXPECT_EQ(log_.Lines(),
+              std::vector<std::string>{"kv.profile: open profile \"" + profile +
+                                       "\": " + platform::ErrorText(testing_support::kErrorInUse)});
 }
 
 TEST_F(NavigationTest, TheFolderChooserStartsInDocuments) {

@@ -13,6 +13,7 @@
 #include "platform/windows.h"
 #include "support/log_capture.h"
 #include "support/scripted_dialogs.h"
+#include "support/system_errors.h"
 #include "support/temp_tree.h"
 
 using platform::DialogKind;
@@ -79,9 +80,10 @@ TEST_F(StartUpTest, APathThatDoesNotExistIsReportedAndEnds) {
     EXPECT_EQ(dialogs_.Messages()[0], "Tessaro Explorer|Aucun profil chargé !");
     EXPECT_EQ(dialogs_.Requests().back().icon, platform::MessageIcon::Warning);
     EXPECT_FALSE(platform::IsWindowOpen(ids::kMainWindow));
-    EXPECT_EQ(log_.Lines(), std::vector<std::string>{"kv.startup: find the chosen profile \"" +
-                                                     tree_.Path("Korvel Data/Quenlid/inconnu.ini") +
-                                                     "\": " + platform::ErrorText(ENOENT)});
+    EXPECT_EQ(log_.Lines(),
+              std::vector<std::string>{"kv.startup: find the chosen profile \"" +
+                                       tree_.Path("Korvel Data/Quenlid/inconnu.ini") + "\": " +
+                                       platform::ErrorText(testing_support::kErrorNoSuchPath)});
 }
 
 TEST_F(StartUpTest, MissingProgramFilesIsReportedBeforeTheChooser) {
@@ -96,9 +98,9 @@ TEST_F(StartUpTest, MissingProgramFilesIsReportedBeforeTheChooser) {
     EXPECT_EQ(message.text, tree_.Path("absent/") + "\nRépertoire des programmes non trouvé !");
     EXPECT_EQ(message.icon, platform::MessageIcon::Error);
     EXPECT_EQ(dialogs_.Requests()[1].kind, DialogKind::OpenFileChooser);
-    EXPECT_EQ(log_.Lines(), std::vector<std::string>{"kv.startup: find the programs folder \"" +
-                                                     tree_.Path("absent/") +
-                                                     "\": " + platform::ErrorText(ENOENT)});
+    EXPECT_EQ(log_.Lines(), std::vector<std::string>{
+                                "kv.startup: find the programs folder \"" + tree_.Path("absent/") +
+                                "\": " + platform::ErrorText(testing_support::kErrorNoSuchFile)});
 }
 
 TEST_F(StartUpTest, AnEmptyProgramFilesPathIsMissingToo) {
@@ -108,8 +110,9 @@ TEST_F(StartUpTest, AnEmptyProgramFilesPathIsMissingToo) {
     vireo::StartUp();
     ASSERT_FALSE(dialogs_.Messages().empty());
     EXPECT_EQ(dialogs_.Messages()[0], "Système|\nRépertoire des programmes non trouvé !");
-    EXPECT_EQ(log_.Lines(), std::vector<std::string>{"kv.startup: find the programs folder \"\": " +
-                                                     platform::ErrorText(ENOENT)});
+    EXPECT_EQ(log_.Lines(),
+              std::vector<std::string>{"kv.startup: find the programs folder \"\": " +
+                                       platform::ErrorText(testing_support::kErrorNoSuchPath)});
 }
 
 TEST_F(StartUpTest, ALoadedProfileOpensTheMainWindowOnItsBackupFolder) {

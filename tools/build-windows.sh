@@ -45,7 +45,7 @@ cmake --build "$build" -j "$jobs"
 
 # Nothing but the system's own DLLs may be needed beside an .exe.
 system_dlls='kernel32|user32|gdi32|shell32|ole32|oleaut32|advapi32|comctl32|comdlg32|shlwapi'
-system_dlls+='|windowscodecs|msvcrt|ws2_32|rpcrt4|bcrypt|uxtheme|api-ms-win-[a-z0-9-]+'
+system_dlls+='|windowscodecs|msvcrt|ws2_32|rpcrt4|bcrypt|uxtheme|oleacc|api-ms-win-[a-z0-9-]+'
 for exe in "$build"/*.exe; do
     [ -e "$exe" ] || continue
     if x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^\s*DLL Name: //p' |
