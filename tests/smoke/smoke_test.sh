@@ -45,33 +45,8 @@ sleep_until() {  # sleep_until <seconds> <command...>: polls until the command s
 }
 sleep_until 20 xdotool getdisplaygeometry || fail "display not ready"
 
-find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-wait_window() {  # wait_window <title regex> [seconds] -> window id
-    local deadline=$((SECONDS + ${2:-30})) id=""
-    while [ -z "$id" ]; do
-        [ $SECONDS -lt $deadline ] || return 1
-        id=$(find_window "$1" || true)
-        [ -n "$id" ] || sleep 0.2
-    done
-    echo "$id"
-}
-focus_window() {  # waits until the window has the keyboard focus
-    local deadline=$((SECONDS + 10))
-    xdotool windowactivate "$1" >/dev/null 2>&1 || true
-    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
-        [ $SECONDS -lt $deadline ] || return 0
-        sleep 0.2
-        xdotool windowactivate "$1" >/dev/null 2>&1 || true
-    done
-}
-wait_exit() {  # wait_exit <pid> -> the process's exit code, failing after 30 s
-    local deadline=$((SECONDS + 30))
-    while kill -0 "$1" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "process $1 did not end"
-        sleep 0.2
-    done
-    wait "$1"
-}
+wait_seconds=30
+. "$(dirname "$0")/window_waits.sh"
 
 # 1. Cancelling the chooser ends the program with exit code 0.
 (cd "$work" && exec "$binary") &

@@ -40,36 +40,10 @@ backup="Z:${work//\//\\}\\Sauvegarde\\"
 printf 'Profil essai\r\n%s\r\n' "$backup" >"$work/Korvel Data/Quenlid/essai.ini"
 chmod -R a+rX "$work"
 
-find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-wait_window() {  # wait_window <title regex> [seconds] -> window id
-    local deadline=$((SECONDS + ${2:-60})) id=""
-    while [ -z "$id" ]; do
-        [ $SECONDS -lt $deadline ] || return 1
-        id=$(find_window "$1" || true)
-        [ -n "$id" ] || sleep 0.2
-    done
-    echo "$id"
-}
-focus_window() {  # waits until the window has the keyboard focus
-    local deadline=$((SECONDS + 10))
-    xdotool windowactivate "$1" >/dev/null 2>&1 || true
-    until [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]; do
-        [ $SECONDS -lt $deadline ] || return 0
-        sleep 0.2
-        xdotool windowactivate "$1" >/dev/null 2>&1 || true
-    done
-}
-wait_exit() {  # wait_exit <pid> -> the process's exit code, failing after 60 s
-    local deadline=$((SECONDS + 60))
-    while kill -0 "$1" 2>/dev/null; do
-        [ $SECONDS -lt $deadline ] || fail "process $1 did not end"
-        sleep 0.2
-    done
-    local code=0
-    wait "$1" || code=$?
-    app=""
-    return "$code"
-}
+# Wine starts a program and its first window more slowly than Linux.
+wait_seconds=60
+. "$(dirname "$0")/window_waits.sh"
+
 start() {
     (cd "$work" && exec "$wine_run" "$program") &
     app=$!
@@ -81,6 +55,7 @@ chooser=$(wait_window "profil de sauvegarde") || fail "no profile chooser"
 focus_window "$chooser"
 xdotool key Escape
 code=0; wait_exit "$app" || code=$?
+app=""
 [ "$code" -eq 0 ] || fail "exit code $code after cancelling"
 
 # 2. The chooser opens in the profile folder: the profile's bare name is enough.
@@ -127,5 +102,6 @@ expect_green_caption
 # 3. Closing the window ends the program with exit code 0.
 wmctrl -i -c "$main"
 code=0; wait_exit "$app" || code=$?
+app=""
 [ "$code" -eq 0 ] || fail "exit code $code after closing"
 echo "smoke: passed"
