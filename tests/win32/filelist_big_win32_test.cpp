@@ -111,6 +111,26 @@ TEST_F(BigFolder, OpensAndSortsWhileTheWindowKeepsAnswering) {
         << "the window answered while the rows were sorted";
     EXPECT_EQ(Cell(1, platform::kColumnName), "fichier 99999.txt");
     EXPECT_EQ(Cell(kEntries, platform::kColumnName), "fichier 0.txt");
+
+    // Select-all and deselect-all as the program makes them, one row after the other on the
+    // user-interface thread: only their time is noted.
+    const int rows = platform::FileListRowCount(kList);
+    Noted(watch, "select_all", [&] {
+        for (int row = 0; row < rows; ++row) {
+            platform::SetFileListRowSelected(kList, row, true);
+        }
+        platform::ProcessPendingToolkitEvents();
+    });
+    EXPECT_EQ(static_cast<int>(ListView_GetSelectedCount(List())), rows);
+    Noted(watch, "deselect_all", [&] {
+        for (int row = 0; row < rows; ++row) {
+            if ((platform::FileListRowState(kList, row) & platform::kItemSelected) != 0) {
+                platform::SetFileListRowSelected(kList, row, false);
+            }
+        }
+        platform::ProcessPendingToolkitEvents();
+    });
+    EXPECT_EQ(ListView_GetSelectedCount(List()), 0u);
 }
 
 }  // namespace

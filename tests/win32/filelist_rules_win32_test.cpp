@@ -12,6 +12,7 @@
 #include "platform/filelist/win32/column_texts_win32.h"
 #include "platform/filelist/win32/folder_text_win32.h"
 #include "platform/filelist/win32/row_order_win32.h"
+#include "platform/filelist/win32/row_selection_win32.h"
 #include "platform/files/name_pattern.h"
 
 namespace {
@@ -160,6 +161,47 @@ TEST(RowOrder, AccentsSortWithTheirLetterAndCaseIsIgnored) {
     }
     EXPECT_EQ(Ordered(rows, {}), (std::vector<std::string>{"a-b", "ab", "ecole", "école", "Ecole2",
                                                            "Été", "fable", "zèbre"}));
+}
+
+TEST(RowSelection, TheProgramsRunOfChangesReachesTheControlInOneStep) {
+    using Kind = win::RowSelection::Push::Kind;
+    win::RowSelection rows;
+    rows.Reset(5);
+    EXPECT_EQ(rows.First(), -1);
+    EXPECT_EQ(rows.TakeWaiting().kind, Kind::Nothing);
+    for (int row = 0; row < 5; ++row) {
+        rows.Set(row, true);
+    }
+    EXPECT_EQ(rows.First(), 0);
+    EXPECT_EQ(rows.TakeWaiting().kind, Kind::SelectAll);
+    rows.Set(1, false);
+    rows.Set(3, false);
+    rows.Set(3, false);
+    const win::RowSelection::Push some = rows.TakeWaiting();
+    EXPECT_EQ(some.kind, Kind::Rows);
+    EXPECT_EQ(some.rows, (std::vector<std::pair<int, bool>>{{1, false}, {3, false}}));
+    EXPECT_EQ(rows.SelectedRows(), (std::vector<int>{0, 2, 4}));
+    for (int row : {0, 2, 4}) {
+        rows.Set(row, false);
+    }
+    EXPECT_EQ(rows.TakeWaiting().kind, Kind::DeselectAll);
+    EXPECT_FALSE(rows.Waiting());
+}
+
+TEST(RowSelection, FollowsWhatTheControlDid) {
+    win::RowSelection rows;
+    rows.Reset(6);
+    rows.Noted(0, 5, true);  // Ctrl+A
+    EXPECT_EQ(rows.SelectedRows().size(), 6u);
+    rows.Noted(0, 5, false);
+    rows.Noted(2, 4, true);  // a range with Shift
+    EXPECT_EQ(rows.SelectedRows(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(rows.First(), 2);
+    EXPECT_FALSE(rows.IsSelected(6));
+    EXPECT_FALSE(rows.IsSelected(-1));
+    EXPECT_FALSE(rows.Waiting()) << "what the control did, it knows";
+    rows.Reset(2);
+    EXPECT_EQ(rows.First(), -1);
 }
 
 TEST(NamePattern, AnUnpairedSurrogateIsOneCharacterOfAWindowsName) {

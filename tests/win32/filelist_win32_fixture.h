@@ -97,7 +97,9 @@ public:
         return -1;
     }
 
+    // The control's own state, once the program's call is over.
     static bool IsSelected(int row) {
+        platform::ProcessPendingToolkitEvents();
         return ListView_GetItemState(List(), row, LVIS_SELECTED) != 0;
     }
     // The control's focus row once the program's call is over.

@@ -212,16 +212,18 @@ TEST_F(FileList, SelectAllRowByRowThenDeselectAll) {
         platform::SetFileListRowSelected(kList, row, true);
     }
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), 0);
-    EXPECT_EQ(static_cast<int>(ListView_GetSelectedCount(List())), rows);
-    EXPECT_EQ(FocusedRow(), rows - 1) << "the last row selected has the focus";
+    EXPECT_NE(platform::FileListRowState(kList, rows - 1) & platform::kItemSelected, 0);
     // Repeated reports that still wait are one.
     EXPECT_EQ(Count(TakeEvents(), ControlEventType::Change), 1);
+    EXPECT_EQ(static_cast<int>(ListView_GetSelectedCount(List())), rows);
+    EXPECT_EQ(FocusedRow(), rows - 1) << "the last row selected has the focus";
     for (int row = 0; row < rows; ++row) {
         if ((platform::FileListRowState(kList, row) & platform::kItemSelected) != 0) {
             platform::SetFileListRowSelected(kList, row, false);
         }
     }
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), -1);
+    TakeEvents();
     EXPECT_EQ(ListView_GetSelectedCount(List()), 0u);
 }
 

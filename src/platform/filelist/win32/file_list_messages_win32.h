@@ -10,6 +10,7 @@ namespace platform::filelist::win32 {
 inline constexpr UINT kWatchedFolderChanged = WM_APP + 0x40;
 inline constexpr UINT kRelistDone = WM_APP + 0x41;  // wParam: the re-list's generation
 inline constexpr UINT kOpenRow = WM_APP + 0x42;
-inline constexpr UINT kApplyFocus = WM_APP + 0x43;
+// The program's selection and focus changes, handed to the control once its call is over.
+inline constexpr UINT kApplyProgramChanges = WM_APP + 0x43;
 
 }  // namespace platform::filelist::win32

@@ -62,10 +62,15 @@ void FileList::ShowFolderText(const std::string& text) {
 void FileList::ShowRows(std::vector<Row> rows, bool keepScroll) {
     focusPending_ = false;
     quiet_ = true;
+    // Drawn once, with the new rows.
+    SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
     ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_SetSelectionMark(list_, -1);
     rows_.swap(rows);
+    selection_.Reset(rows_.size());
+    controlFocus_ = -1;
     ListView_SetItemCountEx(list_, RowCount(), keepScroll ? LVSICF_NOSCROLL : 0);
+    SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
     if (!keepScroll && !rows_.empty()) {
         ListView_EnsureVisible(list_, 0, FALSE);
     }
@@ -76,8 +81,7 @@ void FileList::ShowRows(std::vector<Row> rows, bool keepScroll) {
 
 FileList::ViewState FileList::CaptureState() const {
     ViewState state;
-    for (int row = ListView_GetNextItem(list_, -1, LVNI_SELECTED); row >= 0;
-         row = ListView_GetNextItem(list_, row, LVNI_SELECTED)) {
+    for (int row : selection_.SelectedRows()) {
         state.selected.push_back(rows_[static_cast<std::size_t>(row)].name);
     }
     if (const Row* focused = RowAt(FocusedRow())) {
@@ -92,16 +96,17 @@ void FileList::RestoreState(const ViewState& state) {
     for (std::size_t i = 0; i < rows_.size(); ++i) {
         rowOfName.emplace(rows_[i].name, static_cast<int>(i));
     }
-    quiet_ = true;
     for (const std::string& name : state.selected) {
         if (const auto found = rowOfName.find(name); found != rowOfName.end()) {
-            ListView_SetItemState(list_, found->second, LVIS_SELECTED, LVIS_SELECTED);
+            selection_.Set(found->second, true);
         }
     }
     if (const auto found = rowOfName.find(state.focused); found != rowOfName.end()) {
-        MoveControlFocus(found->second);
+        focusPending_ = true;
+        pendingFocus_ = found->second;
     }
-    quiet_ = false;
+    // At once, in one step when every row is selected.
+    ApplyProgramChanges();
 }
 
 void FileList::SortByColumn(int column) {

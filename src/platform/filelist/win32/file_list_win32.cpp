@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cwchar>
+#include <unordered_map>
 
 #include "platform/controls.h"
 #include "platform/filelist.h"
@@ -18,8 +19,14 @@ namespace platform::filelist::win32 {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x4B56;  // one subclass per list window
-// Where a list's window names its list, for the calls that come by the list's number.
-constexpr wchar_t kListProperty[] = L"KorvelVireo.FileList";
+
+// The lists by their windows, for the calls that come by the list's number (a property of the
+// window would cost a round trip to the window server under Wine, for each row of a
+// select-all). The user-interface thread's only.
+std::unordered_map<HWND, FileList*>& Lists() {
+    static std::unordered_map<HWND, FileList*> lists;
+    return lists;
+}
 
 struct Column {
     const char* title;
@@ -38,6 +45,9 @@ constexpr std::array<Column, 4> kColumns = {{
 constexpr std::array<DWORD, 4> kViewStyles = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
 
 constexpr DWORD kExtendedStyles = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
+
+// Past this many rows changed at once, the list is drawn once afterwards.
+constexpr std::size_t kRowsDrawnOneByOne = 64;
 
 bool NoModifierHeld() {
     return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
@@ -64,11 +74,13 @@ FileList* FileList::Create(int id, int x, int y, int width, int height, unsigned
     // The list belongs to its window from now on, which ends it with itself.
     FileList* made = std::unique_ptr<FileList>(new FileList(id, list, flags)).release();
     platform::win32::RegisterControl(id, list);
+    made->window_ = platform::win32::ControlWindow(id);
     return made;
 }
 
 FileList* FileList::Of(HWND list) {
-    return list != nullptr ? static_cast<FileList*>(GetPropW(list, kListProperty)) : nullptr;
+    const auto found = Lists().find(list);
+    return found == Lists().end() ? nullptr : found->second;
 }
 
 FileList::FileList(int id, HWND list, unsigned flags)
@@ -90,7 +102,7 @@ FileList::FileList(int id, HWND list, unsigned flags)
         ListView_InsertColumn(list_, static_cast<int>(i), &column);
     }
     ShowSortArrows();
-    SetPropW(list_, kListProperty, this);
+    Lists()[list_] = this;
     SetWindowSubclass(list_, &FileList::Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     platform::win32::SetParentMessageHandler(
         list_, [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
@@ -105,7 +117,7 @@ LRESULT CALLBACK FileList::Subclass(HWND window, UINT message, WPARAM wParam, LP
     auto* list = reinterpret_cast<FileList*>(self);
     if (message == WM_NCDESTROY) {
         const std::unique_ptr<FileList> ending(list);
-        RemovePropW(window, kListProperty);
+        Lists().erase(window);
         RemoveWindowSubclass(window, &FileList::Subclass, kSubclassId);
         return DefSubclassProc(window, message, wParam, lParam);
     }
@@ -118,8 +130,8 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
     handled = true;
     // The user acts on what the program selected, even before the control was told.
     if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
-        (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == kApplyFocus) {
-        ApplyFocus();
+        (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == kApplyProgramChanges) {
+        ApplyProgramChanges();
     }
     switch (message) {
         case WM_GETDLGCODE: {
@@ -167,7 +179,7 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
         case kOpenRow:
             OpenPending();
             return 0;
-        case kApplyFocus:
+        case kApplyProgramChanges:
             return 0;
         default:
             break;
@@ -199,17 +211,39 @@ bool FileList::Notified(const NMHDR& header, LRESULT& result) {
             return true;
         case LVN_ITEMCHANGED: {
             const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-            if (!quiet_ && (change.uChanged & LVIF_STATE) != 0 &&
-                ((change.uOldState ^ change.uNewState) & (LVIS_SELECTED | LVIS_FOCUSED)) != 0) {
-                Post(ControlEventType::Change);
+            const UINT changed = change.uOldState ^ change.uNewState;
+            if ((change.uChanged & LVIF_STATE) == 0 ||
+                (changed & (LVIS_SELECTED | LVIS_FOCUSED)) == 0) {
+                return true;
             }
-            return true;
-        }
-        case LVN_ODSTATECHANGED:
+            if ((changed & LVIS_SELECTED) != 0) {
+                // -1: every row.
+                const int last = change.iItem < 0 ? RowCount() - 1 : change.iItem;
+                selection_.Noted(std::max(change.iItem, 0), last,
+                                 (change.uNewState & LVIS_SELECTED) != 0);
+            }
+            if ((changed & LVIS_FOCUSED) != 0) {
+                if ((change.uNewState & LVIS_FOCUSED) != 0) {
+                    controlFocus_ = change.iItem;
+                } else if (change.iItem == controlFocus_ || change.iItem < 0) {
+                    controlFocus_ = -1;
+                }
+            }
             if (!quiet_) {
                 Post(ControlEventType::Change);
             }
             return true;
+        }
+        case LVN_ODSTATECHANGED: {
+            const auto& range = reinterpret_cast<const NMLVODSTATECHANGE&>(header);
+            if (((range.uOldState ^ range.uNewState) & LVIS_SELECTED) != 0) {
+                selection_.Noted(range.iFrom, range.iTo, (range.uNewState & LVIS_SELECTED) != 0);
+            }
+            if (!quiet_) {
+                Post(ControlEventType::Change);
+            }
+            return true;
+        }
         case LVN_COLUMNCLICK:
             SortByColumn(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
             return true;
@@ -289,7 +323,7 @@ bool FileList::KeepsKey(const KeyStroke& stroke) const {
 void FileList::Post(ControlEventType type) const {
     Event report;
     report.kind = EventKind::ControlEvent;
-    report.window = platform::win32::ControlWindow(id_);
+    report.window = window_;
     report.source = id_;
     report.type = type;
     PostEvent(report);
@@ -303,17 +337,51 @@ const Row* FileList::RowAt(int row) const {
 }
 
 int FileList::FocusedRow() const {
-    return focusPending_ ? pendingFocus_ : ListView_GetNextItem(list_, -1, LVNI_FOCUSED);
+    return focusPending_ ? pendingFocus_ : controlFocus_;
 }
 
-void FileList::ApplyFocus() {
-    if (!focusPending_) {
-        return;
+void FileList::LaterApplyProgramChanges() {
+    if (!changesPosted_) {
+        changesPosted_ = true;
+        PostMessageW(list_, kApplyProgramChanges, 0, 0);
     }
-    focusPending_ = false;
-    // The program's change was reported when it made it.
+}
+
+void FileList::ApplyProgramChanges() {
+    changesPosted_ = false;
+    // The program's changes were reported when it made them.
     quiet_ = true;
-    MoveControlFocus(pendingFocus_);
+    const RowSelection::Push push = selection_.TakeWaiting();
+    // Many rows change at once: drawn once afterwards, not row by row.
+    const bool many = push.kind == RowSelection::Push::Kind::SelectAll ||
+                      push.kind == RowSelection::Push::Kind::DeselectAll ||
+                      push.rows.size() > kRowsDrawnOneByOne;
+    if (many) {
+        SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
+    }
+    switch (push.kind) {
+        case RowSelection::Push::Kind::SelectAll:
+            ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
+            break;
+        case RowSelection::Push::Kind::DeselectAll:
+            ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+            break;
+        case RowSelection::Push::Kind::Rows:
+            for (const auto& [row, selected] : push.rows) {
+                ListView_SetItemState(list_, row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+            }
+            break;
+        case RowSelection::Push::Kind::Nothing:
+            break;
+    }
+    if (many) {
+        SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
+        InvalidateRect(list_, nullptr, FALSE);
+    }
+    if (focusPending_) {
+        focusPending_ = false;
+        MoveControlFocus(pendingFocus_);
+    }
     quiet_ = false;
 }
 
@@ -323,8 +391,8 @@ void FileList::MoveControlFocus(int row) {
     if (row >= 0) {
         ListView_SetItemState(list_, row, LVIS_FOCUSED, LVIS_FOCUSED);
         ListView_SetSelectionMark(list_, row);
-    } else if (const int focused = ListView_GetNextItem(list_, -1, LVNI_FOCUSED); focused >= 0) {
-        ListView_SetItemState(list_, focused, 0, LVIS_FOCUSED);
+    } else if (controlFocus_ >= 0) {
+        ListView_SetItemState(list_, controlFocus_, 0, LVIS_FOCUSED);
     }
     RECT after{};
     if (anyRow && ListView_GetItemRect(list_, 0, &after, LVIR_BOUNDS) &&
@@ -339,7 +407,7 @@ int FileList::RowState(int row) const {
         return 0;
     }
     int state = entry->IsDirectory() ? kItemDirectory : kItemFile;
-    if ((ListView_GetItemState(list_, row, LVIS_SELECTED) & LVIS_SELECTED) != 0) {
+    if (selection_.IsSelected(row)) {
         state |= kItemSelected;
     }
     return state;
@@ -349,27 +417,25 @@ void FileList::SetRowSelected(int row, bool selected) {
     if (RowAt(row) == nullptr) {
         return;
     }
-    ListView_SetItemState(list_, row, selected ? LVIS_SELECTED : 0, LVIS_SELECTED);
+    selection_.Set(row, selected);
     if (selected || FocusedRow() == row) {
-        if (!focusPending_) {
-            PostMessageW(list_, kApplyFocus, 0, 0);
-        }
         focusPending_ = true;
         pendingFocus_ = selected ? row : -1;
     }
+    LaterApplyProgramChanges();
     // Due now, even when the row already was in that state.
     Post(ControlEventType::Change);
 }
 
 int FileList::FirstSelectedRow() const {
-    return ListView_GetNextItem(list_, -1, LVNI_SELECTED);
+    return selection_.First();
 }
 
 void FileList::SetViewMode(int mode) {
     if (mode < kViewLargeIcons || mode > kViewDetails) {
         return;
     }
-    ApplyFocus();
+    ApplyProgramChanges();
     const auto style = static_cast<DWORD>(GetWindowLongPtrW(list_, GWL_STYLE));
     const DWORD wanted = (style & ~LVS_TYPEMASK) | kViewStyles[static_cast<std::size_t>(mode)];
     if (wanted != style) {
@@ -427,8 +493,8 @@ void FileList::ShowSortArrows() {
 }
 
 Geometry FileList::FocusedRowArea() {
-    ApplyFocus();
-    HWND window = platform::win32::WindowHandle(platform::win32::ControlWindow(id_));
+    ApplyProgramChanges();
+    HWND window = platform::win32::WindowHandle(window_);
     RECT area{};
     GetClientRect(list_, &area);
     if (const int focused = FocusedRow(); focused >= 0) {
@@ -451,7 +517,7 @@ void FileList::EnableDrop() {
     dropTarget_.reset(new FileDropTarget([this](std::vector<std::string> paths) {
         Event report;
         report.kind = EventKind::FilesDropped;
-        report.window = platform::win32::ControlWindow(id_);
+        report.window = window_;
         report.source = id_;
         report.droppedFiles = std::move(paths);
         PostEvent(report);

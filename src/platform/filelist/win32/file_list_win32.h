@@ -19,6 +19,7 @@
 #include "platform/filelist/row_order.h"
 #include "platform/filelist/win32/drop_target_win32.h"
 #include "platform/filelist/win32/folder_watcher_win32.h"
+#include "platform/filelist/win32/row_selection_win32.h"
 #include "platform/keys.h"
 #include "platform/types.h"
 #include "platform/win32/handles.h"
@@ -92,9 +93,11 @@ private:
     // The focus row as the program or the user set it last (-1: none), even before the control
     // was told of it.
     int FocusedRow() const;
-    // Hands the control the focus row the program set; moving the control's focus row costs a
-    // redraw, so a run of selections moves it once, when the program's call is over.
-    void ApplyFocus();
+    // Hands the control the selection and the focus row the program set: a run of selections
+    // (select-all) then costs the control one step, and its focus row, which it redraws, moves
+    // once.
+    void ApplyProgramChanges();
+    void LaterApplyProgramChanges();
     // Gives row `row` the control's focus (-1: no row) where the list is scrolled now: some
     // versions of the control scroll to a row that gets the focus.
     void MoveControlFocus(int row);
@@ -115,14 +118,20 @@ private:
 
     const int id_;
     const HWND list_;
+    int window_ = -1;  // the window the list was made for
     std::vector<Row> rows_;
     SortOrder order_;
     std::string folder_;
     std::string pattern_;
     // Changes made by the list itself (a new folder, a re-list, a sort) are not the user's.
     bool quiet_ = false;
+    RowSelection selection_;
+    bool changesPosted_ = false;
     bool focusPending_ = false;
     int pendingFocus_ = -1;
+    // The control's focus row, as its notifications tell it (asking it would cost a search of
+    // its rows each time under Wine).
+    int controlFocus_ = -1;
     // A double click's row, opened once the list has finished with the click.
     bool openPending_ = false;
     int pendingRow_ = -1;
