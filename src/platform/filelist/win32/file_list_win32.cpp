@@ -440,6 +440,9 @@ void FileList::SetViewMode(int mode) {
     const DWORD wanted = (style & ~LVS_TYPEMASK) | kViewStyles[static_cast<std::size_t>(mode)];
     if (wanted != style) {
         SetWindowLongPtrW(list_, GWL_STYLE, static_cast<LONG_PTR>(wanted));
+        // The new view lays its rows out elsewhere: what the old one drew goes (under Wine it
+        // stayed below the new rows).
+        InvalidateRect(list_, nullptr, TRUE);
     }
     if (const int focused = FocusedRow(); focused >= 0) {
         ListView_EnsureVisible(list_, focused, FALSE);
