@@ -46,6 +46,15 @@ prepare() {
         as_user wineboot --init >/dev/null 2>&1 || true
         as_user wineserver --wait || true
     fi
+    # The user's shell folders are the prefix's own, as on a new Windows account: Wine links
+    # them to the Unix home, which holds every checkout's prefix.
+    local folder
+    for folder in Desktop Documents Downloads Music Pictures Videos; do
+        if [ -L "$prefix/drive_c/users/$user/$folder" ]; then
+            as_user rm "$prefix/drive_c/users/$user/$folder"
+            as_user mkdir "$prefix/drive_c/users/$user/$folder"
+        fi
+    done
     local other=/dev/shm/$user-other-volume
     as_user mkdir -p "$other" "$prefix/scratch-drive"
     as_user ln -sfn "$other" "$prefix/dosdevices/t:"
