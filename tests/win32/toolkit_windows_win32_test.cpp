@@ -326,9 +326,11 @@ TEST_F(Queue, AStepHandedBackRunsOnTheUserInterfaceThreadWhileTheWorkWaits) {
         order.push_back("work");
         platform::RunOnUiThread([&] {
             stepThread = GetCurrentThreadId();
-            // As a message box does: the user's click is handled while the step runs.
-            PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
-            PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+            // As a message box does: the user's click is handled while the step runs. Posted
+            // as one message, whose press and release the button handles back to back: between
+            // two posted ones, another test's window coming to the front on the shared display
+            // could take the button's capture away.
+            PostMessageW(button, BM_CLICK, 0, 0);
             clickSeenInStep = platform::WaitForEventFor(5000) == EventKind::ControlEvent &&
                               platform::EventSource() == 62;
             order.push_back("step");
