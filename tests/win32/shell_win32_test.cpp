@@ -78,15 +78,15 @@ TEST(HelpViewer, MissingFileOpensNothing) {
               ERROR_FILE_NOT_FOUND);
 }
 
-// The committed help file, reached under Wine through its Z: drive, which shows the Unix tree.
+// The help file the build compiled.
 TEST(HelpViewer, OpensTheHelpFileOnItsDefaultTopic) {
     const char* display = std::getenv("DISPLAY");
-    std::string path = std::string("Z:") + KV_SOURCE_DIR + "/resources/Aide Korvel Tessaro.chm";
-    std::replace(path.begin(), path.end(), '/', '\\');
-    if (display == nullptr || *display == '\0' ||
-        GetFileAttributesW(win_test::ToWide(path).c_str()) == INVALID_FILE_ATTRIBUTES) {
-        GTEST_SKIP() << "needs a display and the source tree's help file";
+    if (display == nullptr || *display == '\0') {
+        GTEST_SKIP() << "the help viewer needs a display";
     }
+    std::string path = KV_HELP_FILE;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    ASSERT_NE(GetFileAttributesW(win_test::ToWide(path).c_str()), INVALID_FILE_ATTRIBUTES) << path;
     EXPECT_TRUE(platform::ShowHelpViewer(path));
 }
 
