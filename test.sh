@@ -20,7 +20,7 @@ run_suite() {
 # windows and dialogs, through one wineserver kept running for all of them.
 run_windows_suite() {
     local dir=$here/build-windows
-    "$here/tools/build-windows.sh" "$dir"
+    KV_JOBS=$jobs "$here/tools/build-windows.sh" "$dir"
     local display_file
     display_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
