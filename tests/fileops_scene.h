@@ -150,7 +150,9 @@ public:
 #endif
     }
 
-    std::vector<std::string> Messages() const { return dialogs.Messages(); }
+    std::vector<std::string> Messages() const {
+        return dialogs.Messages();
+    }
 
     // Each failure message came with one line of `area` ("kv.copy") in the log, written before
     // the message was shown, and nothing else was logged.
@@ -168,7 +170,9 @@ public:
             EXPECT_TRUE(line.starts_with(area + ": ")) << line;
         }
     }
-    Snapshot All() const { return Take(tree.Root()); }
+    Snapshot All() const {
+        return Take(tree.Root());
+    }
 
     testing_support::LogCapture log;
     testing_support::TempTree tree;

@@ -19,8 +19,8 @@ BOOL CALLBACK VisitTopWindow(HWND window, LPARAM parameter) {
     auto* search = reinterpret_cast<Search*>(parameter);
     DWORD process = 0;
     const DWORD thread = GetWindowThreadProcessId(window, &process);
-    const bool ours = search->thread == 0 ? process == GetCurrentProcessId()
-                                          : thread == search->thread;
+    const bool ours =
+        search->thread == 0 ? process == GetCurrentProcessId() : thread == search->thread;
     if (window != search->except && IsWindowVisible(window) && ours &&
         ClassOf(window) == L"#32770" &&
         (search->title.empty() || TextOf(window) == search->title)) {
