@@ -129,7 +129,7 @@ Row MakeRow(const std::string& name, RowKind kind, long long size = 0) {
 
 std::vector<std::string> Ordered(std::vector<Row> rows, SortOrder order) {
     std::vector<std::string> names;
-    for (const Row& row : win::Reordered(rows, win::SortedIndices(rows, order))) {
+    for (const Row& row : platform::filelist::Reordered(rows, win::SortedIndices(rows, order))) {
         names.push_back(row.name);
     }
     return names;

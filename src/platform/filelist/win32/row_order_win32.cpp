@@ -122,6 +122,11 @@ std::vector<std::uint32_t> SortedIndices(const std::vector<Row>& rows, SortOrder
     return index;
 }
 
+}  // namespace platform::filelist::win32
+
+namespace platform::filelist {
+
+// The shared declaration's Windows side: one thread moves the rows.
 std::vector<Row> Reordered(std::vector<Row>& rows, const std::vector<std::uint32_t>& indices) {
     std::vector<Row> sorted;
     sorted.reserve(indices.size());
@@ -131,4 +136,4 @@ std::vector<Row> Reordered(std::vector<Row>& rows, const std::vector<std::uint32
     return sorted;
 }
 
-}  // namespace platform::filelist::win32
+}  // namespace platform::filelist

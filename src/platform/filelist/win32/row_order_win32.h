@@ -14,7 +14,4 @@ namespace platform::filelist::win32 {
 // The rows' indices in display order. Reads `rows` only, so the rows may be shown meanwhile.
 std::vector<std::uint32_t> SortedIndices(const std::vector<Row>& rows, SortOrder order);
 
-// The rows moved into the order of `indices`.
-std::vector<Row> Reordered(std::vector<Row>& rows, const std::vector<std::uint32_t>& indices);
-
 }  // namespace platform::filelist::win32
