@@ -16,6 +16,9 @@
 #include "fileops_scene.h"
 #include "platform/events.h"
 #include "platform/files.h"
+#ifndef _WIN32
+#include "platform/files/posix/fault_injection.h"
+#endif
 #include "platform/log.h"
 #include "support/system_errors.h"
 
@@ -27,6 +30,10 @@ using fileops_test::Scene;
 using fileops_test::Snapshot;
 using files_test::CopyBranch;
 using files_test::RemoveBranch;
+#ifndef _WIN32
+using platform::fault_injection::FailNext;
+using platform::fault_injection::Fault;
+#endif
 
 const std::string kDone =
     "Déplacement de fichiers|Le Déplacement des fichiers sélectionnés est terminé";
@@ -283,6 +290,7 @@ TEST(MoveSelection, FaultCasesLoseNothing) {
          target,
          {platform::kAnswerYes},
          {FolderExists("dossier"), FolderNotMoved("dossier"), kDone}},
+#ifndef _WIN32  // Windows moves each file of a walk at once, with no flush to wait for
         // On another volume the source's removal waits for the walk's flush; failing then, the
         // move leaves no copy behind.
         {"a source on another volume that resists",
@@ -305,6 +313,7 @@ TEST(MoveSelection, FaultCasesLoseNothing) {
          target,
          {},
          {FileNotMoved("a.txt"), kDone}},
+#endif
         {"destination without its parent",
          [](Scene& s) {
              s.tree.CreateFile("source/dossier/x.txt", "x");
@@ -415,13 +424,19 @@ TEST(DropMove, MovesWhatWasDroppedSkipsMissingEntriesAndClearsTheStatus) {
 // The second entry finds the file gone, as it would after a move within one volume, although
 // across volumes its source's removal was still pending.
 TEST(DropMove, AFileDroppedTwiceIsMovedOnceWithoutAQuestion) {
+#ifdef _WIN32  // the fault seam that plays another volume is the Linux file services'
+    for (const bool across : {false}) {
+#else
     for (const bool across : {false, true}) {
+#endif
         SCOPED_TRACE(across ? "across volumes" : "within one volume");
         Scene s;
         const std::string file = s.tree.CreateFile("source/a.txt", "a");
+#ifndef _WIN32
         if (across) {
             FailNext(Fault::CrossDevice, file, 1, EXDEV);
         }
+#endif
 
         Drop(ids::kRightList, {file, file});
 
@@ -532,6 +547,7 @@ TEST(DropMove, FaultCasesLoseNothing) {
          {"source/dossier"},
          {platform::kAnswerYes},
          {FolderExists("dossier"), FolderNotMoved("dossier")}},
+#ifndef _WIN32
         {"a dropped file on another volume that resists",
          [&](Scene& s) {
              fileAndFolder(s);
@@ -542,6 +558,7 @@ TEST(DropMove, FaultCasesLoseNothing) {
          {"source/a.txt"},
          {},
          {DroppedFileNotMoved("a.txt")}},
+#endif
         {"receiving folder gone",
          [&](Scene& s) {
              fileAndFolder(s);

@@ -235,15 +235,21 @@ TEST(Walks, FailuresInTheMiddleComeInWalkOrderWhileTheWalkWaits) {
 
 // Across volumes each question also comes only once the moves before it are complete.
 TEST(Walks, ADropAsksItsQuestionsInOrderBeforeMovingOn) {
+#ifdef _WIN32  // the fault seam that plays another volume is the Linux file services'
+    for (const bool across : {false}) {
+#else
     for (const bool across : {false, true}) {
+#endif
         SCOPED_TRACE(across ? "across volumes" : "within one volume");
         Scene s;
         std::vector<std::string> dropped;
         for (const std::string& name : kNames) {
             dropped.push_back(s.tree.CreateFile("source/" + name, "déposé"));
+#ifndef _WIN32
             if (across) {
                 OnAnotherVolume(s, name);
             }
+#endif
         }
         for (const std::string& name : kFailing) {
             s.tree.CreateFile("cible/" + name, "déjà là");
