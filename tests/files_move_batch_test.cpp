@@ -104,9 +104,10 @@ TEST_F(MoveBatchTest, AcrossVolumesEachSourceStaysBesideItsCompleteCopyUntilTheF
 }
 
 // a and c go; b resists removal, d is written to after its copy, another program puts its own
-// file where e's copy went, and f, which replaced a file, resists too.
+// file where e's copy went, g's copy is written over in place, and f, which replaced a file,
+// resists too.
 TEST_F(MoveBatchTest, FailuresAtTheFlushComeInTheOrderOfTheMovesAndLoseNothing) {
-    for (const std::string name : {"a", "b", "c", "d", "e", "f"}) {
+    for (const std::string name : {"a", "b", "c", "d", "e", "f", "g"}) {
         t_.CreateFile("src/" + name, "content of " + name);
     }
     t_.CreateFile("dst/f", "replaced by f");
@@ -114,12 +115,12 @@ TEST_F(MoveBatchTest, FailuresAtTheFlushComeInTheOrderOfTheMovesAndLoseNothing) 
     std::vector<std::vector<bool>> sourcesAtReport;
     const auto sources = [&] {
         std::vector<bool> present;
-        for (const std::string name : {"a", "b", "c", "d", "e", "f"}) {
+        for (const std::string name : {"a", "b", "c", "d", "e", "f", "g"}) {
             present.push_back(t_.Exists("src/" + name));
         }
         return present;
     };
-    for (const std::string name : {"a", "b", "c", "d", "e", "f"}) {
+    for (const std::string name : {"a", "b", "c", "d", "e", "f", "g"}) {
         FailNext(Fault::CrossDevice, t_.Path("src/" + name), 1, EXDEV);
         const auto report = reports_.For(name);
         ASSERT_EQ(batch.Move(t_.Path("src/" + name), t_.Path("dst/" + name), name == "f",
@@ -134,6 +135,8 @@ TEST_F(MoveBatchTest, FailuresAtTheFlushComeInTheOrderOfTheMovesAndLoseNothing) 
     std::ofstream(t_.Path("src/d"), std::ios::app) << " and more";
     std::remove(t_.Path("dst/e").c_str());
     t_.CreateFile("dst/e", "another program's e");
+    // Written over in place: the same inode as the copy, another content.
+    std::ofstream(t_.Path("dst/g"), std::ios::trunc) << "another program's g";
     Snapshot expected = Take(t_.Root());
     RemoveBranch(expected, "src/a");
     RemoveBranch(expected, "src/c");
@@ -142,13 +145,14 @@ TEST_F(MoveBatchTest, FailuresAtTheFlushComeInTheOrderOfTheMovesAndLoseNothing) 
 
     batch.Flush();
 
-    EXPECT_EQ(reports_.lines, (std::vector<std::string>{"b 16", "d 16", "e 16", "f 1"}));
+    EXPECT_EQ(reports_.lines, (std::vector<std::string>{"b 16", "d 16", "e 16", "f 1", "g 16"}));
     // Each report comes before the next source goes.
     EXPECT_EQ(sourcesAtReport, (std::vector<std::vector<bool>>{
-                                   {false, true, true, true, true, true},
-                                   {false, true, false, true, true, true},
-                                   {false, true, false, true, true, true},
-                                   {false, true, false, true, true, true},
+                                   {false, true, true, true, true, true, true},
+                                   {false, true, false, true, true, true, true},
+                                   {false, true, false, true, true, true, true},
+                                   {false, true, false, true, true, true, true},
+                                   {false, true, false, true, true, true, true},
                                }));
     EXPECT_EQ(Take(t_.Root()), expected);
     EXPECT_EQ(t_.Read("dst/f"), "content of f");

@@ -33,8 +33,7 @@ int RemoveSource(int dir, const char* name, const Fingerprint& copied) {
 
 bool StillOurCopy(int targetDir, const char* targetName, const PlacedCopy& placed) {
     struct stat st;
-    return fstatat(targetDir, targetName, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-           st.st_dev == placed.device && st.st_ino == placed.inode;
+    return fstatat(targetDir, targetName, &st, AT_SYMLINK_NOFOLLOW) == 0 && placed.copy.Matches(st);
 }
 
 int MoveFileOrLink(int sourceDir, const char* sourceName, const struct stat& sourceSt,
@@ -115,8 +114,7 @@ int PlaceCopy(int sourceDir, const char* sourceName, const struct stat& sourceSt
     if (fstatat(targetDir, targetName, &copy, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno;  // taken away at once: nothing of ours is left to remove
     }
-    placed.device = copy.st_dev;
-    placed.inode = copy.st_ino;
+    placed.copy = Fingerprint::Of(copy);
     placed.replaced = replace;
     return 0;
 }

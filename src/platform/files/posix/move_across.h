@@ -13,8 +13,9 @@ namespace platform::posix {
 // A copy of a file or link put in place at its target while its source is still there.
 struct PlacedCopy {
     Fingerprint source;  // the state of the source that the copy holds
-    dev_t device = 0;    // the copy itself, as put in place
-    ino_t inode = 0;
+    // The copy itself as put in place: its size and times too, since a file that another
+    // program puts at the target after removing the copy may get the copy's inode number.
+    Fingerprint copy;
     bool replaced = false;  // it was allowed to replace a file at the target
 };
 
