@@ -424,11 +424,7 @@ TEST(DropMove, MovesWhatWasDroppedSkipsMissingEntriesAndClearsTheStatus) {
 // The second entry finds the file gone, as it would after a move within one volume, although
 // across volumes its source's removal was still pending.
 TEST(DropMove, AFileDroppedTwiceIsMovedOnceWithoutAQuestion) {
-#ifdef _WIN32  // the fault seam that plays another volume is the Linux file services'
-    for (const bool across : {false}) {
-#else
-    for (const bool across : {false, true}) {
-#endif
+    for (const bool across : fileops_test::kAcrossVolumeCases) {
         SCOPED_TRACE(across ? "across volumes" : "within one volume");
         Scene s;
         const std::string file = s.tree.CreateFile("source/a.txt", "a");

@@ -63,6 +63,14 @@ namespace fileops_test {
 using files_test::Snapshot;
 using files_test::Take;
 
+// Whether a case also runs with its items on another volume: the fault seam that plays
+// another volume is the Linux file services'.
+#ifdef _WIN32
+inline constexpr bool kAcrossVolumeCases[] = {false};
+#else
+inline constexpr bool kAcrossVolumeCases[] = {false, true};
+#endif
+
 // What the program showed at the moment a dialog came up.
 struct Moment {
     std::string dialog;  // "title|text"

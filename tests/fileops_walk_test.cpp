@@ -235,11 +235,7 @@ TEST(Walks, FailuresInTheMiddleComeInWalkOrderWhileTheWalkWaits) {
 
 // Across volumes each question also comes only once the moves before it are complete.
 TEST(Walks, ADropAsksItsQuestionsInOrderBeforeMovingOn) {
-#ifdef _WIN32  // the fault seam that plays another volume is the Linux file services'
-    for (const bool across : {false}) {
-#else
-    for (const bool across : {false, true}) {
-#endif
+    for (const bool across : fileops_test::kAcrossVolumeCases) {
         SCOPED_TRACE(across ? "across volumes" : "within one volume");
         Scene s;
         std::vector<std::string> dropped;

@@ -18,4 +18,19 @@ struct Row {
     bool IsDirectory() const { return kind != RowKind::File; }
 };
 
+// Where a row stands whatever the sort column: ".." first, then folders (and drives), then
+// files.
+inline std::uint8_t GroupOf(const Row& row) {
+    switch (row.kind) {
+        case RowKind::Parent:
+            return 0;
+        case RowKind::Folder:
+        case RowKind::Drive:
+            return 1;
+        case RowKind::File:
+            break;
+    }
+    return 2;
+}
+
 }  // namespace platform::filelist

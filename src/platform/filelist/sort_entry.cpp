@@ -49,19 +49,6 @@ QCollator FrenchCollator() {
     return collator;
 }
 
-std::uint8_t GroupOf(const Row& row) {
-    switch (row.kind) {
-        case RowKind::Parent:
-            return 0;
-        case RowKind::Folder:
-        case RowKind::Drive:
-            return 1;
-        case RowKind::File:
-            break;
-    }
-    return 2;
-}
-
 void TypeRanks::Note(const Row& row, std::string_view name) {
     if (row.type == TypeCache::kUncached) {
         ofRow_.emplace(&row, 0);

@@ -29,8 +29,6 @@ using NameOfItem = std::string_view (*)(const void* item);
 // One per thread: a collator is not to be shared between threads.
 QCollator FrenchCollator();
 
-std::uint8_t GroupOf(const Row& row);
-
 // Type names are few: they are collated once, and rows then compare by the rank of theirs.
 // Types past the cache's capacity are named row by row.
 class TypeRanks {

@@ -69,8 +69,8 @@ std::string ChooseWithShellDialog(const DialogRequest& request, FILEOPENDIALOGOP
     dialog->SetTitle(win32::Wide(request.title).c_str());
     const std::wstring filter = win32::Wide(pattern);
     if (!pattern.empty()) {
-        const COMDLG_FILTERSPEC spec{filter.c_str(), filter.c_str()};
-        dialog->SetFileTypes(1, &spec);
+        const COMDLG_FILTERSPEC fileType{filter.c_str(), filter.c_str()};
+        dialog->SetFileTypes(1, &fileType);
     }
     OpenIn(*dialog.Get(), request.startFolder);
     dialog->SetFileName(L"");

@@ -18,19 +18,6 @@ constexpr wchar_t kFrench[] = L"fr-FR";
 // as the system's word sort does.
 constexpr DWORD kNameCollation = NORM_IGNORECASE | SORT_STRINGSORT;
 
-int GroupOf(const Row& row) {
-    switch (row.kind) {
-        case RowKind::Parent:
-            return 0;
-        case RowKind::Folder:
-        case RowKind::Drive:
-            return 1;
-        case RowKind::File:
-            break;
-    }
-    return 2;
-}
-
 // Bytes that compare as the collation orders the names.
 std::string SortKey(const std::wstring& name) {
     const int length = static_cast<int>(name.size());
@@ -106,7 +93,7 @@ std::vector<std::uint32_t> SortedIndices(const std::vector<Row>& rows, SortOrder
     std::vector<std::uint32_t> index(rows.size());
     std::iota(index.begin(), index.end(), std::uint32_t{0});
     std::sort(index.begin(), index.end(), [&](std::uint32_t ia, std::uint32_t ib) {
-        if (const int group = GroupOf(rows[ia]) - GroupOf(rows[ib]); group != 0) {
+        if (const int group = int{GroupOf(rows[ia])} - int{GroupOf(rows[ib])}; group != 0) {
             return group < 0;
         }
         int result = Compare(value(ia), value(ib));
