@@ -5,7 +5,9 @@
 # try to fetch, quietly. Each checkout has a prefix of its own, so that test runs of several
 # checkouts on one machine never share a wineserver. The first run makes the user and the
 # prefix and maps two test drives: T: on another file system (/dev/shm) and R:, a folder of its
-# own, for drive-root cases.
+# own, for drive-root cases. The drives and the recycle bin (Wine's is the freedesktop trash
+# under XDG_DATA_HOME) are the checkout's own too, so that one checkout's run never empties or
+# fills another's.
 #
 #   tools/wine-run.sh program.exe [arguments]   run one program (the CTest emulator)
 #   tools/wine-run.sh --start                   prepare, and keep one wineserver running
@@ -15,11 +17,15 @@ set -euo pipefail
 user=${KV_WINE_USER:-kvwine}
 home=/var/tmp/$user
 checkout=$(cd "$(dirname "$0")/.." && pwd)
-prefix=$home/prefix-$(printf '%s' "$checkout" | md5sum | cut -c1-12)
+id=$(printf '%s' "$checkout" | md5sum | cut -c1-12)
+prefix=$home/prefix-$id
+data_home=$home/data-$id
+other_volume=/dev/shm/$user-other-volume-$id
 export LANG=C.UTF-8 LC_ALL=C.UTF-8
 export WINEDLLOVERRIDES="mscoree,mshtml=" WINEDEBUG=-all WINEARCH=win64 WINEPREFIX=$prefix
 export KV_TEST_OTHER_VOLUME='T:\' KV_TEST_SCRATCH_DRIVE='R:\'
-export KV_TEST_TRASH_FILES="Z:${home//\//\\}\\.local\\share\\Trash\\files\\"
+export XDG_DATA_HOME=$data_home
+export KV_TEST_TRASH_FILES="Z:${data_home//\//\\}\\Trash\\files\\"
 
 as_user() {
     if [ "$(id -un)" = "$user" ]; then
@@ -27,7 +33,7 @@ as_user() {
     else
         runuser -u "$user" -- env HOME="$home" USER="$user" LANG="$LANG" LC_ALL="$LC_ALL" \
             WINEDLLOVERRIDES="$WINEDLLOVERRIDES" WINEDEBUG="$WINEDEBUG" WINEARCH="$WINEARCH" \
-            WINEPREFIX="$WINEPREFIX" KV_TEST_OTHER_VOLUME="$KV_TEST_OTHER_VOLUME" \
+            WINEPREFIX="$WINEPREFIX" XDG_DATA_HOME="$XDG_DATA_HOME" KV_TEST_OTHER_VOLUME="$KV_TEST_OTHER_VOLUME" \
             KV_TEST_SCRATCH_DRIVE="$KV_TEST_SCRATCH_DRIVE" KV_TEST_TRASH_FILES="$KV_TEST_TRASH_FILES" \
             DISPLAY="${DISPLAY:-}" \
             XAUTHORITY="${XAUTHORITY:-}" "$@"
@@ -55,17 +61,16 @@ prepare() {
             as_user mkdir "$prefix/drive_c/users/$user/$folder"
         fi
     done
-    local other=/dev/shm/$user-other-volume
-    as_user mkdir -p "$other" "$prefix/scratch-drive"
-    as_user ln -sfn "$other" "$prefix/dosdevices/t:"
+    as_user mkdir -p "$other_volume" "$prefix/scratch-drive" "$data_home"
+    as_user ln -sfn "$other_volume" "$prefix/dosdevices/t:"
     as_user ln -sfn "$prefix/scratch-drive" "$prefix/dosdevices/r:"
 }
 
 case "${1:-}" in
     --start)
         prepare
-        # The recycle bin of this test user holds only what earlier test runs put there.
-        as_user rm -rf "$home/.local/share/Trash"
+        # This checkout's recycle bin holds only what its earlier test runs put there.
+        as_user rm -rf "$data_home/Trash"
         # One server for every test that follows, so that none pays Wine's start-up; a server
         # left from before may have started Wine's desktop without this display.
         as_user wineserver -k 2>/dev/null || true
