@@ -27,6 +27,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
+if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "The French locale is missing. Run as root:" >&2
+        echo "  echo 'fr_FR.UTF-8 UTF-8' >>/etc/locale.gen && locale-gen" >&2
+        exit 1
+    fi
+    grep -qx 'fr_FR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'fr_FR.UTF-8 UTF-8' >>/etc/locale.gen
+    locale-gen >/dev/null
+fi
+
 toolchain="$here/cmake/mingw-w64-x86_64.cmake"
 gtest_prefix="$build/googletest"
 if [ ! -f "$gtest_prefix/lib/cmake/GTest/GTestConfig.cmake" ]; then
