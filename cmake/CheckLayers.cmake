@@ -11,6 +11,7 @@ set(kv_floors
     fileops
     about
     ui
+    backup
     app
     platform/filelist
     platform/shell
