@@ -70,13 +70,15 @@ prepare() {
     local face
     for face in /usr/share/wine/fonts/{tahoma,tahomabd,ms_sans_serif}.ttf \
         /usr/share/fonts/truetype/liberation/Liberation{Sans,SansNarrow,Serif,Mono}-*.ttf; do
-        [ -f "$face" ] && as_user ln -sfn "$face" "$prefix/drive_c/windows/Fonts/"
+        if [ -f "$face" ]; then
+            as_user ln -sfn "$face" "$prefix/drive_c/windows/Fonts/"
+        fi
     done
     if [ ! -f "$prefix/.kv-font-names" ]; then
         local windows liberation
         while IFS=$'\t' read -r windows liberation; do
             as_user wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v "$windows" \
-                /d "$liberation" /f >/dev/null 2>&1
+                /d "$liberation" /f </dev/null >/dev/null 2>&1
         done <<'NAMES'
 Arial	Liberation Sans
 Arial Narrow	Liberation Sans Narrow
