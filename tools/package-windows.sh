@@ -87,15 +87,7 @@ stage=$work/msi
 mkdir -p "$stage"
 cp "$program" "${build_value[help_file]}" "$stage/"
 stage_demo "$stage/demo" "$build/packaging/msi-profiles"
-# Every name must fit the installer's code page too.
-if ! (cd "$stage/demo" && find . -print0 | xargs -0 -n1 printf '%s\n' | iconv -t CP1252 >/dev/null); then
-    echo "a demo file name has characters outside code page 1252" >&2
-    exit 1
-fi
-find "$stage/demo" -type f | LC_ALL=C sort |
-    wixl-heat --prefix "$stage/demo/" --directory-ref DEMOFOLDER --component-group Demo \
-        --var var.Demo --win64 |
-    sed 's|^<Wix .*>$|&<?include build-values.wxi ?>|' >"$work/demo.wxs"
+python3 "$here/packaging/windows/demo_fragment.py" "$stage/demo" msi/demo >"$work/demo.wxs"
 # One release, one product code (a rebuild of the same version is the same product).
 product_code=$(python3 -c 'import sys, uuid
 print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), "korvel-vireo " + sys.argv[2])).upper())' \
@@ -103,7 +95,7 @@ print(str(uuid.uuid5(uuid.UUID(sys.argv[1]), "korvel-vireo " + sys.argv[2])).upp
 # The build's values, as the installer's definitions (wixl takes only ASCII on its command line).
 values=(Version="$version" ProductCode="$product_code" UpgradeCode="${build_value[upgrade_code]}"
         Maker="$maker" Website="${build_value[website]}" SupportMail="${build_value[support_mail]}"
-        Icon=korvel-vireo.ico Stage=msi Demo=msi/demo Win64=yes)
+        Icon=korvel-vireo.ico Stage=msi)
 {
     echo '<?xml version="1.0" encoding="utf-8"?>'
     echo '<Include>'
