@@ -35,7 +35,7 @@ while [ $# -gt 0 ]; do
 done
 build=$(realpath -m "$build")
 if [ "$rebuild" -eq 1 ]; then
-    "$here/tools/build-windows.sh" "$build" >/dev/null
+    "$here/tools/build-windows.sh" "$build"
 fi
 output=$(realpath -m "${output:-$build/packages}")
 
@@ -109,8 +109,11 @@ values=(Version="$version" ProductCode="$product_code" UpgradeCode="${build_valu
 cp "$here/resources/win32/korvel-vireo.ico" "$work/"
 (cd "$work" && LC_ALL=C.UTF-8 wixl --arch x64 -I "$work" -o "$msi" \
     "$here/packaging/windows/korvel-vireo.wxs" demo.wxs)
-# What wixl leaves out: the package's language in its summary (it writes 1033, English), and
-# the folder property among those a per-machine install takes from the command line.
+# What wixl leaves out: the database's code page (it leaves the one of whatever Windows installs
+# it), the package's language in its summary (it writes 1033, English), and the folder
+# properties among those a per-machine install takes from the command line.
+printf '\r\n\r\n1252\t_ForceCodepage\r\n' >"$work/_ForceCodepage.idt"
+msibuild "$msi" -i "$work/_ForceCodepage.idt"
 msibuild "$msi" -s "Korvel Vireo $version" "$maker" "x64;1036" "{$(python3 -c 'import uuid; print(str(uuid.uuid4()).upper())')}"
 msibuild "$msi" -q "UPDATE \`Property\` SET \`Value\` = 'WIX_DOWNGRADE_DETECTED;WIX_UPGRADE_DETECTED;KVDATAFOLDER;KVGIVENDATAFOLDER' WHERE \`Property\` = 'SecureCustomProperties'"
 sign "$msi"

@@ -4,10 +4,10 @@ the given folder, in the directory DEMOFOLDER, as the component group Demo.
 
     demo_fragment.py <demo folder> <its path for wixl> > demo.wxs
 
-Each file is a component of its own. Each folder also gets a component that removes it on
-uninstall once it is empty, so that the folders that hold only other folders ("Korvel Data",
-"Sauvegardes") go too, while a folder the user put files in stays with them. Identifiers and
-component codes follow from the paths, so that each release's components are the ones before.
+Each file is a component of its own, in a directory of its folder (wixl-heat's fragments put a
+folder's files in a directory named "." beside it, which made Wine's uninstall leave the folders
+that hold only folders). Identifiers and component codes follow from the paths, so that each
+release's components are the ones of the release before.
 """
 import hashlib
 import os
@@ -36,11 +36,6 @@ def main():
 
     def folder(path, relative, depth):
         pad = "  " * depth
-        keep = identifier("rmdir", relative)
-        components.append(keep)
-        out.append(f'{pad}<Component Id="{keep}" Guid="{component_code(relative + "/")}" Win64="yes">')
-        out.append(f'{pad}  <RemoveFolder Id="{identifier("rm", relative)}" On="uninstall"/>')
-        out.append(f'{pad}</Component>')
         for name in sorted(os.listdir(path)):
             child = os.path.join(path, name)
             child_relative = f"{relative}/{name}" if relative else name
