@@ -24,6 +24,7 @@ kv_add_win_test(win32/filelist_services_win32_test kv_filelist)
 kv_add_win_test(win32/filelist_rules_win32_test kv_filelist)
 kv_add_win_test(win32/shell_win32_test kv_shell)
 kv_add_win_test(win32/recycle_win32_test)
+kv_add_win_test(backup_verify_hash_test)
 # The help file the build compiles, reached under Wine through its Z: drive.
 target_compile_definitions(shell_win32_test PRIVATE KV_HELP_FILE="Z:${KV_HELP_FILE}")
 add_dependencies(shell_win32_test help_file)
@@ -102,6 +103,9 @@ if(TARGET korvel-vireo)
     set_tests_properties(smoke_win32_test PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
                          SKIP_RETURN_CODE 77)
 endif()
+
+# The backup tools' core on real folders, the same sources as on Linux.
+kv_add_win_test(backup_pairing_test kv_backup)
 
 # The Windows packages (tools/package-windows.sh): read on Linux, and the installer under Wine,
 # installed, started from its shortcut, upgraded and removed in the run's prefix; alone, since
