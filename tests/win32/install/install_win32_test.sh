@@ -196,16 +196,8 @@ expect_installed "$msi" "$version" "$demo"
 (cd "$work" && exec "$wine_run" --wine start /wait "$shortcut") &
 app=$!
 chooser=$(wait_window "^Sélectionnez le profil de sauvegarde$") || fail "no profile chooser"
-main=""
-for attempt in 1 2 3; do
-    focus_window "$chooser"
-    xdotool key ctrl+a
-    xdotool type --delay 20 "Photos.ini"
-    xdotool key Return
-    main=$(wait_window "^Korvel Vireo - Profil charg.* : Photos de famille$" 20) && break
-    find_window "profil de sauvegarde" >/dev/null || break
-done
-[ -n "$main" ] || fail "the chooser did not open the demo's profile 'Photos.ini'"
+main=$(choose_profile "$chooser" "Photos.ini" "^Korvel Vireo - Profil charg.* : Photos de famille$") ||
+    fail "the chooser did not open the demo's profile 'Photos.ini'"
 focus_window "$main"
 xdotool key F1
 help=$(wait_window "^Aide Korvel Tessaro$" 30) || fail "no help window"
