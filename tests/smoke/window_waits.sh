@@ -35,8 +35,8 @@ wait_exit() {  # wait_exit <pid> -> the process's exit code, failing after wait_
 # the name into the chooser's file-name field (replacing what a slow start let through) and
 # waits for the main window, typing again while the chooser is still shown.
 choose_profile() {
-    local attempt main
-    for attempt in 1 2 3; do
+    local main
+    for _ in 1 2 3; do
         focus_window "$1"
         xdotool key ctrl+a
         xdotool type --delay 20 "$2"

@@ -180,11 +180,12 @@ expect_installed() {
 for package in "$msi" "$msi_previous" "$msi_before_previous"; do
     msiexec /x "$(windows_path "$package")" || true
 done
-suite_folders=('C:\Tessaro\' 'C:\Autre\')
+suite_folders=('C:\Korvel Tessaro\' 'C:\Autre\')
 for folder in "$demo" "${suite_folders[@]}"; do
     "$wine_run" --wine cmd /c rmdir /s /q "$folder" >/dev/null 2>&1 || true
 done
 
+# shellcheck disable=SC2034  # read by window_waits.sh
 wait_seconds=60
 . "$here/../../smoke/window_waits.sh"
 
@@ -215,8 +216,8 @@ echo "photo" >"$work/photo.jpg"
 uninstall "$msi"
 [ -f "$(unix_path "$photo")" ] || fail "uninstalling removed the user's photo"
 [ ! -e "$(unix_path "$program_files")" ] || fail "uninstalling left $program_files"
-[ -z "$(ls -A "$(unix_path "${demo}Sauvegardes\\Photos de famille")" | grep -v '^Ma photo.jpg$')" ] ||
-    fail "uninstalling left files beside the user's photo"
+[ -z "$(find "$(unix_path "${demo}Sauvegardes")" -mindepth 1 ! -name "Photos de famille" \
+    ! -name "Ma photo.jpg")" ] || fail "uninstalling left files beside the user's photo"
 rm -r "$(unix_path "$demo")"
 snapshot uninstalled
 # The user's registry is left out: the chooser keeps its recent folders there, as on Windows.
@@ -225,7 +226,8 @@ expect_as_before clean uninstalled HKLM
 # ---- 4: upgrades ---------------------------------------------------------------------------
 for folder in "${suite_folders[@]}"; do "$wine_run" --wine cmd /c mkdir "$folder" >/dev/null; done
 snapshot clean
-install "$msi_before_previous" "KVDATAFOLDER=${suite_folders[0]}"
+# Given as people type it, without the final backslash.
+install "$msi_before_previous" "KVDATAFOLDER=${suite_folders[0]%\\}"
 expect_installed "$msi_before_previous" "$before_previous" "${suite_folders[0]}"
 install "$msi_previous"
 expect_installed "$msi_previous" "$previous" "${suite_folders[0]}"
