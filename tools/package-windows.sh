@@ -48,6 +48,12 @@ while IFS='=' read -r key value; do
 done <"$env_file"
 version=${version:-${build_value[version]}}
 maker=${build_value[maker]}
+# Windows Installer compares versions of three numbers, at most 255.255.65535.
+if ! [[ $version =~ ^([0-9]+)\.([0-9]+)\.([0-9]+)$ ]] || [ "${BASH_REMATCH[1]}" -gt 255 ] ||
+    [ "${BASH_REMATCH[2]}" -gt 255 ] || [ "${BASH_REMATCH[3]}" -gt 65535 ]; then
+    echo "version '$version' is not one Windows Installer can compare (X.Y.Z)" >&2
+    exit 1
+fi
 
 # The installer's texts are in code page 1252: a name outside it would be lost.
 for text in "$maker" "${build_value[website]}" "${build_value[support_mail]}"; do
