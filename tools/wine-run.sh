@@ -15,6 +15,8 @@
 #   tools/wine-run.sh program.exe [arguments]   run one program (the CTest emulator)
 #   tools/wine-run.sh --start                   prepare, and keep one wineserver running
 #   tools/wine-run.sh --stop                    end that wineserver
+#   tools/wine-run.sh --wine command [arguments]  run one of Wine's own programs (msiexec, reg,
+#                                               cmd...) in the same prefix, as the same user
 set -euo pipefail
 
 user=${KV_WINE_USER:-kvwine}
@@ -109,8 +111,14 @@ case "${1:-}" in
     --stop)
         as_user wineserver -k || true
         ;;
+    --wine)
+        [ -f "$prefix/system.reg" ] || prepare
+        shift
+        # Shortcuts an installer makes stay in the prefix: no menu entries on the Linux desktop.
+        WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=d" as_user wine "$@"
+        ;;
     "")
-        echo "usage: $0 program.exe [arguments] | --start | --stop" >&2
+        echo "usage: $0 program.exe [arguments] | --start | --stop | --wine command [arguments]" >&2
         exit 2
         ;;
     *)

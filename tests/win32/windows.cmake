@@ -106,3 +106,17 @@ endif()
 
 # The backup tools' core on real folders, the same sources as on Linux.
 kv_add_win_test(backup_pairing_test kv_backup)
+
+# The Windows packages (tools/package-windows.sh): read on Linux, and the installer under Wine,
+# installed, started from its shortcut, upgraded and removed in the run's prefix; alone, since
+# it changes the prefix and reads the screen.
+if(TARGET korvel-vireo)
+    add_test(NAME windows_packages_test
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/install/packages_test.sh
+                     ${CMAKE_SOURCE_DIR}/tools ${CMAKE_BINARY_DIR})
+    add_test(NAME install_win32_test
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/install/install_win32_test.sh
+                     ${CMAKE_SOURCE_DIR}/tools/wine-run.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(windows_packages_test install_win32_test PROPERTIES TIMEOUT 600)
+    set_tests_properties(install_win32_test PROPERTIES RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
+endif()
