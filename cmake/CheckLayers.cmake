@@ -10,6 +10,7 @@ set(kv_floors
     fileops
     about
     ui
+    backup
     app
     platform/filelist
     platform/shell
