@@ -1,3 +1,4 @@
 # The restore and the verified copies: their engines and the file services beneath them, on
 # real folders.
 kv_add_test(backup_verify_hash_test kv_files)
+kv_add_test(backup_restore_test kv_backup)
