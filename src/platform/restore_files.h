@@ -49,6 +49,10 @@ struct PlaceCopyRequest {
     // FailureCause::Changed (ESTALE; on Windows ERROR_FILE_INVALID): someone changed it since
     // it was compared.
     bool moveAway = false;
+    // Without `moveAway`: an existing file at `target` is replaced in one step by the complete
+    // (and checked) copy, as CopyOneFile does; a folder, a read-only file or the source itself
+    // there makes the copy fail.
+    bool replace = false;
     // The item that goes out of the way, when it is not `target` itself (a live name that pairs
     // with the backup's in another case or Unicode form).
     std::string awayPath;

@@ -91,6 +91,18 @@ int CopyHashing(int in, const struct stat& source, int out, ContentHash& hash) {
     return 0;
 }
 
+// What a replacing copy may take the place of: a file or link that is not read-only and not
+// the source itself.
+int CheckReplaceable(const struct stat& target, const struct stat& source) {
+    if (S_ISDIR(target.st_mode)) {
+        return EISDIR;
+    }
+    if (posix::SameFile(target, source)) {
+        return EINVAL;
+    }
+    return S_ISREG(target.st_mode) && posix::IsReadOnly(target) ? EACCES : 0;
+}
+
 // A path that reaches the open copy, named or not.
 std::string PathOfOpen(int fd) {
     char path[64];
@@ -182,8 +194,8 @@ int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
     }
     const std::string name = posix::NameOf(targetPath);
     struct stat existing;
-    if (!request.moveAway &&
-        fstatat(dir.Get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+    const bool occupied = fstatat(dir.Get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (occupied && !request.moveAway && !request.replace) {
         return EEXIST;
     }
     // Non-blocking so that a fifo in place of the file cannot hang the copy.
@@ -202,6 +214,11 @@ int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
     if (const int error = fault_injection::PlannedError(Fault::Open, source.st)) {
         return error;
     }
+    if (occupied && request.replace) {
+        if (const int error = CheckReplaceable(existing, source.st)) {
+            return error;
+        }
+    }
     bool named = fault_injection::PlannedError(Fault::NoUnnamedFiles, source.st) != 0;
     auto copy = std::make_unique<AsideFile>();
     if (const int error = WriteAside(source, dir.Get(), named, request, *copy, result)) {
@@ -218,13 +235,27 @@ int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
             return away.error;
         }
     }
-    int error = copy->LinkAs(name.c_str());
+    const auto putInPlace = [&] {
+        const int error = copy->LinkAs(name.c_str());
+        if (error != EEXIST || !request.replace) {
+            return error;
+        }
+        // Replaced only now that the complete copy is there, and only if still allowed.
+        struct stat now;
+        if (fstatat(dir.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (const int refused = CheckReplaceable(now, source.st)) {
+                return refused;
+            }
+        }
+        return copy->ReplaceAs(name.c_str());
+    };
+    int error = putInPlace();
     if (error == AsideFile::kUnnamedUnusable && lseek(source.fd.Get(), 0, SEEK_SET) == 0) {
         // This system cannot name an unnamed file after all: the copy is written again, named.
         copy = std::make_unique<AsideFile>();
         error = WriteAside(source, dir.Get(), true, request, *copy, result);
         if (error == 0) {
-            error = copy->LinkAs(name.c_str());
+            error = putInPlace();
         }
     }
     return error;
