@@ -10,7 +10,7 @@
 //   against the plain copy of the same files followed by a flush.
 // Ratios are ours / theirs: below 1.053 means the restore runs at 0.95 times the plain copy's
 // speed or better; below 1.2 meets the verified copy's goal.
-// Usage: backup_restore_bench [--runs=N] [folder]
+// Usage: backup_restore_bench [--only=preview|restore|verify] [--runs=N] [folder]
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -198,10 +198,13 @@ void VerifiedAgainstPlain(const std::string& root, int runs) {
 
 int main(int argc, char** argv) {
     int runs = 3;
+    std::string only;
     std::string folder;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
-        if (argument.rfind("--runs=", 0) == 0) {
+        if (argument.rfind("--only=", 0) == 0) {
+            only = argument.substr(7);
+        } else if (argument.rfind("--runs=", 0) == 0) {
             runs = std::max(1, std::atoi(argument.c_str() + 7));
         } else {
             folder = argument;
@@ -215,9 +218,15 @@ int main(int argc, char** argv) {
         }
         folder = made;
     }
-    Preview(folder, runs);
-    RestoreAgainstCopy(folder, runs);
-    VerifiedAgainstPlain(folder, runs);
+    if (only.empty() || only == "preview") {
+        Preview(folder, runs);
+    }
+    if (only.empty() || only == "restore") {
+        RestoreAgainstCopy(folder, runs);
+    }
+    if (only.empty() || only == "verify") {
+        VerifiedAgainstPlain(folder, runs);
+    }
     RemoveTree(folder);
     return 0;
 }

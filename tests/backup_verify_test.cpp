@@ -254,12 +254,11 @@ TEST(VerifiedRestore, KeepsTheLiveFileWhenTheRestoredCopyDiffersOnTheDevice) {
     backup::RestoreOptions options;
     options.rule = backup::RestoreRule::ReplaceOlder;
     options.verify = true;
-    bool first = true;
+    // Copies run on several threads at once: the report's copy is told by its size.
     options.beforeReadBack = [&](const std::string& copy) {
-        if (first) {
+        if (std::filesystem::file_size(copy) == 20'000) {
             ASSERT_TRUE(volume.FlipBeneathTheCache(copy, 100));
         }
-        first = false;
     };
     const backup::RestoreSummary summary = backup::RunRestore(
         backup::PlanRestore(backupFolder, {"rapport.odt", "photo.jpg"}, live), options, nullptr);

@@ -1,8 +1,10 @@
 #include "backup/restore_plan.h"
 
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 
-#include "backup/restore_pairing.h"
+#include "backup/name_pairing.h"
 #include "platform/files.h"
 
 namespace backup {
@@ -10,6 +12,26 @@ namespace {
 
 using platform::EntryFacts;
 using platform::EntryKind;
+
+// For each backup entry, the index of the live entry it pairs with, by the backup tools' rules.
+std::vector<std::optional<std::size_t>> PairEntries(const std::vector<EntryFacts>& backup,
+                                                    const std::vector<EntryFacts>& live) {
+    std::vector<std::string_view> first;
+    std::vector<std::string_view> second;
+    first.reserve(backup.size());
+    second.reserve(live.size());
+    for (const EntryFacts& entry : backup) {
+        first.push_back(entry.name);
+    }
+    for (const EntryFacts& entry : live) {
+        second.push_back(entry.name);
+    }
+    std::vector<std::optional<std::size_t>> partners(backup.size());
+    for (const NamePair& pair : PairNames(first, second)) {
+        partners[pair.first] = pair.second;
+    }
+    return partners;
+}
 
 bool FileLike(EntryKind kind) {
     return kind == EntryKind::File || kind == EntryKind::Link;
@@ -25,12 +47,12 @@ LiveState Classify(const EntryFacts& backup, const EntryFacts* live) {
     if (!FileLike(live->kind)) {
         return LiveState::OtherKind;
     }
-    switch (CompareLiveTime(live->modified, backup.modified)) {
-        case LiveAge::Older:
+    switch (CompareTimes(live->modified, backup.modified)) {
+        case TimeOrder::Older:
             return LiveState::Older;
-        case LiveAge::Newer:
+        case TimeOrder::Newer:
             return LiveState::Newer;
-        case LiveAge::Same:
+        case TimeOrder::Same:
             // Written at one time yet of another size: not known to be older, so kept as the
             // newer one is.
             return live->size == backup.size ? LiveState::Identical : LiveState::Newer;

@@ -1,5 +1,8 @@
 #include "backup/restore_run.h"
 
+#include <memory>
+
+#include "backup/ordered_work.h"
 #include "platform/files.h"
 
 namespace backup {
@@ -9,6 +12,10 @@ using platform::EntryKind;
 using platform::LiveFate;
 
 enum class Action : std::uint8_t { Place, Skip, Replace, KeepBoth };
+
+// How many entries may be done and not yet reported: enough to keep the helpers busy, few
+// enough that the reports follow the work closely.
+constexpr std::size_t kWindow = 256;
 
 Action ActionFor(LiveState state, RestoreRule rule) {
     switch (state) {
@@ -56,13 +63,24 @@ public:
             unreadable.unreadable = true;
             summary_.failures.push_back(unreadable);
         }
+        // Folders are made here, in order, before what they hold is given to the helpers;
+        // files are copied on the helpers, and each is reported in the plan's order.
+        OrderedWork work(OrderedWork::DefaultHelpers(), kWindow);
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
-            RestoreItemReport item = Restore(i);
-            Count(i, item);
-            if (report_) {
-                report_(item);
-            }
+            auto item = std::make_shared<RestoreItemReport>();
+            std::function<void()> copy = Restore(i, *item);
+            const bool here = !copy;
+            work.Add(
+                here ? [] {} : std::move(copy),
+                [this, i, item] {
+                    Count(i, *item);
+                    if (report_) {
+                        report_(*item);
+                    }
+                },
+                here);
         }
+        work.Finish();
         if (wrote_) {
             summary_.flushError = platform::FlushVolume(plan_.liveFolder);
         }
@@ -70,9 +88,10 @@ public:
     }
 
 private:
-    RestoreItemReport Restore(std::size_t index) {
+    // Works out the entry on the caller: a folder is done at once, a file comes back as the
+    // copy to run on a helper (none when it is skipped or blocked).
+    std::function<void()> Restore(std::size_t index, RestoreItemReport& item) {
         const RestoreEntry& entry = plan_.entries[index];
-        RestoreItemReport item;
         item.entry = index;
         std::string sourceDir = plan_.backupFolder;
         std::string targetDir = plan_.liveFolder;
@@ -82,7 +101,7 @@ private:
                 item.outcome = parent.failed ? RestoreOutcome::Failed : RestoreOutcome::Skipped;
                 item.blockedBy = parent.failed;
                 Block(index, parent.failed);
-                return item;
+                return {};
             }
             sourceDir = parent.source;
             targetDir = parent.target;
@@ -90,10 +109,16 @@ private:
         const Action action = ActionFor(entry.state, options_.rule);
         if (entry.IsFolder()) {
             RestoreFolder(index, sourceDir, targetDir, action, item);
-        } else {
-            RestoreFile(entry, sourceDir + entry.backup.name, targetDir, action, item);
+            return {};
         }
-        return item;
+        if (action == Action::Skip) {
+            item.outcome = RestoreOutcome::Skipped;
+            return {};
+        }
+        wrote_ = true;
+        return [this, &entry, &item, source = sourceDir + entry.backup.name, targetDir, action] {
+            RestoreFile(entry, source, targetDir, action, item);
+        };
     }
 
     void Block(std::size_t index, bool failed) {
@@ -178,7 +203,6 @@ private:
             request.setAsideName = AsideNameFor(entry);
         }
         request.target = targetDir + name;
-        wrote_ = true;
         const platform::PlaceCopyResult placed = platform::PlaceCopy(request);
         item.fate = placed.fate;
         item.setAsideAs = placed.setAsideAs;

@@ -29,7 +29,8 @@ struct RestoreOptions {
     bool verify = false;
     // The moment the names of this restore show.
     LocalMoment when;
-    // Test seam: see platform::PlaceCopyRequest::beforeReadBack.
+    // Test seam: see platform::PlaceCopyRequest::beforeReadBack. Files are copied on several
+    // threads: it may be called on any of them, and on several at once.
     std::function<void(const std::string& copy)> beforeReadBack;
 };
 

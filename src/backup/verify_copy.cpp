@@ -1,5 +1,8 @@
 #include "backup/verify_copy.h"
 
+#include <memory>
+
+#include "backup/ordered_work.h"
 #include "backup/restore_texts.h"
 #include "platform/files.h"
 #include "platform/restore_files.h"
@@ -9,6 +12,9 @@ namespace {
 
 using platform::EntryKind;
 
+// Files copied and not yet reported, at most: big files take memory only for their buffers.
+constexpr std::size_t kWindow = 64;
+
 class VerifiedCopier {
 public:
     VerifiedCopier(const VerifyOptions& options,
@@ -16,16 +22,20 @@ public:
         : options_(options), report_(report), separator_(platform::PathSeparator()) {}
 
     VerifySummary Run(const std::vector<CopyItem>& items) {
+        OrderedWork work(OrderedWork::DefaultHelpers(), kWindow);
+        work_ = &work;
         for (const CopyItem& item : items) {
             platform::EntryFacts facts;
             if (const int error = platform::ItemFacts(item.source, facts)) {
-                Report({item, false, error, false});
+                ReportHere({item, false, error, false});
             } else if (facts.kind == EntryKind::Folder) {
                 CopyFolder(item);
             } else {
                 CopyFile(item, facts.kind == EntryKind::Link);
             }
         }
+        work.Finish();
+        work_ = nullptr;
         if (!targets_.empty()) {
             for (const std::string& folder : targets_) {
                 if (const int error = platform::FlushVolume(folder); error != 0) {
@@ -56,31 +66,43 @@ private:
         targets_.push_back(folder);
     }
 
+    // Copied on a helper, reported here in walk order.
     void CopyFile(const CopyItem& item, bool link) {
-        platform::PlaceCopyRequest request;
-        request.source = item.source;
-        request.target = item.target;
-        request.replace = true;
-        request.verify = !link;
-        request.beforeReadBack = options_.beforeReadBack;
-        const platform::PlaceCopyResult placed = platform::PlaceCopy(request);
-        if (placed.error == 0) {
-            Remember(item.target);
-            ++(link ? summary_.links : summary_.verified);
-        }
-        Report({item, false, placed.error, placed.differs});
+        auto placed = std::make_shared<platform::PlaceCopyResult>();
+        work_->Add(
+            [this, item, link, placed] {
+                platform::PlaceCopyRequest request;
+                request.source = item.source;
+                request.target = item.target;
+                request.replace = true;
+                request.verify = !link;
+                request.beforeReadBack = options_.beforeReadBack;
+                *placed = platform::PlaceCopy(request);
+            },
+            [this, item, link, placed] {
+                if (placed->error == 0) {
+                    Remember(item.target);
+                    ++(link ? summary_.links : summary_.verified);
+                }
+                Report({item, false, placed->error, placed->differs});
+            });
+    }
+
+    // A folder's own report, in its place among its files'.
+    void ReportHere(const VerifyItemReport& item) {
+        work_->Add([] {}, [this, item] { Report(item); }, true);
     }
 
     void CopyFolder(const CopyItem& item) {
         std::vector<platform::EntryFacts> entries;
         if (const int error = platform::ListFolderFacts(item.source, entries)) {
-            Report({item, true, error, false});
+            ReportHere({item, true, error, false});
             return;
         }
         platform::EntryFacts there;
         if (platform::ItemFacts(item.target, there) != 0 || there.kind != EntryKind::Folder) {
             if (const int error = platform::CreateFolderError(item.target)) {
-                Report({item, true, error, false});
+                ReportHere({item, true, error, false});
                 return;
             }
         }
@@ -98,6 +120,7 @@ private:
     const VerifyOptions& options_;
     const std::function<void(const VerifyItemReport&)>& report_;
     const std::string separator_;
+    OrderedWork* work_ = nullptr;
     VerifySummary summary_;
     std::vector<std::string> targets_;  // one folder per volume written to, to be flushed
 };

@@ -104,3 +104,6 @@ if(TARGET korvel-vireo)
     set_tests_properties(smoke_win32_test PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
                          SKIP_RETURN_CODE 77)
 endif()
+
+# The backup tools' core on real folders, the same sources as on Linux.
+kv_add_win_test(backup_pairing_test kv_backup)
