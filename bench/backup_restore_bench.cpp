@@ -4,7 +4,7 @@
 //   read and paired) against find printing the same facts of both trees;
 // - a restore of 20,000 files into an empty folder (its final flush included) against the
 //   plain tree copy of the same files followed by the same flush, and against cp -a and sync;
-// - a restore replacing 20,000 older files (each sent to the trash first) against the plain
+// - a restore replacing 2,000 older files (each sent to the trash first) against the plain
 //   tree copy replacing them, flushed;
 // - verified copies of 4 files of 256 MiB (hashed as read, flushed, read back past the cache)
 //   against the plain copy of the same files followed by a flush.
@@ -133,25 +133,31 @@ void RestoreAgainstCopy(const std::string& root, int runs) {
              Nothing},
             "cp -a + sync");
     // The live tree holds older files of every name: all are replaced, each sent to the trash.
+    // Fewer files: the trash takes each one in a time that grows with the items of its name
+    // already there.
+    const std::string replacing = root + "/sauvegarde-2000";
+    MakeTree(replacing, 20, 100, 4096, 3);
+    Warm(replacing);
     const std::string older = root + "/anciens";
-    Run({"cp", "-a", backupFolder + "/.", older});
+    Run({"cp", "-a", replacing + "/.", older});
     Age(older);
     const auto aged = [&] {
         RemoveTree(live);
         Run({"cp", "-a", older + "/.", live});
         RemoveTree(kHome.TrashFile(""));
     };
-    Compare("restore replacing 20,000 older", runs,
-            {aged, [&] { return Restore(backupFolder, live, backup::RestoreRule::ReplaceOlder); },
+    Compare("restore replacing 2,000 older", runs,
+            {aged, [&] { return Restore(replacing, live, backup::RestoreRule::ReplaceOlder); },
              Nothing},
             {aged,
              [&] {
-                 return platform::CopyTree(backupFolder + "/", live + "/", "*", kBoth) &&
+                 return platform::CopyTree(replacing + "/", live + "/", "*", kBoth) &&
                         platform::FlushVolume(live) == 0;
              },
              Nothing},
             "tree copy+flush");
     RemoveTree(older);
+    RemoveTree(replacing);
     RemoveTree(backupFolder);
     RemoveTree(live);
 }

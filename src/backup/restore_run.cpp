@@ -13,9 +13,10 @@ using platform::LiveFate;
 
 enum class Action : std::uint8_t { Place, Skip, Replace, KeepBoth };
 
-// How many entries may be done and not yet reported: enough to keep the helpers busy, few
-// enough that the reports follow the work closely.
-constexpr std::size_t kWindow = 256;
+// How many batches of entries may be done and not yet reported: enough to keep the helpers
+// busy, few enough that the reports follow the work closely.
+constexpr std::size_t kWindow = 16;
+constexpr std::size_t kBatch = 32;
 
 Action ActionFor(LiveState state, RestoreRule rule) {
     switch (state) {
@@ -66,20 +67,53 @@ public:
         // Folders are made here, in order, before what they hold is given to the helpers;
         // files are copied on the helpers, and each is reported in the plan's order.
         OrderedWork work(OrderedWork::DefaultHelpers(), kWindow);
-        for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
-            auto item = std::make_shared<RestoreItemReport>();
-            std::function<void()> copy = Restore(i, *item);
-            const bool here = !copy;
+        // Files go to the helpers a batch at a time: one hand-off per file would cost more than
+        // copying a small one.
+        struct Done {
+            std::size_t index;
+            std::shared_ptr<RestoreItemReport> item;
+            std::function<void()> copy;
+        };
+        auto batch = std::make_shared<std::vector<Done>>();
+        const auto give = [&](bool here) {
+            if (batch->empty()) {
+                return;
+            }
             work.Add(
-                here ? [] {} : std::move(copy),
-                [this, i, item] {
-                    Count(i, *item);
-                    if (report_) {
-                        report_(*item);
+                [batch] {
+                    for (Done& done : *batch) {
+                        if (done.copy) {
+                            done.copy();
+                        }
+                    }
+                },
+                [this, batch] {
+                    for (const Done& done : *batch) {
+                        Count(done.index, *done.item);
+                        if (report_) {
+                            report_(*done.item);
+                        }
                     }
                 },
                 here);
+            batch = std::make_shared<std::vector<Done>>();
+        };
+        for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
+            auto item = std::make_shared<RestoreItemReport>();
+            std::function<void()> copy = Restore(i, *item);
+            if (!copy) {
+                // Done already: reported after everything before it.
+                give(false);
+                batch->push_back({i, item, {}});
+                give(true);
+                continue;
+            }
+            batch->push_back({i, item, std::move(copy)});
+            if (batch->size() >= kBatch) {
+                give(false);
+            }
         }
+        give(false);
         work.Finish();
         if (wrote_) {
             summary_.flushError = platform::FlushVolume(plan_.liveFolder);
