@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,9 @@ struct EntryFacts {
 // The entries of `folder` (ending with the separator or not), "." and ".." left out, links not
 // followed. Returns 0 or the system's error; `entries` is then complete.
 int ListFolderFacts(const std::string& folder, std::vector<EntryFacts>& entries);
+// As ListFolderFacts, with only the names and kinds: sizes and times are left 0. Cheaper where
+// the system tells the kinds with the names (Linux file systems mostly do).
+int ListFolderKinds(const std::string& folder, std::vector<EntryFacts>& entries);
 // The facts of one item (a link not followed); 0 or the system's error (missing included).
 int ItemFacts(const std::string& path, EntryFacts& facts);
 
@@ -84,6 +88,22 @@ struct PlaceCopyResult {
 // the target's place is left as it was unless the live item had already gone out of the way,
 // which then stays where it went (`fate` says where).
 PlaceCopyResult PlaceCopy(const PlaceCopyRequest& request);
+
+// Copies placed one after another, each as PlaceCopy places it; the source and target folders
+// of one copy stay open for the copies that follow in the same folders (one thread's).
+class CopyPlacer {
+public:
+    CopyPlacer();
+    ~CopyPlacer();
+    CopyPlacer(const CopyPlacer&) = delete;
+    CopyPlacer& operator=(const CopyPlacer&) = delete;
+    PlaceCopyResult Place(const PlaceCopyRequest& request);
+
+    struct OpenFolders;  // the system's own
+
+private:
+    std::unique_ptr<OpenFolders> folders_;
+};
 
 struct MoveAwayResult {
     int error = 0;

@@ -182,28 +182,59 @@ int CopyLinkInto(const std::string& source, int dir, const std::string& name,
     return error;
 }
 
-int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
+// The folder `path` names, open in `fd`: opened now unless it is the one opened last.
+int OpenFolder(const std::string& path, std::string& openPath, Fd& fd) {
+    if (fd.Valid() && openPath == path) {
+        return 0;
+    }
+    openPath.clear();
+    fd.Reset(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return errno;
+    }
+    openPath = path;
+    return 0;
+}
+
+}  // namespace
+
+struct CopyPlacer::OpenFolders {
+    std::string sourcePath;
+    Fd source;
+    std::string targetPath;
+    Fd target;
+};
+
+namespace {
+
+int Place(const PlaceCopyRequest& request, CopyPlacer::OpenFolders& folders,
+          PlaceCopyResult& result) {
     const std::string sourcePath = posix::NativePath(request.source);
     const std::string targetPath = posix::NativePath(request.target);
     if (sourcePath.empty() || targetPath.empty()) {
         return EINVAL;
     }
-    Fd dir(open(posix::ParentOf(targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.Valid()) {
-        return errno;
+    if (const int error =
+            OpenFolder(posix::ParentOf(targetPath), folders.targetPath, folders.target)) {
+        return error;
     }
+    const int dir = folders.target.Get();
     const std::string name = posix::NameOf(targetPath);
+    // Where nothing may stand, the copy is never named over anything: a name taken meanwhile
+    // fails it when it is named, as one taken before does now.
     struct stat existing;
-    const bool occupied = fstatat(dir.Get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (occupied && !request.moveAway && !request.replace) {
-        return EEXIST;
+    const bool occupied = (request.moveAway || request.replace) &&
+                          fstatat(dir, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (const int error =
+            OpenFolder(posix::ParentOf(sourcePath), folders.sourcePath, folders.source)) {
+        return error;
     }
     // Non-blocking so that a fifo in place of the file cannot hang the copy.
     Source source;
-    source.fd.Reset(
-        open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    source.fd.Reset(openat(folders.source.Get(), posix::NameOf(sourcePath).c_str(),
+                           O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!source.fd.Valid() && errno == ELOOP) {
-        return CopyLinkInto(sourcePath, dir.Get(), name, request, result);
+        return CopyLinkInto(sourcePath, dir, name, request, result);
     }
     if (!source.fd.Valid() || fstat(source.fd.Get(), &source.st) != 0) {
         return errno;
@@ -221,7 +252,7 @@ int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
     }
     bool named = fault_injection::PlannedError(Fault::NoUnnamedFiles, source.st) != 0;
     auto copy = std::make_unique<AsideFile>();
-    if (const int error = WriteAside(source, dir.Get(), named, request, *copy, result)) {
+    if (const int error = WriteAside(source, dir, named, request, *copy, result)) {
         return error;
     }
     if (request.moveAway) {
@@ -242,7 +273,7 @@ int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
         }
         // Replaced only now that the complete copy is there, and only if still allowed.
         struct stat now;
-        if (fstatat(dir.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
             if (const int refused = CheckReplaceable(now, source.st)) {
                 return refused;
             }
@@ -253,7 +284,7 @@ int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
     if (error == AsideFile::kUnnamedUnusable && lseek(source.fd.Get(), 0, SEEK_SET) == 0) {
         // This system cannot name an unnamed file after all: the copy is written again, named.
         copy = std::make_unique<AsideFile>();
-        error = WriteAside(source, dir.Get(), true, request, *copy, result);
+        error = WriteAside(source, dir, true, request, *copy, result);
         if (error == 0) {
             error = putInPlace();
         }
@@ -264,8 +295,15 @@ int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
 }  // namespace
 
 PlaceCopyResult PlaceCopy(const PlaceCopyRequest& request) {
+    return CopyPlacer().Place(request);
+}
+
+CopyPlacer::CopyPlacer() : folders_(std::make_unique<OpenFolders>()) {}
+CopyPlacer::~CopyPlacer() = default;
+
+PlaceCopyResult CopyPlacer::Place(const PlaceCopyRequest& request) {
     PlaceCopyResult result;
-    result.error = Place(request, result);
+    result.error = platform::Place(request, *folders_, result);
     return result;
 }
 

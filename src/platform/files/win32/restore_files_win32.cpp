@@ -297,6 +297,11 @@ int ListFolderFacts(const std::string& folder, std::vector<EntryFacts>& entries)
     return 0;
 }
 
+// The listing gives every entry's facts at once.
+int ListFolderKinds(const std::string& folder, std::vector<EntryFacts>& entries) {
+    return ListFolderFacts(folder, entries);
+}
+
 int ItemFacts(const std::string& path, EntryFacts& facts) {
     const std::wstring wide = win32::ExtendedPath(path);
     if (wide.empty()) {
@@ -349,6 +354,16 @@ PlaceCopyResult PlaceCopy(const PlaceCopyRequest& request) {
     PlaceCopyResult result;
     result.error = static_cast<int>(Place(request, result));
     return result;
+}
+
+// Paths are opened afresh for each copy here: nothing is kept open between them.
+struct CopyPlacer::OpenFolders {};
+
+CopyPlacer::CopyPlacer() = default;
+CopyPlacer::~CopyPlacer() = default;
+
+PlaceCopyResult CopyPlacer::Place(const PlaceCopyRequest& request) {
+    return PlaceCopy(request);
 }
 
 bool VolumeHasRecycleBin(const std::string& folder) {
