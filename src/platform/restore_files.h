@@ -17,6 +17,11 @@ namespace platform {
 
 enum class EntryKind : std::uint8_t { File, Folder, Link, Other };
 
+// The verified copies' test seam: called with a path that reaches the copy and the range
+// [from, to) of it that is about to be read back, once that range is flushed.
+using BeforeReadBack =
+    std::function<void(const std::string& copy, std::int64_t from, std::int64_t to)>;
+
 // One entry of a folder, as the restore compares it.
 struct EntryFacts {
     std::string name;
@@ -68,9 +73,10 @@ struct PlaceCopyRequest {
     // The copy is flushed to the device before it takes its place (implied by `verify`; on
     // Windows always, whose volumes cannot be flushed whole without an administrator's rights).
     bool durable = false;
-    // Test seam: with `verify`, called once the copy is flushed and before it is read back, with
-    // a path that reaches the copy.
-    std::function<void(const std::string& copy)> beforeReadBack;
+    // Test seam: with `verify`, called before each range of the copy is read back. The copy is
+    // read back a range at a time as it is written (Linux, where the file system reads past
+    // its cache), or whole once written.
+    BeforeReadBack beforeReadBack;
 };
 
 struct PlaceCopyResult {

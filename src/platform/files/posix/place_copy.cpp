@@ -25,10 +25,9 @@ using fault_injection::Fault;
 using posix::AsideFile;
 using posix::Fd;
 
-constexpr size_t kChunk = 1 << 20;
-// Write-back of a large copy starts while it is still being written, so that the flush at its
-// end waits for the last piece only.
-constexpr off_t kWriteBackStep = 32 << 20;
+// Small enough that the bytes just read are still in the processor's cache when they are
+// hashed and written.
+constexpr size_t kChunk = 256 << 10;
 
 char* ChunkBuffer() {
     thread_local std::unique_ptr<char[]> buffer(new char[kChunk]);
@@ -50,15 +49,16 @@ int WriteAll(int out, const char* data, size_t size) {
     return 0;
 }
 
-// The source's bytes into `out`, hashed on the way, so that the source is read once. The fault
-// seam's read error and signal strike once some data is written, as in the plain copy.
-int CopyHashing(int in, const struct stat& source, int out, ContentHash& hash) {
+// The source's bytes into `out`, hashed on the way, so that the source is read once, and read
+// back as they reach the device. The fault seam's read error and signal strike once some data
+// is written, as in the plain copy.
+int CopyHashing(int in, const struct stat& source, int out, posix::ReadBack& readBack,
+                ContentHash& hash, off_t& written) {
     int fault = fault_injection::PlannedError(Fault::Read, source);
     int signal = fault_injection::PlannedError(Fault::Signal, source);
     posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
     ContentHasher hasher;
-    off_t written = 0;
-    off_t flushedUpTo = 0;
+    written = 0;
     for (;;) {
         const ssize_t count = read(in, ChunkBuffer(), kChunk);
         if (count < 0 && errno == EINTR) {
@@ -82,9 +82,8 @@ int CopyHashing(int in, const struct stat& source, int out, ContentHash& hash) {
         if (fault != 0) {
             return fault;
         }
-        if (written - flushedUpTo >= kWriteBackStep) {
-            sync_file_range(out, flushedUpTo, written - flushedUpTo, SYNC_FILE_RANGE_WRITE);
-            flushedUpTo = written;
+        if (const int error = readBack.Written(written)) {
+            return error;
         }
     }
     hash = hasher.Digest();
@@ -103,13 +102,6 @@ int CheckReplaceable(const struct stat& target, const struct stat& source) {
     return S_ISREG(target.st_mode) && posix::IsReadOnly(target) ? EACCES : 0;
 }
 
-// A path that reaches the open copy, named or not.
-std::string PathOfOpen(int fd) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-    return path;
-}
-
 struct Source {
     Fd fd;
     struct stat st {};
@@ -117,13 +109,23 @@ struct Source {
 
 // Writes the complete copy aside in `dir`: data, times, permissions; flushed and read back
 // where asked. `unnamed` false asks for a named temporary.
+// Writes the complete copy aside in `dir`: data, times, permissions; flushed and read back
+// where asked. `named` asks for a named temporary.
 int WriteAside(const Source& source, int dir, bool named, const PlaceCopyRequest& request,
                AsideFile& copy, PlaceCopyResult& result) {
     if (const int error = copy.Create(dir, named)) {
         return error;
     }
     const int out = copy.Get();
-    if (const int error = request.verify ? CopyHashing(source.fd.Get(), source.st, out, result.hash)
+    posix::ReadBack readBack(out, request.beforeReadBack);
+    off_t written = 0;
+    if (request.verify) {
+        if (const int error = readBack.Start()) {
+            return error;
+        }
+    }
+    if (const int error = request.verify ? CopyHashing(source.fd.Get(), source.st, out, readBack,
+                                                       result.hash, written)
                                          : posix::CopyFileData(source.fd.Get(), source.st, out)) {
         return error;
     }
@@ -135,12 +137,8 @@ int WriteAside(const Source& source, int dir, bool named, const PlaceCopyRequest
         return errno;
     }
     if (request.verify) {
-        const std::string reach = PathOfOpen(out);
-        if (request.beforeReadBack) {
-            request.beforeReadBack(reach);
-        }
         ContentHash onDevice;
-        if (const int error = posix::HashAsOnDevice(reach, onDevice)) {
+        if (const int error = readBack.Finish(written, onDevice)) {
             return error;
         }
         if (!(onDevice == result.hash)) {

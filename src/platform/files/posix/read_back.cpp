@@ -2,13 +2,13 @@
 
 #include <errno.h>
 #include <fcntl.h>
+#include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <limits>
 #include <memory>
-
-#include "platform/files/content_hasher.h"
-#include "platform/files/posix/posix_util.h"
 
 namespace platform::posix {
 namespace {
@@ -30,11 +30,56 @@ char* AlignedBuffer() {
     return static_cast<char*>(buffer.get());
 }
 
-int HashWhole(int fd, char* buffer, ContentHash& hash) {
-    ContentHasher hasher;
-    off_t at = 0;
-    for (;;) {
-        const ssize_t count = pread(fd, buffer, kReadSize, at);
+std::string PathOfOpen(int fd) {
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+    return path;
+}
+
+}  // namespace
+
+ReadBack::ReadBack(int copy, const BeforeReadBack& before)
+    : copy_(copy), before_(before), reach_(PathOfOpen(copy)) {}
+
+int ReadBack::Start() {
+    if (AlignedBuffer() == nullptr) {
+        return ENOMEM;
+    }
+    direct_.Reset(open(reach_.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECT));
+    return direct_.Valid() || errno == EINVAL ? 0 : errno;
+}
+
+int ReadBack::Written(off_t written) {
+    if (!direct_.Valid()) {
+        return 0;
+    }
+    // Each complete step goes to the device now; the one before it, whose write-back had a
+    // step's time to run, is waited for and read back.
+    while (written - started_ >= kStep) {
+        sync_file_range(copy_, started_, kStep, SYNC_FILE_RANGE_WRITE);
+        started_ += kStep;
+        if (started_ - read_ > kStep) {
+            if (sync_file_range(copy_, read_, kStep,
+                                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                    SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+                return errno;
+            }
+            if (before_) {
+                before_(reach_, read_, read_ + kStep);
+            }
+            if (const int error = ReadRange(direct_.Get(), true, read_, read_ + kStep)) {
+                return error;
+            }
+        }
+    }
+    return 0;
+}
+
+int ReadBack::ReadRange(int fd, bool direct, off_t from, off_t to) {
+    char* buffer = AlignedBuffer();
+    for (off_t at = from; at < to;) {
+        const ssize_t count =
+            pread(fd, buffer, static_cast<size_t>(std::min<off_t>(to - at, kReadSize)), at);
         if (count < 0 && errno == EINTR) {
             continue;
         }
@@ -44,39 +89,46 @@ int HashWhole(int fd, char* buffer, ContentHash& hash) {
         if (count == 0) {
             break;
         }
-        hasher.Update(buffer, static_cast<size_t>(count));
+        hasher_.Update(buffer, static_cast<size_t>(count));
+        // A short direct read is the end of the copy (direct reads go on from aligned offsets
+        // only): one shorter than written leaves the hashes different.
+        if (direct && static_cast<size_t>(count) < kReadSize && at + count < to) {
+            break;
+        }
         at += count;
     }
-    hash = hasher.Digest();
+    read_ = to;
     return 0;
 }
 
-}  // namespace
-
-int HashAsOnDevice(const std::string& path, ContentHash& hash) {
-    char* buffer = AlignedBuffer();
-    if (buffer == nullptr) {
-        return ENOMEM;
+int ReadBack::Finish(off_t size, ContentHash& hash) {
+    // To the end of the copy as the device holds it, whatever length it has there: lengths
+    // stay aligned, the last read is short.
+    constexpr off_t kToTheEnd = std::numeric_limits<off_t>::max() / 2;
+    int error = 0;
+    if (direct_.Valid()) {
+        if (before_) {
+            before_(reach_, read_, size);
+        }
+        error = ReadRange(direct_.Get(), true, read_, kToTheEnd);
+    } else {
+        Fd plain(open(reach_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!plain.Valid()) {
+            return errno;
+        }
+        if (before_) {
+            before_(reach_, 0, size);
+        }
+        // Only clean pages can be dropped: the caller's fdatasync wrote them back.
+        error = posix_fadvise(plain.Get(), 0, 0, POSIX_FADV_DONTNEED);
+        if (error == 0) {
+            error = ReadRange(plain.Get(), false, 0, kToTheEnd);
+        }
     }
-    Fd direct(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_DIRECT));
-    if (direct.Valid()) {
-        return HashWhole(direct.Get(), buffer, hash);
+    if (error == 0) {
+        hash = hasher_.Digest();
     }
-    if (errno != EINVAL) {
-        return errno;
-    }
-    Fd plain(open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!plain.Valid()) {
-        return errno;
-    }
-    // Only clean pages can be dropped: written back first.
-    if (fdatasync(plain.Get()) != 0) {
-        return errno;
-    }
-    if (const int error = posix_fadvise(plain.Get(), 0, 0, POSIX_FADV_DONTNEED)) {
-        return error;
-    }
-    return HashWhole(plain.Get(), buffer, hash);
+    return error;
 }
 
 }  // namespace platform::posix

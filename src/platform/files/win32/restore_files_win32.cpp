@@ -241,7 +241,11 @@ DWORD Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
     }
     if (request.verify && !link) {
         if (request.beforeReadBack) {
-            request.beforeReadBack(win32::Utf8(win32::PlainPath(temporary)));
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            GetFileAttributesExW(temporary.c_str(), GetFileExInfoStandard, &data);
+            const std::int64_t size =
+                (std::int64_t(data.nFileSizeHigh) << 32) | std::int64_t(data.nFileSizeLow);
+            request.beforeReadBack(win32::Utf8(win32::PlainPath(temporary)), 0, size);
         }
         ContentHash onDevice;
         if (const DWORD readError = HashUnbuffered(temporary, onDevice)) {
