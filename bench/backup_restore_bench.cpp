@@ -7,8 +7,8 @@
 //   cp -a and sync;
 // - a restore replacing 2,000 older files (each sent to the trash first) against the plain
 //   tree copy replacing them, flushed;
-// - verified copies of 4 files of 256 MiB (hashed as read, flushed, read back past the cache)
-//   against the plain copy of the same files followed by a flush.
+// - verified copies of 4 files of 256 MiB (hashed as read, flushed, read back past the cache),
+//   then of one file of 1 GiB, against the plain copy of the same files followed by a flush.
 // Each timed run is a fresh process, as a person's command meets a program that has not warmed
 // its threads, buffers and libraries for it; the two sides take turns at going first, the
 // targets are prepared and the disk flushed outside the timing. Printed: the median of each
@@ -55,8 +55,9 @@ struct Places {
           older(root + "/anciens"),
           live(root + "/ici"),
           big(root + "/gros"),
+          huge(root + "/tres-gros"),
           copy(root + "/copie") {}
-    std::string previewBackup, previewLive, backup, replacing, older, live, big, copy;
+    std::string previewBackup, previewLive, backup, replacing, older, live, big, huge, copy;
 };
 
 void MakeTree(const std::string& root, int folders, int files, long size, unsigned seed) {
@@ -107,6 +108,16 @@ bool TreeCopy(const std::string& from, const std::string& to) {
     return platform::CopyTree(from + "/", to + "/", "*", kBoth) && platform::FlushVolume(to) == 0;
 }
 
+// Every file of `from` copied into `to` and verified.
+bool VerifiedCopy(const std::string& from, const std::string& to, int files) {
+    std::vector<backup::CopyItem> items;
+    for (const std::string& name : NamesIn(from)) {
+        items.push_back({from + "/" + name, to + "/" + name});
+    }
+    const backup::VerifySummary summary = backup::RunVerifiedCopy(items, {}, nullptr);
+    return summary.failures.empty() && summary.verified == files;
+}
+
 // One side of a case: made ready in the bench's process, timed in a process of its own.
 struct Timed {
     std::string name;  // what the timed process is asked to run
@@ -155,16 +166,13 @@ const std::vector<Timed>& Sides() {
          },
          [](const Places& p) { return TreeCopy(p.replacing, p.live); }},
         {"verified", [](const Places& p) { Fresh(p.copy); },
-         [](const Places& p) {
-             std::vector<backup::CopyItem> items;
-             for (const std::string& name : NamesIn(p.big)) {
-                 items.push_back({p.big + "/" + name, p.copy + "/" + name});
-             }
-             const backup::VerifySummary summary = backup::RunVerifiedCopy(items, {}, nullptr);
-             return summary.failures.empty() && summary.verified == 4;
-         }},
+         [](const Places& p) { return VerifiedCopy(p.big, p.copy, 4); }},
         {"copy-big", [](const Places& p) { Fresh(p.copy); },
          [](const Places& p) { return TreeCopy(p.big, p.copy); }},
+        {"verified-one", [](const Places& p) { Fresh(p.copy); },
+         [](const Places& p) { return VerifiedCopy(p.huge, p.copy, 1); }},
+        {"copy-one", [](const Places& p) { Fresh(p.copy); },
+         [](const Places& p) { return TreeCopy(p.huge, p.copy); }},
     };
     return sides;
 }
@@ -279,6 +287,12 @@ void VerifiedAgainstPlain(const Places& p, const std::string& root, int runs) {
     Warm(p.big);
     Compare("verified copy of 4 x 256 MiB", runs, root, "verified", "copy-big", "tree copy+flush");
     RemoveTree(p.big);
+    std::filesystem::create_directories(p.huge);
+    WriteFile(p.huge + "/film.bin", 1L << 30, 9);
+    Warm(p.huge);
+    Compare("verified copy of 1 x 1 GiB", runs, root, "verified-one", "copy-one",
+            "tree copy+flush");
+    RemoveTree(p.huge);
     RemoveTree(p.copy);
 }
 

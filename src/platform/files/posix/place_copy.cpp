@@ -82,9 +82,7 @@ int CopyHashing(int in, const struct stat& source, int out, posix::ReadBack& rea
         if (fault != 0) {
             return fault;
         }
-        if (const int error = readBack.Written(written)) {
-            return error;
-        }
+        readBack.Written(written);
     }
     hash = hasher.Digest();
     return 0;

@@ -41,6 +41,22 @@ std::string PathOfOpen(int fd) {
 ReadBack::ReadBack(int copy, const BeforeReadBack& before)
     : copy_(copy), before_(before), reach_(PathOfOpen(copy)) {}
 
+ReadBack::~ReadBack() {
+    StopReader();
+}
+
+void ReadBack::StopReader() {
+    if (!reader_.joinable()) {
+        return;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        ending_ = true;
+    }
+    changed_.notify_all();
+    reader_.join();
+}
+
 int ReadBack::Start() {
     if (AlignedBuffer() == nullptr) {
         return ENOMEM;
@@ -49,30 +65,52 @@ int ReadBack::Start() {
     return direct_.Valid() || errno == EINVAL ? 0 : errno;
 }
 
-int ReadBack::Written(off_t written) {
-    if (!direct_.Valid()) {
-        return 0;
+void ReadBack::Written(off_t written) {
+    if (!direct_.Valid() || written - started_ < kStep) {
+        return;
     }
-    // Each complete step goes to the device now; the one before it, whose write-back had a
-    // step's time to run, is waited for and read back.
     while (written - started_ >= kStep) {
         sync_file_range(copy_, started_, kStep, SYNC_FILE_RANGE_WRITE);
         started_ += kStep;
-        if (started_ - read_ > kStep) {
-            if (sync_file_range(copy_, read_, kStep,
-                                SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                    SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
-                return errno;
-            }
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        ready_ = started_;
+    }
+    if (!reader_.joinable()) {
+        reader_ = std::thread([this] { ReadWhileWritten(); });
+    } else {
+        changed_.notify_one();
+    }
+}
+
+void ReadBack::ReadWhileWritten() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        changed_.wait(lock, [&] { return ending_ || ready_ > read_; });
+        if (ready_ <= read_) {
+            return;
+        }
+        lock.unlock();
+        const off_t from = read_;
+        // Flushed first: the range's write-back, started when it was complete, is waited for.
+        int error = sync_file_range(copy_, from, kStep,
+                                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                                        SYNC_FILE_RANGE_WAIT_AFTER) == 0
+                        ? 0
+                        : errno;
+        if (error == 0) {
             if (before_) {
-                before_(reach_, read_, read_ + kStep);
+                before_(reach_, from, from + kStep);
             }
-            if (const int error = ReadRange(direct_.Get(), true, read_, read_ + kStep)) {
-                return error;
-            }
+            error = ReadRange(direct_.Get(), true, from, from + kStep);
+        }
+        lock.lock();
+        if (error != 0) {
+            error_ = error;
+            return;
         }
     }
-    return 0;
 }
 
 int ReadBack::ReadRange(int fd, bool direct, off_t from, off_t to) {
@@ -105,6 +143,10 @@ int ReadBack::Finish(off_t size, ContentHash& hash) {
     // To the end of the copy as the device holds it, whatever length it has there: lengths
     // stay aligned, the last read is short.
     constexpr off_t kToTheEnd = std::numeric_limits<off_t>::max() / 2;
+    StopReader();
+    if (error_ != 0) {
+        return error_;
+    }
     int error = 0;
     if (direct_.Valid()) {
         if (before_) {

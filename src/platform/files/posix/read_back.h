@@ -3,7 +3,10 @@
 
 #include <sys/types.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/content_hash.h"
 #include "platform/files/content_hasher.h"
@@ -12,35 +15,51 @@
 
 namespace platform::posix {
 
-// Reads the copy open as `copy` back while it is being written: each range of kStep bytes,
-// once the writing has gone a step past it, is flushed (its write-back started when it was
-// complete, waited for now) and read with O_DIRECT, so that the device reads one part of the
-// copy while the next is copied. Where the file system refuses O_DIRECT (tmpfs, some FUSE
-// volumes), the whole copy is read at the end, after fdatasync dropped its cached pages
-// (POSIX_FADV_DONTNEED), so that the read has to fetch them from the device again.
+// Reads the copy open as `copy` back while it is being written: each complete range of kStep
+// bytes has its write-back started at once, and a reader thread of the copy's own waits for it
+// and reads it with O_DIRECT, so that the device reads one part of the copy while the writer
+// goes on copying the next. The rest is read at the end, once the copy is made durable. Where
+// the file system refuses O_DIRECT (tmpfs, some FUSE volumes), the whole copy is read at the
+// end, after its cached pages were dropped (POSIX_FADV_DONTNEED), so that the read has to
+// fetch them from the device again. The test seam `before` is called on the reader thread for
+// the ranges read meanwhile.
 class ReadBack {
 public:
     static constexpr off_t kStep = 8 << 20;
 
     ReadBack(int copy, const BeforeReadBack& before);
+    // Stops the reader.
+    ~ReadBack();
+    ReadBack(const ReadBack&) = delete;
+    ReadBack& operator=(const ReadBack&) = delete;
+
     // 0, or an errno value.
     int Start();
     // The copy holds `written` bytes so far.
-    int Written(off_t written);
-    // Once the whole copy (`size` bytes) is written and made durable: reads back the rest and
-    // gives the hash of everything read back.
+    void Written(off_t written);
+    // Once the whole copy (`size` bytes) is written and made durable (fdatasync): reads back
+    // the rest and gives the hash of everything read back. 0, or an errno value.
     int Finish(off_t size, ContentHash& hash);
 
 private:
+    void ReadWhileWritten();
     int ReadRange(int fd, bool direct, off_t from, off_t to);
+    void StopReader();
 
     int copy_;
     const BeforeReadBack& before_;
     std::string reach_;  // a path that reaches the copy
     Fd direct_;          // the copy opened with O_DIRECT, where the file system allows it
-    off_t started_ = 0;  // write-back asked for up to here
-    off_t read_ = 0;     // read back up to here
+    off_t started_ = 0;  // write-back asked for up to here; the writer's
+    // The reader's until it is joined: read back up to here, and the hash of what was read.
+    off_t read_ = 0;
     ContentHasher hasher_;
+    std::thread reader_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    off_t ready_ = 0;      // guarded by mutex_: complete and handed to the reader up to here
+    bool ending_ = false;  // guarded by mutex_: no more ranges come
+    int error_ = 0;        // guarded by mutex_: the reader's failure
 };
 
 }  // namespace platform::posix
