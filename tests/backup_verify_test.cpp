@@ -229,14 +229,23 @@ TEST(VerifiedCopy, FailsALargeCopyFlippedOnTheDeviceInAnyOfItsParts) {
     EXPECT_EQ(parts.back().second, static_cast<std::int64_t>(bytes.size()));
     std::filesystem::remove(target);
 
-    for (const std::size_t part : {std::size_t{0}, parts.size() / 2, parts.size() - 1}) {
-        const long long offset = (parts[part].first + parts[part].second) / 2;
+    // The first, a middle and the last part, then parts and places drawn at random.
+    std::vector<std::size_t> flipped{0, parts.size() / 2, parts.size() - 1};
+    for (int round = 0; round < 10; ++round) {
+        flipped.push_back(random() % parts.size());
+    }
+    int cacheKeptTheOldByte = 0;
+    for (const std::size_t part : flipped) {
+        const auto [first, end] = parts[part];
+        const long long offset = first + static_cast<long long>(random() % (end - first));
         int flips = 0;
         backup::VerifyOptions options;
         options.beforeReadBack = [&](const std::string& copy, std::int64_t from, std::int64_t to) {
             if (offset >= from && offset < to) {
+                const int before = CachedByte(copy, offset);
                 ASSERT_TRUE(volume.FlipBeneathTheCache(copy, offset));
                 ++flips;
+                cacheKeptTheOldByte += CachedByte(copy, offset) == before;
             }
         };
         const backup::VerifySummary summary =
@@ -246,6 +255,7 @@ TEST(VerifiedCopy, FailsALargeCopyFlippedOnTheDeviceInAnyOfItsParts) {
         EXPECT_TRUE(summary.failures[0].differs) << "part " << part;
         EXPECT_FALSE(std::filesystem::exists(target)) << "part " << part;
     }
+    EXPECT_EQ(cacheKeptTheOldByte, static_cast<int>(flipped.size()));
 }
 
 TEST(VerifiedCopy, RetriesOnlyTheFailedItemsAndNamesThem) {

@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace platform::posix {
 namespace {
@@ -28,6 +30,20 @@ char* AlignedBuffer() {
         return posix_memalign(&memory, kAlignment, kReadSize) == 0 ? memory : nullptr;
     }());
     return static_cast<char*>(buffer.get());
+}
+
+// Whether none of the pages of [from, from + length) of the file is in the cache.
+bool RangeUncached(int fd, off_t from, off_t length) {
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    void* view = mmap(nullptr, static_cast<size_t>(length), PROT_READ, MAP_SHARED, fd, from);
+    if (view == MAP_FAILED) {
+        return false;
+    }
+    std::vector<unsigned char> resident((static_cast<size_t>(length) + page - 1) / page);
+    const bool known = mincore(view, static_cast<size_t>(length), resident.data()) == 0;
+    munmap(view, static_cast<size_t>(length));
+    return known && std::none_of(resident.begin(), resident.end(),
+                                 [](unsigned char pages) { return (pages & 1) != 0; });
 }
 
 std::string PathOfOpen(int fd) {
@@ -92,25 +108,38 @@ void ReadBack::ReadWhileWritten() {
             return;
         }
         lock.unlock();
-        const off_t from = read_;
-        // Flushed first: the range's write-back, started when it was complete, is waited for.
-        int error = sync_file_range(copy_, from, kStep,
-                                    SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
-                                        SYNC_FILE_RANGE_WAIT_AFTER) == 0
-                        ? 0
-                        : errno;
-        if (error == 0) {
-            if (before_) {
-                before_(reach_, from, from + kStep);
-            }
-            error = ReadRange(direct_.Get(), true, from, from + kStep);
-        }
+        const int error = ReadFlushedRange(read_);
         lock.lock();
         if (error != 0) {
             error_ = error;
             return;
         }
     }
+}
+
+int ReadBack::ReadFlushedRange(off_t from) {
+    // Flushed first: the range's write-back, started when it was complete, is waited for.
+    if (sync_file_range(copy_, from, kStep,
+                        SYNC_FILE_RANGE_WAIT_BEFORE | SYNC_FILE_RANGE_WRITE |
+                            SYNC_FILE_RANGE_WAIT_AFTER) != 0) {
+        return errno;
+    }
+    if (before_) {
+        before_(reach_, from, from + kStep);
+    }
+    if (!plain_.Valid()) {
+        plain_.Reset(open(reach_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!plain_.Valid()) {
+            return errno;
+        }
+    }
+    // The range's pages are clean now, and nothing maps them: they go. Pages that come back
+    // meanwhile come from the device, as only the writer, past this range, changes the copy.
+    if (const int error = posix_fadvise(plain_.Get(), from, kStep, POSIX_FADV_DONTNEED)) {
+        return error;
+    }
+    const bool direct = !RangeUncached(plain_.Get(), from, kStep);
+    return ReadRange(direct ? direct_.Get() : plain_.Get(), direct, from, from + kStep);
 }
 
 int ReadBack::ReadRange(int fd, bool direct, off_t from, off_t to) {

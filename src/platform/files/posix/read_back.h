@@ -17,10 +17,12 @@ namespace platform::posix {
 
 // Reads the copy open as `copy` back while it is being written: each complete range of kStep
 // bytes has its write-back started at once, and a reader thread of the copy's own waits for it
-// and reads it with O_DIRECT, so that the device reads one part of the copy while the writer
-// goes on copying the next. The rest is read at the end, once the copy is made durable. Where
-// the file system refuses O_DIRECT (tmpfs, some FUSE volumes), the whole copy is read at the
-// end, after its cached pages were dropped (POSIX_FADV_DONTNEED), so that the read has to
+// and reads it back from the device while the writer goes on copying the next. A range is read
+// after its pages were dropped from the cache (POSIX_FADV_DONTNEED, confirmed by mincore), for a
+// direct read (O_DIRECT) would hold the file's lock that every write of the copy takes; where a
+// page stays cached, the range is read with O_DIRECT. The rest is read with O_DIRECT once the
+// copy is made durable. Where the file system refuses O_DIRECT (tmpfs, some FUSE volumes), the
+// whole copy is read at the end, after its cached pages were dropped, so that the read has to
 // fetch them from the device again. The test seam `before` is called on the reader thread for
 // the ranges read meanwhile.
 class ReadBack {
@@ -43,6 +45,8 @@ public:
 
 private:
     void ReadWhileWritten();
+    // The range [from, from + kStep), flushed, dropped from the cache and read back.
+    int ReadFlushedRange(off_t from);
     int ReadRange(int fd, bool direct, off_t from, off_t to);
     void StopReader();
 
@@ -50,6 +54,7 @@ private:
     const BeforeReadBack& before_;
     std::string reach_;  // a path that reaches the copy
     Fd direct_;          // the copy opened with O_DIRECT, where the file system allows it
+    Fd plain_;           // the reader's, for the ranges read through the emptied cache
     off_t started_ = 0;  // write-back asked for up to here; the writer's
     // The reader's until it is joined: read back up to here, and the hash of what was read.
     off_t read_ = 0;
