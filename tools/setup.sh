@@ -13,6 +13,8 @@ packages=(
     trash-cli libglib2.0-bin
     # The program's faces (Arial's metrics, its narrow face, colour emoji), as its package has.
     fonts-liberation2 fonts-liberation fonts-noto-color-emoji
+    # The FUSE test volumes that stall, fail and vanish.
+    libfuse3-dev
     # Installing and packaging: both validators, dpkg-shlibdeps, the file tool that cpack uses.
     desktop-file-utils appstream dpkg-dev file
     clang libclang-rt-14-dev

@@ -1,0 +1,53 @@
+// How long the window stopped answering: the longest the user-interface thread went without
+// delivering the tick of a 10 ms timer, as the list's benchmark measures it.
+#pragma once
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+namespace volumes_test {
+
+// The most the window may stop answering while a volume does not.
+inline constexpr double kMostUiStallMs = 100;
+
+class UiGapMeter {
+public:
+    static constexpr int kTickMs = 10;
+
+    UiGapMeter() {
+        clock_.start();
+        timer_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
+        timer_.start(kTickMs);
+    }
+
+    // The worst gap between ticks so far, the one still open included, in milliseconds.
+    double WorstMs() const {
+        const qint64 open = clock_.nsecsElapsed() - last_;
+        return static_cast<double>(std::max(worst_, open)) / 1e6;
+    }
+
+    // Says what was seen, so that a run's output gives the longest stall of each scenario.
+    double Report(const std::string& scenario) const {
+        const double worst = WorstMs();
+        std::printf("[ stall    ] %s: longest UI stall %.1f ms\n", scenario.c_str(), worst);
+        return worst;
+    }
+
+private:
+    void Tick() {
+        const qint64 now = clock_.nsecsElapsed();
+        worst_ = std::max(worst_, now - last_);
+        last_ = now;
+    }
+
+    QElapsedTimer clock_;
+    QTimer timer_;
+    qint64 last_ = 0;
+    qint64 worst_ = 0;
+};
+
+}  // namespace volumes_test
