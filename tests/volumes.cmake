@@ -11,7 +11,7 @@ add_executable(kv-test-volume volumes/test_volume.cpp)
 target_link_libraries(kv-test-volume PRIVATE PkgConfig::FUSE3 Threads::Threads)
 
 add_library(kv_test_volume_harness STATIC volumes/test_volume_harness.cpp volumes/test_volume.h
-            volumes/ui_gap.h)
+            volumes/ui_gap.h volumes/volume_scene.h)
 target_link_libraries(kv_test_volume_harness PUBLIC kv_test_support Qt6::Core)
 target_compile_definitions(kv_test_volume_harness PRIVATE
                            KV_TEST_VOLUME="$<TARGET_FILE:kv-test-volume>")
@@ -28,3 +28,4 @@ function(kv_add_volume_test name)
         TIMEOUT 600 RUN_SERIAL TRUE)
 endfunction()
 
+kv_add_volume_test(volumes_listing_test kv_program)

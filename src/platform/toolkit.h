@@ -29,4 +29,26 @@ void RunOnUiThread(const std::function<void()>& step);
 // Lets the toolkit deliver what is pending (paint, timers, posted events) without waiting.
 void ProcessPendingToolkitEvents();
 
+// Runs `work` on a thread of its own that nobody waits for: a call on a file system that may
+// never answer (a dead share, a stalled stick). `work` owns what it touches (copies, shared
+// ownership) and reaches the user-interface thread only by posting. Any thread.
+void RunDetached(std::function<void()> work);
+// How many threads of RunDetached are still running.
+int DetachedWorkRunning();
+
+// How long a close request of the program's window waits for the long call under way
+// (RunWithUiAlive) before the process ends without it.
+inline constexpr int kCloseGraceMs = 2000;
+// A close request of `window` ends the program: one that arrives while a long call runs ends
+// the process (EndProcessNow(0)) once it has waited kCloseGraceMs and the call has not returned
+// by then, as when a worker is stuck in the kernel on a volume that stopped answering. A call
+// that returns in time goes on as usual, and the request then waits in the queue as any event.
+void EndProgramOnClose(int window);
+
+// Ends the process at once with `code`: its windows leave the screen and the standard streams
+// are flushed, but nothing else is released and no destructor runs, so that a worker that
+// still waits for a file system cannot wake among released values. The file services leave
+// nothing half-written under a final name at any point, as for a killed process.
+[[noreturn]] void EndProcessNow(int code);
+
 }  // namespace platform

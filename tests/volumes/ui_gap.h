@@ -1,5 +1,6 @@
 // How long the window stopped answering: the longest the user-interface thread went without
-// delivering the tick of a 10 ms timer, as the list's benchmark measures it.
+// delivering the tick of a 10 ms timer, as the list's benchmark measures it, or spent in one
+// call of the program made on it (meanwhile the window may repaint, but it takes no input).
 #pragma once
 
 #include <QElapsedTimer>
@@ -22,6 +23,15 @@ public:
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] { Tick(); });
         timer_.start(kTickMs);
+    }
+
+    // Runs the program's `call`, which takes no input while it runs.
+    template <typename Call>
+    void During(Call call) {
+        QElapsedTimer took;
+        took.start();
+        call();
+        worst_ = std::max(worst_, took.nsecsElapsed());
     }
 
     // The worst gap between ticks so far, the one still open included, in milliseconds.

@@ -1,7 +1,10 @@
 #include "platform/toolkit.h"
 
+#include <unistd.h>
+
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -9,20 +12,26 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QStringList>
+#include <QTimer>
 #include <QTranslator>
 #include <QWidget>
 #include <condition_variable>
+#include <cstdio>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
+#include "platform/event_queue.h"
 #include "platform/qt/fonts.h"
 
 namespace platform {
 namespace {
 
 std::unique_ptr<QApplication> gApplication;
+// The window whose close request ends the program, -1 before the program says which.
+int gProgramWindow = -1;
 
 #ifndef Q_OS_WIN
 // Without a desktop session (the offscreen platform) the toolkit searches no system folder for
@@ -97,6 +106,7 @@ void WakeUiThread(QAbstractEventDispatcher* dispatcher) {
 // toolkit's GLib dispatcher ignores ExcludeSocketNotifiers, so a notifier that fires while
 // engaged is switched off and switched on again on release, when its fd, still readable, fires
 // it at once. Lives on the user-interface thread only.
+constexpr char kReportsOnce[] = "kvReportsOnce";
 class SocketActivityHold : public QObject {
 public:
     SocketActivityHold() { qApp->installEventFilter(this); }
@@ -125,7 +135,9 @@ protected:
             return false;
         }
         auto* notifier = qobject_cast<QSocketNotifier*>(watched);
-        if (notifier == nullptr) {
+        // A notifier whose descriptor tells each change once only (the mount table's) would
+        // not fire again on release: it goes on meanwhile.
+        if (notifier == nullptr || notifier->property(kReportsOnce).toBool()) {
             return false;
         }
         notifier->setEnabled(false);
@@ -185,8 +197,22 @@ void RunWithUiAlive(const std::function<void()>& work) {
         }
         WakeUiThread(call.dispatcher);
     });
+    // Once the program's window asked to close, the call has that long to return.
+    std::optional<QDeadlineTimer> closing;
+    QTimer closeGrace;
+    closeGrace.setSingleShot(true);
     std::unique_lock lock(call.mutex);
     while (!call.finished) {
+        if (!closing && gProgramWindow >= 0 && queue::HoldsCloseRequestOf(gProgramWindow)) {
+            closing.emplace(kCloseGraceMs);
+            // Only wakes the wait below.
+            closeGrace.start(kCloseGraceMs);
+        }
+        if (closing && closing->hasExpired()) {
+            // A worker that has not returned by now may never: it cannot be stopped, and the
+            // user who asked to close is not kept waiting for it.
+            EndProcessNow(0);
+        }
         if (call.step != nullptr) {
             const std::function<void()>* step = call.step;
             lock.unlock();
@@ -224,6 +250,20 @@ void RunOnUiThread(const std::function<void()>& step) {
 
 void ProcessPendingToolkitEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void EndProgramOnClose(int window) {
+    gProgramWindow = window;
+}
+
+void EndProcessNow(int code) {
+    // Off the screen at once, even while the process waits for a worker the kernel holds.
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        window->hide();
+    }
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    std::fflush(nullptr);
+    _exit(code);
 }
 
 }  // namespace platform

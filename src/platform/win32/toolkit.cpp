@@ -6,6 +6,8 @@
 #include <ole2.h>
 
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -172,6 +174,25 @@ void ProcessPendingToolkitEvents() {
     for (int i = 0; i < kAtMost && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
         win32::HandleMessage(message);
     }
+}
+
+// The wait of RunWithUiAlive does not end the process on a close request yet: a close request
+// waits for the long call as before.
+void EndProgramOnClose(int) {}
+
+void EndProcessNow(int code) {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            ShowWindow(window, SW_HIDE);
+            return TRUE;
+        },
+        0);
+    std::fflush(nullptr);
+    // Not ExitProcess: it would run the libraries' ends while a worker may still wake.
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    // TerminateProcess does not return for the calling process.
+    std::abort();
 }
 
 }  // namespace platform
