@@ -29,3 +29,4 @@ function(kv_add_volume_test name)
 endfunction()
 
 kv_add_volume_test(volumes_listing_test kv_program)
+kv_add_volume_test(volumes_fileops_test kv_program)

@@ -28,6 +28,7 @@ constexpr platform::LogArea kLog = platform::LogArea::Move;
 constexpr char kMoveDroppedFile[] = "move dropped file";
 constexpr char kReplaceWithDroppedFile[] = "replace with dropped file";
 constexpr char kMoveDroppedFolder[] = "move dropped folder";
+constexpr char kLookAtDropped[] = "look at dropped item";
 constexpr char kRefusedNotUsable[] =
     "the dropped path is relative or names nothing the system can take";
 
@@ -122,6 +123,11 @@ void DropEntry(const std::string& entry, const DropWalk& walk) {
         DropFolder(entry, walk);
     } else if (kind != platform::kPathMissing) {
         DropFile(entry, walk.folder, LastComponent(entry));
+    } else if (const int error = platform::PathKindError(entry);
+               error != 0 && !platform::IsNoSuchItemError(error)) {
+        // There, but out of reach (a stick pulled out, a share gone): not moved, and said so.
+        Succeeded(error, kLog, kLookAtDropped, entry);
+        ShowFileNotMoved(LastComponent(entry));
     }
 }
 

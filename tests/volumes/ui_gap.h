@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QString>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -43,7 +44,9 @@ public:
     // Says what was seen, so that a run's output gives the longest stall of each scenario.
     double Report(const std::string& scenario) const {
         const double worst = WorstMs();
-        std::printf("[ stall    ] %s: longest UI stall %.1f ms\n", scenario.c_str(), worst);
+        // In the C locale's digits whatever the program's locale.
+        std::printf("[ stall    ] %s: longest UI stall %s ms\n", scenario.c_str(),
+                    QString::number(worst, 'f', 1).toUtf8().constData());
         return worst;
     }
 
