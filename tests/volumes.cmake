@@ -30,3 +30,11 @@ endfunction()
 
 kv_add_volume_test(volumes_listing_test kv_program)
 kv_add_volume_test(volumes_fileops_test kv_program)
+
+# The real program under Xvfb and a window manager, over a volume that stops answering.
+add_test(NAME dead_volume_window_test
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/volumes/dead_volume_window_test.sh
+                 $<TARGET_FILE:korvel-vireo> $<TARGET_FILE:kv-test-volume>
+                 ${CMAKE_BINARY_DIR}/dead-volume)
+set_tests_properties(dead_volume_window_test PROPERTIES TIMEOUT 240 RUN_SERIAL TRUE
+                     ENVIRONMENT "LANG=fr_FR.UTF-8")

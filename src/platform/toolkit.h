@@ -16,6 +16,9 @@ void EndToolkit();
 // delivering paint and timer events, so windows repaint and busy bars move, but it takes no
 // user input, and program events and socket activity (a folder watch's reports) that arrive
 // meanwhile only wait, as if the call had been made on the user-interface thread itself.
+// Input waits for a second; a call that runs longer may be stuck for good, and the input
+// made from then on is dropped, as a disabled window drops it, so that the windows' close
+// requests are seen (EndProgramOnClose).
 // Returns when `work` has returned. `work` may hand steps back with RunOnUiThread. Called from
 // inside such a `work` (a long call within a longer one), runs `work` right there.
 void RunWithUiAlive(const std::function<void()>& work);

@@ -150,6 +150,59 @@ private:
     std::vector<QPointer<QSocketNotifier>> held_;
 };
 
+// A long call holds the user's input back (it waits in the toolkit's queue and is handled
+// once the call is over) only this long; beyond it the call may be stuck for good, and input
+// is taken and dropped, as a disabled window drops it, so that a close request gets through.
+constexpr int kInputHeldMs = 1000;
+
+// Drops the user's input to the widgets while engaged; the windows themselves still take
+// theirs, so their close requests and their activation go on. Lives on the user-interface
+// thread only.
+class InputDrop : public QObject {
+public:
+    InputDrop() { qApp->installEventFilter(this); }
+    ~InputDrop() override { qApp->removeEventFilter(this); }
+    InputDrop(const InputDrop&) = delete;
+    InputDrop& operator=(const InputDrop&) = delete;
+
+    void Engage() { engaged_ = true; }
+    void Pause() { engaged_ = false; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!engaged_) {
+            return false;
+        }
+        switch (event->type()) {
+            case QEvent::Shortcut:
+            case QEvent::ShortcutOverride:
+                return true;
+            case QEvent::MouseButtonPress:
+            case QEvent::MouseButtonRelease:
+            case QEvent::MouseButtonDblClick:
+            case QEvent::MouseMove:
+            case QEvent::Wheel:
+            case QEvent::KeyPress:
+            case QEvent::KeyRelease:
+            case QEvent::ContextMenu:
+            case QEvent::InputMethod:
+            case QEvent::TouchBegin:
+            case QEvent::TouchUpdate:
+            case QEvent::TouchEnd:
+            case QEvent::TouchCancel:
+            case QEvent::TabletPress:
+            case QEvent::TabletMove:
+            case QEvent::TabletRelease:
+                return watched->isWidgetType();
+            default:
+                return false;
+        }
+    }
+
+private:
+    bool engaged_ = false;
+};
+
 }  // namespace
 
 void InitToolkit(int& argc, char** argv) {
@@ -197,7 +250,13 @@ void RunWithUiAlive(const std::function<void()>& work) {
         }
         WakeUiThread(call.dispatcher);
     });
-    // Once the program's window asked to close, the call has that long to return.
+    // Once the call is long, input is taken (and dropped) so that a close request is seen;
+    // once the program's window asked to close, the call has kCloseGraceMs to return.
+    const QDeadlineTimer inputHeld(kInputHeldMs);
+    QTimer becomesLong;
+    becomesLong.setSingleShot(true);
+    becomesLong.start(kInputHeldMs);  // only wakes the wait below
+    InputDrop drop;
     std::optional<QDeadlineTimer> closing;
     QTimer closeGrace;
     closeGrace.setSingleShot(true);
@@ -205,8 +264,7 @@ void RunWithUiAlive(const std::function<void()>& work) {
     while (!call.finished) {
         if (!closing && gProgramWindow >= 0 && queue::HoldsCloseRequestOf(gProgramWindow)) {
             closing.emplace(kCloseGraceMs);
-            // Only wakes the wait below.
-            closeGrace.start(kCloseGraceMs);
+            closeGrace.start(kCloseGraceMs);  // only wakes the wait below
         }
         if (closing && closing->hasExpired()) {
             // A worker that has not returned by now may never: it cannot be stopped, and the
@@ -226,9 +284,14 @@ void RunWithUiAlive(const std::function<void()>& work) {
         }
         lock.unlock();
         hold.Engage();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::ExcludeSocketNotifiers |
-                                        QEventLoop::WaitForMoreEvents);
+        const bool isLong = inputHeld.hasExpired();
+        if (isLong) {
+            drop.Engage();
+        }
+        QCoreApplication::processEvents(
+            (isLong ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) |
+            QEventLoop::ExcludeSocketNotifiers | QEventLoop::WaitForMoreEvents);
+        drop.Pause();
         hold.Pause();
         lock.lock();
     }
