@@ -31,3 +31,16 @@ wait_exit() {  # wait_exit <pid> -> the process's exit code, failing after wait_
     wait "$1" || code=$?
     return "$code"
 }
+type_profile() {  # type_profile <chooser window> <profile path> -> the main window's id
+    local main=""
+    for _ in 1 2 3; do
+        focus_window "$1"
+        # The file-name field has the focus; what a slow start let through is replaced.
+        xdotool key ctrl+a
+        xdotool type --delay 20 "$2"
+        xdotool key Return
+        main=$(wait_window "^Korvel Vireo - Profil charg" 10) && break
+        find_window "profil de sauvegarde" >/dev/null || break
+    done
+    [ -n "$main" ] && echo "$main"
+}

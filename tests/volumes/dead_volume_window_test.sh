@@ -97,16 +97,7 @@ start_program() {
     app=$!
     local chooser
     chooser=$(wait_window "profil de sauvegarde") || fail "no profile chooser"
-    main=""
-    for _ in 1 2 3; do
-        focus_window "$chooser"
-        xdotool key ctrl+a
-        xdotool type --delay 20 "$work/Korvel Data/Quenlid/essai.ini"
-        xdotool key Return
-        main=$(wait_window "^Korvel Vireo - Profil charg" 10) && break
-        find_window "profil de sauvegarde" >/dev/null || break
-    done
-    [ -n "$main" ] || fail "no main window"
+    main=$(type_profile "$chooser" "$work/Korvel Data/Quenlid/essai.ini") || fail "no main window"
     focus_window "$main"
     # The left list takes the keyboard: a click on its empty part.
     xdotool mousemove --window "$main" 240 500 click 1
@@ -128,6 +119,15 @@ control release
 until_true 5 area_changed "$stalled_left" 10 90 470 200 ||
     fail "the folder's rows never came once the volume answered"
 shot "2-volume-answers"
+
+# Asks the main window to close as its close box does, and waits until it is gone.
+close_main() {  # close_main <case>
+    asked=$(now_ms)
+    wmctrl -i -c "$main"
+    until_true 10 bash -c "! xdotool search --onlyvisible --name '^Korvel Vireo' | grep -q ." ||
+        fail "the window stayed after the close request ($1)"
+    echo "dead volume: window gone $(($(now_ms) - asked)) ms after the close request ($1)"
+}
 
 # Opens the folder of the left list's second row (the first after ".."), and waits until the
 # list shows it.
@@ -163,11 +163,7 @@ close_during_stalled_copy() {  # close_during_stalled_copy <interrupts: honour|i
     until_true 5 bash -c "[ \"\$(import -window $progress rgb:- 2>/dev/null | md5sum)\" != \"$bar\" ]" ||
         fail "the busy bar stood still while the copy waited"
     shot "3-stalled-copy-$1"
-    asked=$(now_ms)
-    wmctrl -i -c "$main"
-    until_true 10 bash -c "! xdotool search --onlyvisible --name '^Korvel Vireo' | grep -q ." ||
-        fail "the window stayed after the close request ($1)"
-    echo "dead volume: window gone $(($(now_ms) - asked)) ms after the close request ($1)"
+    close_main "$1"
 }
 
 # The right panel is the active one: Tab makes the left one active again, which shows "cle".
@@ -213,10 +209,6 @@ xdotool key Home Down Return
 control "wait-stalled 1 5000" || fail "the list never asked the stalled volume"
 until_true 5 area_changed "$rows" 10 90 470 200 || fail "the stalled folder was not shown"
 shot "4-stalled-panel"
-asked=$(now_ms)
-wmctrl -i -c "$main"
-until_true 10 bash -c "! xdotool search --onlyvisible --name '^Korvel Vireo' | grep -q ." ||
-    fail "the window stayed after the close request (stalled panel)"
-echo "dead volume: window gone $(($(now_ms) - asked)) ms after the close request (stalled panel)"
+close_main "stalled panel"
 held_until_answer "stalled panel"
 echo "dead volume: passed"
