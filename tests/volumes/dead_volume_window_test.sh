@@ -2,7 +2,8 @@
 # The real program under Xvfb with a window manager, over a FUSE volume that stops answering,
 # driven from outside the way a person would:
 #  1. opening a folder of the stalled volume shows it at once, and the other panel still
-#     takes the keyboard; the folder's rows come once the volume answers;
+#     takes the keyboard; a copy from it opens its chooser (elsewhere); the folder's rows
+#     come once the volume answers;
 #  2. a copy from the stalled volume keeps its busy bar moving, and closing the main window
 #     ends the program with exit code 0 within a few seconds, the worker still in the kernel;
 #  3. the same with a volume whose server ignores the kernel's interrupts (a hung user-space
@@ -114,6 +115,14 @@ xdotool key Tab Home Return
 until_true 5 area_changed "$before" 520 90 450 200 ||
     fail "the other panel did not answer while a folder of a stalled volume was shown"
 shot "1-stalled-folder"
+# A copy from the stalled folder: the destination chooser opens, elsewhere, and can be left.
+xdotool key Tab F5
+chooser=$(wait_window "destination" 5) || fail "no destination chooser over a stalled folder"
+shot "1-chooser-over-stalled-folder"
+focus_window "$chooser"
+xdotool key Escape
+until_true 5 bash -c "! xdotool search --onlyvisible --name 'destination' | grep -q ." ||
+    fail "the destination chooser stayed"
 stalled_left=$(left_rows)
 control release
 until_true 5 area_changed "$stalled_left" 10 90 470 200 ||
@@ -166,8 +175,7 @@ close_during_stalled_copy() {  # close_during_stalled_copy <interrupts: honour|i
     close_main "$1"
 }
 
-# The right panel is the active one: Tab makes the left one active again, which shows "cle".
-xdotool key Tab
+# The left panel, which shows "cle", is the active one again.
 close_during_stalled_copy honour cle
 code=0
 wait_exit "$app" || code=$?

@@ -4,20 +4,29 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #include "platform/dialogs/shown_dialogs.h"
 #include "platform/qt/french_file_view.h"
 #include "platform/qt/requester_field.h"
 #include "platform/qt/text.h"
+#include "platform/toolkit.h"
 
 namespace platform::detail {
 namespace {
+
+// Local folders answer in microseconds.
+constexpr int kAnswerMs = 50;
 
 QWidget* DialogOwner() {
     return QApplication::activeWindow();
@@ -58,6 +67,33 @@ QMessageBox::Icon QtIcon(MessageIcon icon) {
 bool IsFolder(const std::string& path) {
     struct stat st;
     return !path.empty() && stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Whether the folder answers at once. Asked on a thread of its own: a folder of a volume that
+// stopped answering would hold the dialog, which asks on the user-interface thread, for good.
+bool Answers(const std::string& folder) {
+    struct Question {
+        std::mutex mutex;
+        std::condition_variable answered;
+        bool done = false;
+    };
+    auto question = std::make_shared<Question>();
+    RunDetached([question, folder] {
+        struct stat st;
+        stat(folder.c_str(), &st);
+        const std::lock_guard lock(question->mutex);
+        question->done = true;
+        question->answered.notify_all();
+    });
+    std::unique_lock lock(question->mutex);
+    return question->answered.wait_for(lock, std::chrono::milliseconds(kAnswerMs),
+                                       [&] { return question->done; });
+}
+
+// A chooser is not opened on a folder that does not answer at once: it opens in the user's
+// home folder instead, from where the user can still go anywhere.
+QString StartFolderThatAnswers(const std::string& folder) {
+    return folder.empty() || Answers(folder) ? ToQt(folder) : QDir::homePath();
 }
 
 constexpr char kFolderMissing[] = "\nCe dossier n'existe pas.\nVérifiez le chemin d'accès.";
@@ -102,8 +138,8 @@ int ShowMessageBoxNow(const DialogRequest& request) {
 }
 
 std::string ShowFileChooserNow(const DialogRequest& request) {
-    FileToOpenDialog dialog(DialogOwner(), ToQt(request.title), ToQt(request.startFolder),
-                            ToQt(request.pattern));
+    FileToOpenDialog dialog(DialogOwner(), ToQt(request.title),
+                            StartFolderThatAnswers(request.startFolder), ToQt(request.pattern));
     // The desktop's own dialog would not ask this one whether a typed name may be accepted.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
@@ -119,7 +155,8 @@ std::string ShowFileChooserNow(const DialogRequest& request) {
 }
 
 std::string ShowFolderChooserNow(const DialogRequest& request) {
-    QFileDialog dialog(DialogOwner(), ToQt(request.title), ToQt(request.startFolder));
+    QFileDialog dialog(DialogOwner(), ToQt(request.title),
+                       StartFolderThatAnswers(request.startFolder));
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     UseFrenchFileView(dialog);
