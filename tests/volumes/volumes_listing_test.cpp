@@ -3,6 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <future>
+
 #include "platform/filelist/file_list_widget.h"
 #include "volumes/volume_scene.h"
 
@@ -116,26 +119,33 @@ TEST_F(VolumeListing, AVanishedVolumeShowsAsGoneAndComesBack) {
         ASSERT_EQ(Names(ids::kLeftList), kPhotos);
         ASSERT_EQ(Names(ids::kRightList), (std::vector<std::string>{"..", "photos"}));
         UiGapMeter meter;
-        if (c.killed) {
-            volume.Kill();
-        }
-        volume.Unmount();
+        // The volume goes and comes back from another thread, so that the window's answers
+        // are the program's alone.
+        std::future<void> gone = std::async(std::launch::async, [&] {
+            if (c.killed) {
+                volume.Kill();
+            }
+            volume.Unmount();
+        });
         EXPECT_TRUE(WaitUntil(
-            [] {
-                return Names(ids::kLeftList) == std::vector<std::string>{".."} &&
+            [&] {
+                return gone.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+                       Names(ids::kLeftList) == std::vector<std::string>{".."} &&
                        Names(ids::kRightList) == std::vector<std::string>{".."};
             },
             5000));
         // As for any folder that went away, the fields keep the folder the user was in.
         EXPECT_EQ(platform::ControlText(ids::kLeftPath), photos);
 
-        ASSERT_TRUE(volume.Remount());
+        std::future<bool> back = std::async(std::launch::async, [&] { return volume.Remount(); });
         EXPECT_TRUE(WaitUntil(
             [&] {
-                return Names(ids::kLeftList) == kPhotos &&
+                return back.wait_for(std::chrono::seconds(0)) == std::future_status::ready &&
+                       Names(ids::kLeftList) == kPhotos &&
                        Names(ids::kRightList) == std::vector<std::string>{"..", "photos"};
             },
             5000));
+        ASSERT_TRUE(back.get());
         EXPECT_LT(meter.Report(std::string("a volume ") + c.name + " and back"), kMostUiStallMs);
         volume.LimitStalls(kStallLimitMs);
     }

@@ -269,6 +269,7 @@ void RunWithUiAlive(const std::function<void()>& work) {
         if (closing && closing->hasExpired()) {
             // A worker that has not returned by now may never: it cannot be stopped, and the
             // user who asked to close is not kept waiting for it.
+            lock.unlock();
             EndProcessNow(0);
         }
         if (call.step != nullptr) {
