@@ -61,7 +61,8 @@ code=0; wait_exit "$app" || code=$?
 (cd "$work" && exec "$binary") &
 app=$!
 chooser=$(wait_window "profil de sauvegarde") || fail "no profile chooser"
-main=$(type_profile "$chooser" "$work/Korvel Data/Quenlid/essai.ini") || fail "no main window"
+main=$(choose_profile "$chooser" "$work/Korvel Data/Quenlid/essai.ini" \
+    "^Korvel Vireo - Profil charg.* : Profil essai$" 10) || fail "no main window"
 
 title=$(xdotool getwindowname "$main")
 [ "$title" = "Korvel Vireo - Profil chargé : Profil essai" ] || fail "title is '$title'"

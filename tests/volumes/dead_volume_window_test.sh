@@ -98,7 +98,8 @@ start_program() {
     app=$!
     local chooser
     chooser=$(wait_window "profil de sauvegarde") || fail "no profile chooser"
-    main=$(type_profile "$chooser" "$work/Korvel Data/Quenlid/essai.ini") || fail "no main window"
+    main=$(choose_profile "$chooser" "$work/Korvel Data/Quenlid/essai.ini" \
+        "^Korvel Vireo - Profil charg" 10) || fail "no main window"
     focus_window "$main"
     # The left list takes the keyboard: a click on its empty part.
     xdotool mousemove --window "$main" 240 500 click 1
