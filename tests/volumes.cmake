@@ -30,6 +30,7 @@ endfunction()
 
 kv_add_volume_test(volumes_listing_test kv_program)
 kv_add_volume_test(volumes_fileops_test kv_program)
+kv_add_volume_test(stuck_call_close_test kv_platform)
 
 # The real program under Xvfb and a window manager, over a volume that stops answering.
 add_test(NAME dead_volume_window_test

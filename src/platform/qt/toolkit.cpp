@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <memory>
@@ -252,19 +253,22 @@ void RunWithUiAlive(const std::function<void()>& work) {
     });
     // Once the call is long, input is taken (and dropped) so that a close request is seen;
     // once the program's window asked to close, the call has kCloseGraceMs to return.
-    const QDeadlineTimer inputHeld(kInputHeldMs);
-    QTimer becomesLong;
-    becomesLong.setSingleShot(true);
-    becomesLong.start(kInputHeldMs);  // only wakes the wait below
+    const QDeadlineTimer inputHeld(kInputHeldMs, Qt::PreciseTimer);
     InputDrop drop;
     std::optional<QDeadlineTimer> closing;
-    QTimer closeGrace;
-    closeGrace.setSingleShot(true);
+    // Only wakes the wait below at the next of these two moments; started again for what is
+    // left, since a wake-up may come a little early.
+    QTimer wake;
+    wake.setSingleShot(true);
+    wake.setTimerType(Qt::PreciseTimer);
     std::unique_lock lock(call.mutex);
     while (!call.finished) {
         if (!closing && gProgramWindow >= 0 && queue::HoldsCloseRequestOf(gProgramWindow)) {
-            closing.emplace(kCloseGraceMs);
-            closeGrace.start(kCloseGraceMs);  // only wakes the wait below
+            closing.emplace(kCloseGraceMs, Qt::PreciseTimer);
+        }
+        const QDeadlineTimer& next = inputHeld.hasExpired() && closing ? *closing : inputHeld;
+        if (!next.hasExpired()) {
+            wake.start(static_cast<int>(std::max<qint64>(1, next.remainingTime())));
         }
         if (closing && closing->hasExpired()) {
             // A worker that has not returned by now may never: it cannot be stopped, and the
