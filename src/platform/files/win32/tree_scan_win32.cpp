@@ -1,0 +1,95 @@
+// The tree scan on Windows: one FindFirstFileExW listing per folder gives every entry's name,
+// attributes, size and last write at once; folders are shared out over a few threads.
+#include <windows.h>
+
+#include <algorithm>
+
+#include "platform/files/tree_scan_blocks.h"
+#include "platform/files/win32/win32_files.h"
+#include "platform/files/win32/win32_paths.h"
+#include "platform/files/worker_pool.h"
+#include "platform/tree_scan.h"
+
+namespace platform {
+namespace {
+
+using tree_scan::Block;
+using tree_scan::Blocks;
+
+// FILETIME counts 100 ns from 1601; the scan counts nanoseconds from 1970.
+constexpr long long kTicksFrom1601To1970 = 116444736000000000LL;
+
+struct Scan {
+    WorkerPool& pool;
+    Blocks& blocks;
+    ScanProgress& progress;
+};
+
+ScanKind KindOf(DWORD attributes) {
+    if (win32::IsLink(attributes)) {
+        return ScanKind::Link;
+    }
+    return win32::IsFolder(attributes) ? ScanKind::Folder : ScanKind::File;
+}
+
+std::int64_t Nanoseconds(const FILETIME& time) {
+    const long long ticks =
+        static_cast<long long>((ULONGLONG{time.dwHighDateTime} << 32) | time.dwLowDateTime);
+    return (ticks - kTicksFrom1601To1970) * 100;
+}
+
+void ReadFolder(Scan& scan, const std::wstring& path, Block* block) {
+    if (scan.progress.stop.load(std::memory_order_relaxed)) {
+        return;
+    }
+    std::vector<win32::FolderEntry> listing;
+    if (!win32::ListFolder(path, listing)) {
+        const DWORD error = GetLastError();
+        block->error = error != 0 ? static_cast<int>(error) : ERROR_READ_FAULT;
+    }
+    for (const win32::FolderEntry& found : listing) {
+        ScanEntry& entry = block->Add(win32::Utf8(found.name), KindOf(found.attributes));
+        entry.modified = Nanoseconds(found.lastWrite);
+        if (entry.kind == ScanKind::Folder) {
+            const auto [number, content] = scan.blocks.Add();
+            entry.firstChild = number;
+            scan.pool.Add([&scan, child = win32::Join(path, found.name), folder = content] {
+                ReadFolder(scan, child, folder);
+            });
+        } else {
+            entry.size = static_cast<std::int64_t>(found.size);
+        }
+    }
+    scan.progress.entries.fetch_add(listing.size(), std::memory_order_relaxed);
+}
+
+}  // namespace
+
+std::optional<ScannedTree> ScanTree(const std::string& root, ScanProgress& progress,
+                                    ScanOptions options) {
+    Blocks blocks;
+    const auto [number, content] = blocks.Add();
+    ScanEntry top;
+    top.kind = ScanKind::Folder;
+    top.firstChild = number;
+    const std::wstring path = win32::ExtendedPath(root);
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
+        !win32::IsFolder(data.dwFileAttributes)) {
+        const DWORD error = path.empty() ? ERROR_PATH_NOT_FOUND : GetLastError();
+        content->error = error != 0 ? static_cast<int>(error) : ERROR_DIRECTORY;
+        return blocks.Assemble(top);
+    }
+    top.modified = Nanoseconds(data.ftLastWriteTime);
+    {
+        WorkerPool pool(tree_scan::ThreadsFor(options) - 1);
+        Scan scan{pool, blocks, progress};
+        pool.Run([&scan, &path, folder = content] { ReadFolder(scan, path, folder); });
+    }
+    if (progress.stop.load()) {
+        return std::nullopt;
+    }
+    return blocks.Assemble(top);
+}
+
+}  // namespace platform
