@@ -9,7 +9,7 @@ build=$(realpath -m "${1:-$here/build-windows}")
 jobs=${KV_JOBS:-$(nproc)}
 
 packages=(mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
-          googletest cmake ninja-build xvfb xauth xdotool x11-utils openbox wmctrl imagemagick)
+          googletest libxxhash-dev cmake ninja-build xvfb xauth xdotool x11-utils openbox wmctrl imagemagick)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
