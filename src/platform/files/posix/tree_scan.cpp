@@ -13,6 +13,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/files/posix/fault_injection.h"
 #include "platform/files/posix/posix_util.h"
 #include "platform/files/tree_scan_blocks.h"
 #include "platform/files/worker_pool.h"
@@ -20,6 +21,7 @@
 namespace platform {
 namespace {
 
+using fault_injection::Fault;
 using tree_scan::Block;
 using tree_scan::Blocks;
 
@@ -78,11 +80,13 @@ void OpenSubfolder(Scan& scan, SharedFd parent, const std::string& name, Block* 
     if (scan.Stopped()) {
         return;
     }
-    const int fd =
-        openat(parent->Get(), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int planned = fault_injection::PlannedError(Fault::Open, parent->Get(), name.c_str());
+    const int fd = planned != 0 ? -1
+                                : openat(parent->Get(), name.c_str(),
+                                         O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
     parent.reset();
     if (fd < 0) {
-        block->error = errno;
+        block->error = planned != 0 ? planned : errno;
         return;
     }
     ReadFolder(scan, std::make_shared<const posix::Fd>(fd), block);

@@ -1,0 +1,64 @@
+#include "backup_fixture.h"
+
+#include <algorithm>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "platform/files/wtf8.h"
+#else
+#include <fcntl.h>
+#include <sys/stat.h>
+#endif
+
+namespace backup_test {
+
+void SetModified(const std::string& path, std::int64_t time) {
+#ifdef _WIN32
+    const HANDLE file = CreateFileW(platform::wtf8::ToWide(path).c_str(), FILE_WRITE_ATTRIBUTES,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const auto ticks = static_cast<ULONGLONG>(time / 100 + 116444736000000000LL);
+    FILETIME written{static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
+    SetFileTime(file, nullptr, nullptr, &written);
+    CloseHandle(file);
+#else
+    const struct timespec times[2] = {{time / kSecond, time % kSecond},
+                                      {time / kSecond, time % kSecond}};
+    utimensat(AT_FDCWD, path.c_str(), times, 0);
+#endif
+}
+
+std::string MakeFile(testing_support::TempTree& tree, const std::string& relative,
+                     const std::string& content, std::int64_t time) {
+    const std::string path = tree.CreateFile(relative, content);
+    SetModified(path, time);
+    return path;
+}
+
+std::string Native(std::string relative) {
+#ifdef _WIN32
+    std::replace(relative.begin(), relative.end(), '/', '\\');
+#endif
+    return relative;
+}
+
+const backup::CompareNode* NodeAt(const backup::Comparison& comparison, backup::Side side,
+                                  const std::string& relative) {
+    const std::size_t slash = relative.rfind('/');
+    const std::string folder = slash == std::string::npos ? "" : relative.substr(0, slash);
+    const std::string name = relative.substr(slash == std::string::npos ? 0 : slash + 1);
+    const backup::CompareNode* parent = comparison.FolderAt(side, Native(folder));
+    if (parent == nullptr) {
+        return nullptr;
+    }
+    for (std::uint32_t i = 0; i < parent->children; ++i) {
+        const backup::CompareNode& node = comparison.Nodes()[parent->firstChild + i];
+        if (node.EntryOn(side) != backup::kNoEntry && comparison.NameOn(side, node) == name) {
+            return &node;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace backup_test

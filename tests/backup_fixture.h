@@ -1,0 +1,31 @@
+// What the backup tools' tests share: files with the modification times a case needs, on real
+// folders of both systems, and a way to find a name's node in a compare.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "backup/compare.h"
+#include "support/temp_tree.h"
+
+namespace backup_test {
+
+constexpr std::int64_t kSecond = 1'000'000'000;
+// A moment FAT can hold exactly (an even second): 2024-01-15 10:00:00 UTC.
+constexpr std::int64_t kBaseTime = 1705312800 * kSecond;
+
+// Sets the modification time of the file at `path` (nanoseconds since 1970, UTC).
+void SetModified(const std::string& path, std::int64_t time);
+
+// Makes the file with `content` and that modification time; returns its path.
+std::string MakeFile(testing_support::TempTree& tree, const std::string& relative,
+                     const std::string& content, std::int64_t time = kBaseTime);
+
+// The node of the name at `relative` ("/" between names) on `side`, or nullptr.
+const backup::CompareNode* NodeAt(const backup::Comparison& comparison, backup::Side side,
+                                  const std::string& relative);
+
+// The system's separator between names of a relative path, and `relative` written with it.
+std::string Native(std::string relative);
+
+}  // namespace backup_test
