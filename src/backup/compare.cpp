@@ -5,6 +5,7 @@
 #include <tuple>
 #include <utility>
 
+#include "backup/backup_paths.h"
 #include "backup/content_compare.h"
 
 namespace backup {
@@ -13,12 +14,6 @@ namespace {
 using platform::ScanEntry;
 using platform::ScanKind;
 using platform::ScannedTree;
-
-#ifdef _WIN32
-constexpr char kSeparator = '\\';
-#else
-constexpr char kSeparator = '/';
-#endif
 
 bool IsFolder(const ScannedTree& tree, std::uint32_t entry) {
     return entry != kNoEntry && tree.entries[entry].kind == ScanKind::Folder;
@@ -77,8 +72,8 @@ private:
         return std::span(tree.entries).subspan(entry.firstChild, entry.children);
     }
 
-    void NamesOf(const ScannedTree& tree, std::span<const ScanEntry> entries,
-                 std::vector<std::string_view>& names) const {
+    void ListNames(const ScannedTree& tree, std::span<const ScanEntry> entries,
+                   std::vector<std::string_view>& names) const {
         names.clear();
         for (const ScanEntry& entry : entries) {
             names.push_back(tree.NameOf(entry));
@@ -112,8 +107,8 @@ private:
         std::vector<char> leftPaired(left.size(), 0);
         std::vector<char> rightPaired(right.size(), 0);
         if (!left.empty() && !right.empty()) {
-            NamesOf(left_, left, leftNames_);
-            NamesOf(right_, right, rightNames_);
+            ListNames(left_, left, leftNames_);
+            ListNames(right_, right, rightNames_);
             for (const NamePair& pair : PairNames(leftNames_, rightNames_)) {
                 leftPaired[pair.first] = 1;
                 rightPaired[pair.second] = 1;
@@ -174,28 +169,6 @@ private:
     std::vector<std::string_view> rightNames_;
 };
 
-std::vector<std::string_view> Components(std::string_view relative) {
-    std::vector<std::string_view> parts;
-    while (!relative.empty()) {
-        const std::size_t end = relative.find_first_of(
-#ifdef _WIN32
-            "\\/"
-#else
-            "/"
-#endif
-        );
-        const std::string_view part = relative.substr(0, end);
-        if (!part.empty()) {
-            parts.push_back(part);
-        }
-        if (end == std::string_view::npos) {
-            break;
-        }
-        relative.remove_prefix(end + 1);
-    }
-    return parts;
-}
-
 }  // namespace
 
 Comparison::Comparison(SideTree left, SideTree right, std::vector<CompareNode> nodes,
@@ -242,7 +215,7 @@ std::string_view Comparison::NameOf(const CompareNode& node) const {
 const CompareNode* Comparison::FolderAt(Side side, std::string_view relative) const {
     const CompareNode* folder = &nodes_[0];
     const platform::ScannedTree& tree = Tree(side);
-    for (const std::string_view part : Components(relative)) {
+    for (const std::string_view part : NamesOf(relative)) {
         const CompareNode* found = nullptr;
         for (std::uint32_t i = 0; i < folder->children && found == nullptr; ++i) {
             const CompareNode& child = nodes_[folder->firstChild + i];
@@ -265,15 +238,7 @@ std::string Comparison::RelativePath(Side side, const CompareNode& node) const {
 }
 
 std::string Comparison::PathOn(Side side, const CompareNode& node) const {
-    std::string path = RootPath(side);
-    const std::string relative = RelativePath(side, node);
-    if (!relative.empty()) {
-        if (!path.empty() && path.back() != kSeparator && path.back() != '/') {
-            path += kSeparator;
-        }
-        path += relative;
-    }
-    return path;
+    return JoinPath(RootPath(side), RelativePath(side, node));
 }
 
 CompareCounts Comparison::Counts() const {

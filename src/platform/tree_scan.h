@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -68,5 +69,25 @@ struct ScanOptions {
 // raised before the end.
 std::optional<ScannedTree> ScanTree(const std::string& root, ScanProgress& progress,
                                     ScanOptions options = {});
+
+// One entry of a folder read on its own.
+struct FolderItem {
+    std::string name;
+    ScanKind kind = ScanKind::File;
+    int error = 0;  // its status could not be read
+    std::int64_t size = 0;
+    std::int64_t modified = 0;
+};
+
+// The entries of one folder (nothing below it) whose names `keep` takes, with their status,
+// added to `items`; only the names kept cost a status. Returns 0, or the error that stopped the
+// listing (what was read stays in `items`).
+int ReadFolderEntries(const std::string& folder,
+                      const std::function<bool(std::string_view name)>& keep,
+                      std::vector<FolderItem>& items);
+
+// Whether `error` says that a path names nothing (it or a folder on the way is missing, or is
+// a file), rather than that it could not be read.
+bool IsNotFound(int error);
 
 }  // namespace platform

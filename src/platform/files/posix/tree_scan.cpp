@@ -72,6 +72,16 @@ int StatusOf(int folder, const char* name, struct statx& status) {
                                                                                             : errno;
 }
 
+bool IsDotName(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+void FillStatus(ScanEntry& entry, const struct statx& status) {
+    entry.kind = KindOfMode(status.stx_mode);
+    entry.modified = Nanoseconds(status.stx_mtime);
+    entry.size = entry.kind == ScanKind::Folder ? 0 : static_cast<std::int64_t>(status.stx_size);
+}
+
 void ReadFolder(Scan& scan, SharedFd folder, Block* block);
 
 // Opens a subfolder through its parent, so that each folder read is the one listed, whatever
@@ -109,48 +119,45 @@ void StatSlice(Scan& scan, const SharedFd& folder, Block* block, std::size_t fro
             entry.error = error;
             continue;
         }
-        entry.kind = KindOfMode(status.stx_mode);
-        entry.modified = Nanoseconds(status.stx_mtime);
+        FillStatus(entry, status);
         if (entry.kind == ScanKind::Folder) {
             const auto [number, content] = scan.blocks.Add();
             entry.firstChild = number;
             scan.pool.Add([&scan, folder, name = std::string(block->NameOf(entry)),
                            child = content] { OpenSubfolder(scan, folder, name, child); });
-        } else {
-            entry.size = static_cast<std::int64_t>(status.stx_size);
         }
     }
     scan.progress.entries.fetch_add(to - from, std::memory_order_relaxed);
 }
 
-bool IsDotName(const char* name) {
-    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+// Hands every name of the open folder but "." and ".." to `take` (with the type the listing
+// gives, DT_UNKNOWN where the file system gives none), in large batches, until `take` answers
+// false. Returns 0 or the error that ended the listing.
+template <typename Take>
+int ForEachName(int folder, Take take) {
+    thread_local std::unique_ptr<char[]> buffer(new char[kListingBuffer]);
+    for (;;) {
+        const ssize_t bytes = getdents64(folder, buffer.get(), kListingBuffer);
+        if (bytes <= 0) {
+            return bytes < 0 ? errno : 0;
+        }
+        for (ssize_t at = 0; at < bytes;) {
+            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer.get() + at);
+            at += entry->d_reclen;
+            if (!IsDotName(entry->d_name) && !take(entry->d_name, entry->d_type)) {
+                return 0;
+            }
+        }
+    }
 }
 
 // Every name of the folder into the block, then the status of its entries, a large folder's
 // in slices that other threads take.
 void ReadFolder(Scan& scan, SharedFd folder, Block* block) {
-    thread_local std::unique_ptr<char[]> buffer(new char[kListingBuffer]);
-    for (;;) {
-        if (scan.Stopped()) {
-            return;
-        }
-        const ssize_t bytes = getdents64(folder->Get(), buffer.get(), kListingBuffer);
-        if (bytes < 0) {
-            block->error = errno;
-            break;
-        }
-        if (bytes == 0) {
-            break;
-        }
-        for (ssize_t at = 0; at < bytes;) {
-            const auto* entry = reinterpret_cast<const struct dirent64*>(buffer.get() + at);
-            at += entry->d_reclen;
-            if (!IsDotName(entry->d_name)) {
-                block->Add(entry->d_name, KindOfType(entry->d_type));
-            }
-        }
-    }
+    block->error = ForEachName(folder->Get(), [&](const char* name, unsigned char type) {
+        block->Add(name, KindOfType(type));
+        return !scan.Stopped();
+    });
     const std::size_t count = block->entries.size();
     for (std::size_t from = kSliceEntries; from < count; from += kSliceEntries) {
         const std::size_t to = std::min(count, from + kSliceEntries);
@@ -191,6 +198,40 @@ std::optional<ScannedTree> ScanTree(const std::string& root, ScanProgress& progr
         return std::nullopt;
     }
     return blocks.Assemble(top);
+}
+
+int ReadFolderEntries(const std::string& folder,
+                      const std::function<bool(std::string_view name)>& keep,
+                      std::vector<FolderItem>& items) {
+    const std::string path = posix::NativePath(folder);
+    if (path.empty()) {
+        return ENOENT;
+    }
+    if (const int planned = fault_injection::PlannedError(Fault::Open, AT_FDCWD, path.c_str())) {
+        return planned;
+    }
+    const posix::Fd fd(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return errno;
+    }
+    return ForEachName(fd.Get(), [&](const char* name, unsigned char) {
+        if (keep(name)) {
+            struct statx status;
+            ScanEntry entry;
+            entry.error = StatusOf(fd.Get(), name, status);
+            if (entry.error == 0) {
+                FillStatus(entry, status);
+            }
+            if (entry.error != ENOENT) {
+                items.push_back({name, entry.kind, entry.error, entry.size, entry.modified});
+            }
+        }
+        return true;
+    });
+}
+
+bool IsNotFound(int error) {
+    return error == ENOENT || error == ENOTDIR;
 }
 
 }  // namespace platform

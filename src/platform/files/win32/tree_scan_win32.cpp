@@ -92,4 +92,33 @@ std::optional<ScannedTree> ScanTree(const std::string& root, ScanProgress& progr
     return blocks.Assemble(top);
 }
 
+int ReadFolderEntries(const std::string& folder,
+                      const std::function<bool(std::string_view name)>& keep,
+                      std::vector<FolderItem>& items) {
+    const std::wstring path = win32::ExtendedPath(folder);
+    std::vector<win32::FolderEntry> listing;
+    int error = 0;
+    if (path.empty()) {
+        error = ERROR_PATH_NOT_FOUND;
+    } else if (!win32::ListFolder(path, listing)) {
+        const DWORD last = GetLastError();
+        error = last != 0 ? static_cast<int>(last) : ERROR_READ_FAULT;
+    }
+    for (const win32::FolderEntry& found : listing) {
+        std::string name = win32::Utf8(found.name);
+        if (keep(name)) {
+            const ScanKind kind = KindOf(found.attributes);
+            items.push_back({std::move(name), kind, 0,
+                             kind == ScanKind::Folder ? 0 : static_cast<std::int64_t>(found.size),
+                             Nanoseconds(found.lastWrite)});
+        }
+    }
+    return error;
+}
+
+bool IsNotFound(int error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_DIRECTORY || error == ERROR_INVALID_NAME;
+}
+
 }  // namespace platform
