@@ -283,7 +283,7 @@ TEST(Compare, CountsWhatDiffersBelowEachFolderAtAnyDepth) {
 }
 
 // "été" composed and decomposed, as Linux and a Mac write it.
-const std::string kComposed = "\xC3\xA9t\xC3\xA9.txt";
+const std::string kComposed = "été.txt";
 const std::string kDecomposed = "e\xCC\x81te\xCC\x81.txt";
 
 TEST(Compare, PairsNamesThatDifferOnlyByTheirUnicodeFormAndSaysSo) {

@@ -217,14 +217,14 @@ void MakeMixedPair(TempTree& left, TempTree& right) {
         }
     }
     // "été" composed on the left, decomposed on the right; both forms on the left.
-    MakeFile(left, "\xC3\xA9t\xC3\xA9.txt", "x");
+    MakeFile(left, "été.txt", "x");
     MakeFile(right, "e\xCC\x81te\xCC\x81.txt", "x");
     MakeFile(left, "noe\xCC\x88l.txt", "x");
-    MakeFile(left, "no\xC3\xABl.txt", "x");
-    MakeFile(right, "no\xC3\xABl.txt", "x");
+    MakeFile(left, "noël.txt", "x");
+    MakeFile(right, "noël.txt", "x");
     // A folder paired by its form, whose content pairs as usual.
-    MakeFile(left, "\xC3\xA9t\xC3\xA9/dedans.txt", "x");
-    MakeFile(right, "e\xCC\x81t\xC3\xA9/dedans.txt", "x", kBaseTime + 60 * kSecond);
+    MakeFile(left, "été/dedans.txt", "x");
+    MakeFile(right, "e\xCC\x81té/dedans.txt", "x", kBaseTime + 60 * kSecond);
     // Not UTF-8 (Latin-1), on both sides.
     MakeFile(left, "caf\xE9.txt", "x");
     MakeFile(right, "caf\xE9.txt", "x");
@@ -272,23 +272,9 @@ std::set<std::string> LinesOf(const backup::Comparison& comparison) {
 }
 
 std::set<std::string> WalkLines(const std::string& left, const std::string& right) {
-    const char* source = std::getenv("KV_SOURCE_DIR");
-    const std::string command = "python3 '" + std::string(source ? source : ".") +
-                                "/tests/backup_walk.py' '" + left + "' '" + right + "'";
-    std::set<std::string> lines;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        return lines;
-    }
-    char* line = nullptr;
-    std::size_t capacity = 0;
-    ssize_t length;
-    while ((length = getline(&line, &capacity, pipe)) > 0) {
-        lines.insert(std::string(line, static_cast<std::size_t>(length) - 1));
-    }
-    std::free(line);
-    pclose(pipe);
-    return lines;
+    const std::vector<std::string> lines =
+        backup_test::OutputLines(backup_test::ScriptCommand("backup_walk.py", {left, right}));
+    return std::set<std::string>(lines.begin(), lines.end());
 }
 
 TEST(Compare, AgreesWithAnIndependentWalkOfBothTrees) {
@@ -312,7 +298,7 @@ TEST(Compare, AgreesWithAnIndependentWalkOfBothTrees) {
     EXPECT_EQ(onlyOurs, std::vector<std::string>());
     EXPECT_EQ(onlyWalked, std::vector<std::string>());
     EXPECT_EQ(comparison->Counts().otherForms, 2u);
-    EXPECT_EQ(NodeAt(*comparison, Side::Right, "e\xCC\x81t\xC3\xA9/dedans.txt")->rightState,
+    EXPECT_EQ(NodeAt(*comparison, Side::Right, "e\xCC\x81té/dedans.txt")->rightState,
               CompareState::NewerHere);
 }
 

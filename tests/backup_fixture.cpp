@@ -9,6 +9,9 @@
 #else
 #include <fcntl.h>
 #include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
 #endif
 
 namespace backup_test {
@@ -60,5 +63,34 @@ const backup::CompareNode* NodeAt(const backup::Comparison& comparison, backup::
     }
     return nullptr;
 }
+
+#ifndef _WIN32
+std::vector<std::string> OutputLines(const std::string& command) {
+    std::vector<std::string> lines;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        return lines;
+    }
+    char* line = nullptr;
+    std::size_t capacity = 0;
+    ssize_t length;
+    while ((length = getline(&line, &capacity, pipe)) > 0) {
+        lines.emplace_back(line, static_cast<std::size_t>(length) - 1);
+    }
+    std::free(line);
+    pclose(pipe);
+    return lines;
+}
+
+std::string ScriptCommand(const std::string& script, const std::vector<std::string>& arguments) {
+    const char* source = std::getenv("KV_SOURCE_DIR");
+    std::string command =
+        "python3 '" + std::string(source ? source : ".") + "/tests/" + script + "'";
+    for (const std::string& argument : arguments) {
+        command += " '" + argument + "'";
+    }
+    return command;
+}
+#endif
 
 }  // namespace backup_test

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "backup/compare.h"
 #include "support/temp_tree.h"
@@ -27,5 +28,13 @@ const backup::CompareNode* NodeAt(const backup::Comparison& comparison, backup::
 
 // The system's separator between names of a relative path, and `relative` written with it.
 std::string Native(std::string relative);
+
+#ifndef _WIN32
+// The lines a shell command prints (without their line feeds); an independent tool's answer.
+std::vector<std::string> OutputLines(const std::string& command);
+// The command that runs one of the tests' Python scripts (tests/<script>) with `arguments`,
+// each quoted.
+std::string ScriptCommand(const std::string& script, const std::vector<std::string>& arguments);
+#endif
 
 }  // namespace backup_test

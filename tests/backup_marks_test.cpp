@@ -35,7 +35,7 @@ TEST(FolderMarks, GiveEachRowOfAShownFolderItsMarkByName) {
     MakeFile(right, "docs/newer.txt", "x");
     MakeFile(left, "docs/sub/gone.txt", "x");
     right.CreateDir("docs/sub");
-    MakeFile(left, "docs/\xC3\xA9t\xC3\xA9.txt", "x");
+    MakeFile(left, "docs/été.txt", "x");
     MakeFile(right, "docs/e\xCC\x81te\xCC\x81.txt", "x");
     MakeFile(right, "docs/new.txt", "x");
     const backup::Comparison comparison = CompareOf(left, right);
@@ -48,7 +48,7 @@ TEST(FolderMarks, GiveEachRowOfAShownFolderItsMarkByName) {
     EXPECT_EQ(leftMarks.Find("sub")->state, CompareState::Identical);
     EXPECT_EQ(leftMarks.Find("sub")->differingBelow, 1u);
     EXPECT_TRUE(leftMarks.Find("sub")->Differs());
-    EXPECT_TRUE(leftMarks.Find("\xC3\xA9t\xC3\xA9.txt")->otherForm);
+    EXPECT_TRUE(leftMarks.Find("été.txt")->otherForm);
     // A name of the other side, or one made since the compare, has no mark here.
     EXPECT_FALSE(leftMarks.Find("new.txt"));
     EXPECT_FALSE(leftMarks.Find("made-since.txt"));

@@ -285,14 +285,13 @@ TEST(Versions, FollowTheFileAcrossManySetsAndNamesOfAnotherForm) {
             continue;
         }
         const int version = day / 10;
-        MakeFile(backup, std::string(set) + "/Photos/\xC3\xA9t\xC3\xA9/plage.jpg",
+        MakeFile(backup, std::string(set) + "/Photos/été/plage.jpg",
                  "version " + std::to_string(version), kBaseTime + version * kDay);
     }
     // One set wrote the folder's name decomposed: still the same folder.
     MakeFile(backup, "Sauvegarde du 2024-07-01/Photos/e\xCC\x81te\xCC\x81/plage.jpg", "version 3",
              kBaseTime + 3 * kDay);
-    const std::string current =
-        backup.Path("Sauvegarde du 2024-06-30/Photos/\xC3\xA9t\xC3\xA9/plage.jpg");
+    const std::string current = backup.Path("Sauvegarde du 2024-06-30/Photos/été/plage.jpg");
     const std::optional<backup::VersionQuery> query =
         backup::QueryForBackupFile(backup.Root(), current);
     ASSERT_TRUE(query);
