@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <thread>
 #include <vector>
@@ -154,6 +156,51 @@ PairCounts MakeComparePair(const std::string& root, long filesPerSide) {
     }
     std::ofstream(stamp) << filesPerSide << '\n';
     return counts;
+}
+
+std::string MakeVersionSets(const std::string& root, long files) {
+    const long perSet = std::max(1L, files / kSets);
+    std::string last;
+    const auto setName = [](int day) {
+        // Days from 2023-06-14 on, as the sets of a daily backup are named.
+        const std::time_t moment = 1686700800 + static_cast<std::time_t>(day) * 86400;
+        std::tm date{};
+        gmtime_r(&moment, &date);
+        char name[64];
+        std::strftime(name, sizeof name, "Sauvegarde du %Y-%m-%d", &date);
+        return std::string(name);
+    };
+    last = root + "/" + setName(kSets - 1) + "/Documents/Projets/rapport.odt";
+    const std::string stamp = root + "/made-" + std::to_string(files);
+    if (access(stamp.c_str(), F_OK) == 0) {
+        return last;
+    }
+    std::printf("Making %d sets of %ld files in %s\n", kSets, perSet, root.c_str());
+    std::fflush(stdout);
+    mkdir(root.c_str(), 0755);
+    const unsigned threads = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+    std::vector<std::thread> makers;
+    for (unsigned t = 0; t < threads; ++t) {
+        makers.emplace_back([&, t] {
+            for (int day = static_cast<int>(t); day < kSets; day += static_cast<int>(threads)) {
+                const std::string set = root + "/" + setName(day);
+                mkdir(set.c_str(), 0755);
+                mkdir((set + "/Documents").c_str(), 0755);
+                const std::string folder = set + "/Documents/Projets/";
+                mkdir(folder.c_str(), 0755);
+                for (long i = 1; i < perSet; ++i) {
+                    MakeFile(folder + FileName(i), 100 + i % 900, kBaseTime - i * 60);
+                }
+                const int version = day / 30;
+                MakeFile(folder + "rapport.odt", 1000 + version, kBaseTime + version * 86400);
+            }
+        });
+    }
+    for (std::thread& maker : makers) {
+        maker.join();
+    }
+    std::ofstream(stamp) << files << '\n';
+    return last;
 }
 
 }  // namespace backup_bench

@@ -17,9 +17,16 @@ struct PairCounts {
 };
 
 // `root`/backup and `root`/live holding `filesPerSide` files each (a multiple of 1,000): 98.5 %
-// identical, 1 % changed (half newer on each side), 0.5 % only on each side, in folders of 200 files two levels
-// deep, names with accents among them. Made once: when `root` holds a pair of that size
-// already, it is kept.
+// identical, 1 % changed (half newer on each side), 0.5 % only on each side, in folders of 200
+// files two levels deep, names with accents among them. Made once: when `root` holds a pair of that
+// size already, it is kept.
 PairCounts MakeComparePair(const std::string& root, long filesPerSide);
+
+// `root` holding 365 daily sets ("Sauvegarde du 2023-06-14" on), each with a folder
+// "Documents/Projets" of about `files` / 365 files, "rapport.odt" among them, changed every 30
+// days. Kept when made already. Returns the path of the last set's "rapport.odt".
+std::string MakeVersionSets(const std::string& root, long files);
+
+inline constexpr int kSets = 365;
 
 }  // namespace backup_bench

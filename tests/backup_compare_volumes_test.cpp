@@ -237,46 +237,6 @@ void MakeMixedPair(TempTree& left, TempTree& right) {
     symlink("docs", right.Path("lien").c_str());
 }
 
-// The lines the independent walk prints, from the compare's nodes.
-std::set<std::string> LinesOf(const backup::Comparison& comparison) {
-    std::set<std::string> lines;
-    const auto& nodes = comparison.Nodes();
-    for (std::size_t index = 0; index < nodes.size(); ++index) {
-        const backup::CompareNode& node = nodes[index];
-        for (const Side side : {Side::Left, Side::Right}) {
-            const std::uint32_t entry = node.EntryOn(side);
-            if (entry == backup::kNoEntry) {
-                continue;
-            }
-            const char* letter = side == Side::Left ? "L " : "R ";
-            const std::string path = comparison.RelativePath(side, node);
-            const bool folder =
-                comparison.Tree(side).entries[entry].kind == platform::ScanKind::Folder;
-            const std::uint32_t other = node.EntryOn(side == Side::Left ? Side::Right : Side::Left);
-            const bool pairOfFolders =
-                folder && other != backup::kNoEntry &&
-                comparison.Tree(side == Side::Left ? Side::Right : Side::Left)
-                        .entries[other]
-                        .kind == platform::ScanKind::Folder;
-            if (folder) {
-                lines.insert(letter + std::string("dossier ") +
-                             std::to_string(node.differingBelow) + " " + path);
-            }
-            if (index != 0 && !pairOfFolders) {
-                lines.insert(letter + std::string(backup::StateText(node.StateOn(side))) + " " +
-                             path);
-            }
-        }
-    }
-    return lines;
-}
-
-std::set<std::string> WalkLines(const std::string& left, const std::string& right) {
-    const std::vector<std::string> lines =
-        backup_test::OutputLines(backup_test::ScriptCommand("backup_walk.py", {left, right}));
-    return std::set<std::string>(lines.begin(), lines.end());
-}
-
 TEST(Compare, AgreesWithAnIndependentWalkOfBothTrees) {
     if (!HaveCommand("python3")) {
         GTEST_SKIP() << "python3 is needed for the independent walk";
@@ -286,8 +246,9 @@ TEST(Compare, AgreesWithAnIndependentWalkOfBothTrees) {
     MakeMixedPair(left, right);
     const std::optional<backup::Comparison> comparison = Compare(left.Root(), right.Root());
     ASSERT_TRUE(comparison);
-    const std::set<std::string> ours = LinesOf(*comparison);
-    const std::set<std::string> walked = WalkLines(left.Root(), right.Root());
+    const std::set<std::string> ours = backup_test::WalkLinesOf(*comparison);
+    const std::set<std::string> walked =
+        backup_test::IndependentWalkLines(left.Root(), right.Root());
     ASSERT_GT(walked.size(), 1500u);
     std::vector<std::string> onlyOurs;
     std::vector<std::string> onlyWalked;

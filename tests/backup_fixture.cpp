@@ -64,7 +64,45 @@ const backup::CompareNode* NodeAt(const backup::Comparison& comparison, backup::
     return nullptr;
 }
 
+std::set<std::string> WalkLinesOf(const backup::Comparison& comparison) {
+    using backup::Side;
+    std::set<std::string> lines;
+    const auto& nodes = comparison.Nodes();
+    for (std::size_t index = 0; index < nodes.size(); ++index) {
+        const backup::CompareNode& node = nodes[index];
+        for (const Side side : {Side::Left, Side::Right}) {
+            const std::uint32_t entry = node.EntryOn(side);
+            if (entry == backup::kNoEntry) {
+                continue;
+            }
+            const Side otherSide = side == Side::Left ? Side::Right : Side::Left;
+            const std::string letter = side == Side::Left ? "L " : "R ";
+            const std::string path = comparison.RelativePath(side, node);
+            const auto isFolder = [&](Side on, std::uint32_t at) {
+                return at != backup::kNoEntry &&
+                       comparison.Tree(on).entries[at].kind == platform::ScanKind::Folder;
+            };
+            const bool folder = isFolder(side, entry);
+            if (folder) {
+                lines.insert(letter + "dossier " + std::to_string(node.differingBelow) + " " +
+                             path);
+            }
+            if (index != 0 && !(folder && isFolder(otherSide, node.EntryOn(otherSide)))) {
+                lines.insert(letter + std::string(backup::StateText(node.StateOn(side))) + " " +
+                             path);
+            }
+        }
+    }
+    return lines;
+}
+
 #ifndef _WIN32
+std::set<std::string> IndependentWalkLines(const std::string& left, const std::string& right) {
+    const std::vector<std::string> lines =
+        OutputLines(ScriptCommand("backup_walk.py", {left, right}));
+    return std::set<std::string>(lines.begin(), lines.end());
+}
+
 std::vector<std::string> OutputLines(const std::string& command) {
     std::vector<std::string> lines;
     FILE* pipe = popen(command.c_str(), "r");

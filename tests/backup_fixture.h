@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,13 @@ const backup::CompareNode* NodeAt(const backup::Comparison& comparison, backup::
 // The system's separator between names of a relative path, and `relative` written with it.
 std::string Native(std::string relative);
 
+// The compare as tests/backup_walk.py, the independent walk of two trees, prints it: one line
+// per entry and side with its state, one per folder with its count.
+std::set<std::string> WalkLinesOf(const backup::Comparison& comparison);
+
 #ifndef _WIN32
+// What tests/backup_walk.py prints for the two trees.
+std::set<std::string> IndependentWalkLines(const std::string& left, const std::string& right);
 // The lines a shell command prints (without their line feeds); an independent tool's answer.
 std::vector<std::string> OutputLines(const std::string& command);
 // The command that runs one of the tests' Python scripts (tests/<script>) with `arguments`,
