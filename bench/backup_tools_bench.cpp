@@ -157,25 +157,28 @@ void BenchSearch(const std::string& scratch, long files, int runs) {
          },
          nothing},
         "find");
-    // Typing "résumé 12", one keystroke at a time, a few times over.
-    const std::vector<std::string> typed = {"r",      "ré",      "rés",      "résu",     "résum",
-                                            "résumé", "résumé ", "résumé 1", "résumé 12"};
-    std::vector<double> slowest(typed.size(), 0);
-    std::vector<std::size_t> found(typed.size(), 0);
-    for (int run = 0; run < std::max(runs, 3); ++run) {
-        backup::Search search(*index);
-        for (std::size_t k = 0; k < typed.size(); ++k) {
-            const auto start = std::chrono::steady_clock::now();
-            found[k] = search.Find(typed[k]).size();
-            slowest[k] =
-                std::max(slowest[k], Milliseconds(std::chrono::steady_clock::now() - start));
+    // Typing "résumé 12", one keystroke at a time, then a pattern, a few times over.
+    for (const std::vector<std::string>& typed :
+         {std::vector<std::string>{"r", "ré", "rés", "résu", "résum", "résumé", "résumé ",
+                                   "résumé 1", "résumé 12"},
+          std::vector<std::string>{"*", "*.", "*.t", "*.tx", "*.txt", "f?ch*", "*9*9*"}}) {
+        std::vector<double> slowest(typed.size(), 0);
+        std::vector<std::size_t> found(typed.size(), 0);
+        for (int run = 0; run < std::max(runs, 3); ++run) {
+            backup::Search search(*index);
+            for (std::size_t k = 0; k < typed.size(); ++k) {
+                const auto start = std::chrono::steady_clock::now();
+                found[k] = search.Find(typed[k]).size();
+                slowest[k] =
+                    std::max(slowest[k], Milliseconds(std::chrono::steady_clock::now() - start));
+            }
         }
+        std::printf("  keystrokes, slowest of %d runs, ms (results):", std::max(runs, 3));
+        for (std::size_t k = 0; k < typed.size(); ++k) {
+            std::printf(" \"%s\" %.1f (%zu)", typed[k].c_str(), slowest[k], found[k]);
+        }
+        std::printf("\n");
     }
-    std::printf("  keystrokes, slowest of %d runs (ms):", std::max(runs, 3));
-    for (std::size_t k = 0; k < typed.size(); ++k) {
-        std::printf(" \"%s\" %.1f (%zu)", typed[k].c_str(), slowest[k], found[k]);
-    }
-    std::printf("\n");
     const std::string text = "résumé 12";
     fileops_bench::Compare(
         ("search, \"" + text + "\" typed at once, " + std::to_string(files)).c_str(), runs,

@@ -89,8 +89,26 @@ TEST(SearchText, NarrowsOnlyWhereEveryMatchOfTheLongerTextMatchedTheShorter) {
     EXPECT_FALSE(SearchText("rap").Covers(SearchText("rap*")));
     EXPECT_FALSE(SearchText("").Covers(SearchText("a")));
     EXPECT_EQ(SearchText("fact*2023*.pdf").Needle(), "fact");
-    EXPECT_EQ(SearchText("*.jpeg").Needle(), "jpeg");
+    EXPECT_EQ(SearchText("*.jpeg").Needle(), ".jpeg");
+    EXPECT_EQ(SearchText("rap?ort.*").Needle(), "rap");
     EXPECT_EQ(SearchText("*").Needle(), "");
+}
+
+// Patterns of "*" around one run are matched without the pattern's machinery: they must say
+// what it says, dots and all.
+TEST(SearchText, PatternsOfStarsAroundARunMatchAsThePatternRulesSay) {
+    const char* const patterns[] = {"*.txt", "*r*",  "rap*",  "*.",   "rapport.*", "*.*", "*",
+                                    "a*",    "*a",   "*a.*",  "*.t*", "x.*",       "*..", "*a.",
+                                    ".*",    "*.x*", "*x.y*", "*x.",  "**",        "*?",  "?*"};
+    const char* const names[] = {"rapport.txt", "rapport",     "a.txt", "r",  ".txt", "a.", "x",
+                                 "x.y",         "abc.def.txt", "..",    "ta", "xa.b", "x.", "ab.t"};
+    for (const char* pattern : patterns) {
+        for (const char* name : names) {
+            EXPECT_EQ(SearchText(pattern).Matches(name),
+                      platform::NamePattern(pattern).Matches(name))
+                << pattern << " / " << name;
+        }
+    }
 }
 
 // Names as a French backup holds them, with their folders.

@@ -269,8 +269,9 @@ CompareCounts Comparison::Counts() const {
                     ++counts.contentDiffers;
                     break;
                 case CompareState::Unreadable:
-                case CompareState::OnlyHere:
                     ++counts.unreadable;
+                    break;
+                case CompareState::OnlyHere:  // counted below, side by side
                     break;
             }
             continue;

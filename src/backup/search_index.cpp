@@ -120,14 +120,16 @@ std::vector<std::uint32_t> SearchIndex::FindAll(const SearchText& text) const {
         // The needle holds no zero byte, so each place it is found lies inside one name.
         const auto begin = folded_.begin() + starts_[from];
         const auto end = folded_.begin() + starts_[to];
+        // The names are in order: the one holding each place found lies at or after the last.
+        std::size_t entry = from;
         for (auto at = std::search(begin, end, searcher); at != end;) {
             const auto offset = static_cast<std::uint32_t>(at - folded_.begin());
-            const auto entry = static_cast<std::uint32_t>(
-                std::upper_bound(starts_.begin() + static_cast<std::ptrdiff_t>(from),
-                                 starts_.begin() + static_cast<std::ptrdiff_t>(to), offset) -
-                starts_.begin() - 1);
-            if (!text.IsPattern() || text.Matches(FoldedName(entry))) {
-                own.push_back(entry);
+            while (starts_[entry + 1] <= offset) {
+                ++entry;
+            }
+            const auto found = static_cast<std::uint32_t>(entry);
+            if (text.NeedleSuffices() || text.Matches(FoldedName(found))) {
+                own.push_back(found);
             }
             at = std::search(folded_.begin() + starts_[entry + 1], end, searcher);
         }

@@ -16,14 +16,11 @@ bool HasWildcard(std::string_view text) {
     return text.find_first_of("*?") != std::string_view::npos;
 }
 
-std::string NeedleOf(std::string_view folded, bool pattern) {
-    if (!pattern) {
-        return std::string(folded);
-    }
+// The longest run without wildcards or dots: a dot next to a wildcard may match the name's end.
+std::string LongestRun(std::string_view folded) {
     std::string_view longest;
     std::size_t start = 0;
     for (std::size_t at = 0; at <= folded.size(); ++at) {
-        // A dot next to a wildcard may match the name's end: runs stop at dots too.
         if (at == folded.size() || folded[at] == '*' || folded[at] == '?' || folded[at] == '.') {
             if (at - start > longest.size()) {
                 longest = folded.substr(start, at - start);
@@ -32,6 +29,12 @@ std::string NeedleOf(std::string_view folded, bool pattern) {
         }
     }
     return std::string(longest);
+}
+
+// A run the pattern's rules take character by character: no wildcard in it, and no dot at its
+// end, where a "*" after it would make the dot optional.
+bool IsPlainRun(std::string_view run) {
+    return !run.empty() && !HasWildcard(run) && run.back() != '.';
 }
 
 }  // namespace
@@ -49,25 +52,56 @@ std::string SearchFolded(std::string_view text) {
 
 SearchText::SearchText(std::string_view typed)
     : folded_(SearchFolded(typed)),
-      isPattern_(HasWildcard(folded_)),
-      pattern_(isPattern_ ? folded_ : std::string_view()) {
-    needle_ = NeedleOf(folded_, isPattern_);
+      pattern_(HasWildcard(folded_) ? std::string_view(folded_) : std::string_view()) {
+    const std::string_view text = folded_;
+    if (!HasWildcard(text)) {
+        shape_ = Shape::Part;
+        needle_ = folded_;
+        return;
+    }
+    const bool starAtStart = text.front() == '*';
+    const bool starAtEnd = text.size() > 1 && text.back() == '*';
+    const std::string_view run =
+        text.substr(starAtStart ? 1 : 0, text.size() - (starAtStart ? 1 : 0) - (starAtEnd ? 1 : 0));
+    // "*.txt" ends with ".txt"; but in "rapport.*" the dot may match the name's end, and "*."
+    // takes the names without a dot.
+    if (starAtStart && starAtEnd && IsPlainRun(run)) {
+        shape_ = Shape::AnyAround;
+        needle_ = std::string(run);
+    } else if (!starAtStart && starAtEnd && IsPlainRun(run)) {
+        shape_ = Shape::Beginning;
+        needle_ = std::string(run);
+    } else if (starAtStart && !starAtEnd && !run.empty() && !HasWildcard(run) && run != ".") {
+        shape_ = Shape::End;
+        needle_ = std::string(run);
+    } else {
+        shape_ = Shape::Pattern;
+        needle_ = LongestRun(text);
+    }
 }
 
 bool SearchText::Matches(std::string_view foldedName) const {
-    if (folded_.empty()) {
-        return false;
-    }
-    if (!isPattern_) {
-        return foldedName.find(folded_) != std::string_view::npos;
+    switch (shape_) {
+        case Shape::Part:
+        case Shape::AnyAround:
+            return !needle_.empty() && foldedName.find(needle_) != std::string_view::npos;
+        case Shape::Beginning:
+            return foldedName.starts_with(needle_);
+        case Shape::End:
+            return foldedName.ends_with(needle_);
+        case Shape::Pattern:
+            break;
     }
     return (needle_.empty() || foldedName.find(needle_) != std::string_view::npos) &&
            pattern_.Matches(foldedName);
 }
 
 bool SearchText::Covers(const SearchText& narrower) const {
-    return !Empty() && !isPattern_ && !narrower.isPattern_ &&
-           narrower.folded_.find(folded_) != std::string::npos;
+    const auto holdsRun = [](Shape shape) {
+        return shape == Shape::Part || shape == Shape::AnyAround;
+    };
+    return !Empty() && holdsRun(shape_) && holdsRun(narrower.shape_) &&
+           narrower.needle_.find(needle_) != std::string::npos;
 }
 
 }  // namespace backup
