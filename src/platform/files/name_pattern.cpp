@@ -84,8 +84,13 @@ bool NamePattern::Matches(std::string_view name) const {
     }
     reached[0] = 1;
     const std::size_t lastDot = name.rfind('.');
+    // A pattern ending with "*" that reaches that star takes the rest of any name.
+    const bool endsWithRun = end > 0 && steps_[end - 1].kind == Kind::AnyRun;
     std::size_t at = 0;
     for (;;) {
+        if (endsWithRun && reached[end - 1]) {
+            return true;
+        }
         const bool atEnd = at == name.size();
         const std::size_t start = at;
         const char32_t character = atEnd ? 0 : NextCharacter(name, at);
