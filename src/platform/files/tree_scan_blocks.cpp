@@ -57,6 +57,31 @@ ScannedTree Blocks::Assemble(ScanEntry root) {
     return tree;
 }
 
+ScanFrame::ScanFrame() {
+    const auto [number, block] = blocks_.Add();
+    root_ = block;
+    top_.kind = ScanKind::Folder;
+    top_.firstChild = number;
+}
+
+ScannedTree ScanFrame::Unread(int error) {
+    root_->error = error;
+    return blocks_.Assemble(top_);
+}
+
+std::optional<ScannedTree> ScanFrame::Run(ScanProgress& progress, const ScanOptions& options,
+                                          const std::function<void(Scan&, Block*)>& read) {
+    {
+        WorkerPool pool(ThreadsFor(options) - 1);
+        Scan scan{pool, blocks_, progress};
+        pool.Run([&] { read(scan, root_); });
+    }
+    if (progress.stop.load()) {
+        return std::nullopt;
+    }
+    return blocks_.Assemble(top_);
+}
+
 }  // namespace platform::tree_scan
 
 namespace platform {

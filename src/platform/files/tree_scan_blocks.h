@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
 
+#include "platform/files/worker_pool.h"
 #include "platform/tree_scan.h"
 
 namespace platform::tree_scan {
@@ -54,6 +57,35 @@ public:
 private:
     std::mutex mutex_;  // guards blocks_ while the scan runs
     std::deque<Block> blocks_;
+};
+
+// What every task of one scan shares.
+struct Scan {
+    WorkerPool& pool;
+    Blocks& blocks;
+    ScanProgress& progress;
+
+    bool Stopped() const { return progress.stop.load(std::memory_order_relaxed); }
+};
+
+// One scan from its root: the root's own entry and the block of its entries, then the pool
+// that reads everything below it.
+class ScanFrame {
+public:
+    ScanFrame();
+    // The root's entry, whose time the system's scan fills in.
+    ScanEntry& Root() { return top_; }
+    // The tree of a root that cannot be read: the root alone, with `error`.
+    ScannedTree Unread(int error);
+    // Runs `read(scan, block)` for the root's block on a pool of the options' threads, the
+    // caller's included, then lays the tree out; nothing when the scan was asked to stop.
+    std::optional<ScannedTree> Run(ScanProgress& progress, const ScanOptions& options,
+                                   const std::function<void(Scan& scan, Block* root)>& read);
+
+private:
+    Blocks blocks_;
+    ScanEntry top_;
+    Block* root_ = nullptr;
 };
 
 // Threads past this many gain nothing: the kernel's own locks on the folders are the limit.

@@ -16,28 +16,19 @@
 #include "platform/files/posix/fault_injection.h"
 #include "platform/files/posix/posix_util.h"
 #include "platform/files/tree_scan_blocks.h"
-#include "platform/files/worker_pool.h"
 
 namespace platform {
 namespace {
 
 using fault_injection::Fault;
 using tree_scan::Block;
-using tree_scan::Blocks;
+using tree_scan::Scan;
 
 // A folder's entries are handed out in slices of this many for their status.
 constexpr std::size_t kSliceEntries = 2048;
 constexpr std::size_t kListingBuffer = 256 * 1024;
 
 using SharedFd = std::shared_ptr<const posix::Fd>;
-
-struct Scan {
-    WorkerPool& pool;
-    Blocks& blocks;
-    ScanProgress& progress;
-
-    bool Stopped() const { return progress.stop.load(std::memory_order_relaxed); }
-};
 
 ScanKind KindOfType(unsigned char type) {
     switch (type) {
@@ -171,33 +162,19 @@ void ReadFolder(Scan& scan, SharedFd folder, Block* block) {
 
 std::optional<ScannedTree> ScanTree(const std::string& root, ScanProgress& progress,
                                     ScanOptions options) {
-    Blocks blocks;
-    const auto [number, content] = blocks.Add();
-    ScanEntry top;
-    top.kind = ScanKind::Folder;
-    top.firstChild = number;
+    tree_scan::ScanFrame frame;
     const std::string path = posix::NativePath(root);
     const int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
-        content->error = path.empty() ? ENOENT : errno;
-        return blocks.Assemble(top);
+        return frame.Unread(path.empty() ? ENOENT : errno);
     }
-    auto folder = std::make_shared<const posix::Fd>(fd);
+    SharedFd folder = std::make_shared<const posix::Fd>(fd);
     struct statx status;
     if (statx(fd, "", AT_EMPTY_PATH, STATX_MTIME, &status) == 0) {
-        top.modified = Nanoseconds(status.stx_mtime);
+        frame.Root().modified = Nanoseconds(status.stx_mtime);
     }
-    {
-        WorkerPool pool(tree_scan::ThreadsFor(options) - 1);
-        Scan scan{pool, blocks, progress};
-        pool.Run([&scan, folder = std::move(folder), content = content] {
-            ReadFolder(scan, folder, content);
-        });
-    }
-    if (progress.stop.load()) {
-        return std::nullopt;
-    }
-    return blocks.Assemble(top);
+    return frame.Run(progress, options,
+                     [&](Scan& scan, Block* block) { ReadFolder(scan, folder, block); });
 }
 
 int ReadFolderEntries(const std::string& folder,

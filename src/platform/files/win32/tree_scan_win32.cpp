@@ -7,23 +7,16 @@
 #include "platform/files/tree_scan_blocks.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
-#include "platform/files/worker_pool.h"
 #include "platform/tree_scan.h"
 
 namespace platform {
 namespace {
 
 using tree_scan::Block;
-using tree_scan::Blocks;
+using tree_scan::Scan;
 
 // FILETIME counts 100 ns from 1601; the scan counts nanoseconds from 1970.
 constexpr long long kTicksFrom1601To1970 = 116444736000000000LL;
-
-struct Scan {
-    WorkerPool& pool;
-    Blocks& blocks;
-    ScanProgress& progress;
-};
 
 ScanKind KindOf(DWORD attributes) {
     if (win32::IsLink(attributes)) {
@@ -39,7 +32,7 @@ std::int64_t Nanoseconds(const FILETIME& time) {
 }
 
 void ReadFolder(Scan& scan, const std::wstring& path, Block* block) {
-    if (scan.progress.stop.load(std::memory_order_relaxed)) {
+    if (scan.Stopped()) {
         return;
     }
     std::vector<win32::FolderEntry> listing;
@@ -67,29 +60,17 @@ void ReadFolder(Scan& scan, const std::wstring& path, Block* block) {
 
 std::optional<ScannedTree> ScanTree(const std::string& root, ScanProgress& progress,
                                     ScanOptions options) {
-    Blocks blocks;
-    const auto [number, content] = blocks.Add();
-    ScanEntry top;
-    top.kind = ScanKind::Folder;
-    top.firstChild = number;
+    tree_scan::ScanFrame frame;
     const std::wstring path = win32::ExtendedPath(root);
     WIN32_FILE_ATTRIBUTE_DATA data;
     if (path.empty() || !GetFileAttributesExW(path.c_str(), GetFileExInfoStandard, &data) ||
         !win32::IsFolder(data.dwFileAttributes)) {
         const DWORD error = path.empty() ? ERROR_PATH_NOT_FOUND : GetLastError();
-        content->error = error != 0 ? static_cast<int>(error) : ERROR_DIRECTORY;
-        return blocks.Assemble(top);
+        return frame.Unread(error != 0 ? static_cast<int>(error) : ERROR_DIRECTORY);
     }
-    top.modified = Nanoseconds(data.ftLastWriteTime);
-    {
-        WorkerPool pool(tree_scan::ThreadsFor(options) - 1);
-        Scan scan{pool, blocks, progress};
-        pool.Run([&scan, &path, folder = content] { ReadFolder(scan, path, folder); });
-    }
-    if (progress.stop.load()) {
-        return std::nullopt;
-    }
-    return blocks.Assemble(top);
+    frame.Root().modified = Nanoseconds(data.ftLastWriteTime);
+    return frame.Run(progress, options,
+                     [&](Scan& scan, Block* block) { ReadFolder(scan, path, block); });
 }
 
 int ReadFolderEntries(const std::string& folder,
