@@ -6,6 +6,7 @@
 #include "fileops/failure_log.h"
 #include "fileops/move.h"
 #include "fileops_scene.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "support/system_errors.h"
 

@@ -25,6 +25,7 @@ kv_add_win_test(win32/filelist_rules_win32_test kv_filelist)
 kv_add_win_test(win32/shell_win32_test kv_shell)
 kv_add_win_test(win32/recycle_win32_test)
 kv_add_win_test(backup_verify_hash_test)
+kv_add_win_test(win32/backup_restore_win32_test kv_backup)
 # The help file the build compiles, reached under Wine through its Z: drive.
 target_compile_definitions(shell_win32_test PRIVATE KV_HELP_FILE="Z:${KV_HELP_FILE}")
 add_dependencies(shell_win32_test help_file)
@@ -113,3 +114,17 @@ foreach(backup_test backup_scan_test backup_compare_test backup_marks_test backu
     target_compile_options(${backup_test} PRIVATE -include
                            ${CMAKE_CURRENT_SOURCE_DIR}/support/windows_names.h)
 endforeach()
+
+# The Windows packages (tools/package-windows.sh): read on Linux, and the installer under Wine,
+# installed, started from its shortcut, upgraded and removed in the run's prefix; alone, since
+# it changes the prefix and reads the screen.
+if(TARGET korvel-vireo)
+    add_test(NAME windows_packages_test
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/install/packages_test.sh
+                     ${CMAKE_SOURCE_DIR}/tools ${CMAKE_BINARY_DIR})
+    add_test(NAME install_win32_test
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/install/install_win32_test.sh
+                     ${CMAKE_SOURCE_DIR}/tools/wine-run.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(windows_packages_test install_win32_test PROPERTIES TIMEOUT 600)
+    set_tests_properties(install_win32_test PROPERTIES RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
+endif()
