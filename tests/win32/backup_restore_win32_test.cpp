@@ -4,6 +4,7 @@
 // cannot promise to recycle it, as under Wine), a file held open by another program is left as
 // it is, without a question, and a verified copy is read back unbuffered. No live file is lost.
 #include <gtest/gtest.h>
+#include <wrl/client.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -247,6 +248,14 @@ INSTANTIATE_TEST_SUITE_P(
 // The sink's rule, which the shell calls before and after each delete: it lets the shell go on
 // only with an item it announces to recycle, and counts an item as recycled only once the shell
 // names its place in the bin. Driven here directly, since Wine's shell never calls it.
+using Sink = Microsoft::WRL::ComPtr<platform::win32::RecycleOnlySink>;
+
+Sink NewSink() {
+    Sink sink;
+    sink.Attach(new platform::win32::RecycleOnlySink);
+    return sink;
+}
+
 struct Announced {
     DWORD flags;
     bool letGo;
@@ -256,11 +265,11 @@ class RecycleOnlySinkWin32 : public testing::TestWithParam<Announced> {};
 
 TEST_P(RecycleOnlySinkWin32, LetsTheShellGoOnOnlyWithARecycle) {
     const Announced announced = GetParam();
-    platform::win32::RecycleOnlySink sink;
-    const HRESULT answer = sink.PreDeleteItem(announced.flags, nullptr);
+    const Sink sink = NewSink();
+    const HRESULT answer = sink->PreDeleteItem(announced.flags, nullptr);
     EXPECT_EQ(SUCCEEDED(answer), announced.letGo) << std::hex << announced.flags;
-    EXPECT_EQ(sink.Refused(), !announced.letGo);
-    EXPECT_FALSE(sink.Recycled());
+    EXPECT_EQ(sink->Refused(), !announced.letGo);
+    EXPECT_FALSE(sink->Recycled());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -278,39 +287,36 @@ TEST(RecycleOnlySinkWin32, CountsAnItemRecycledOnlyWhenTheBinHoldsIt) {
     WinTree tree;
     const std::wstring path = win_test::ToWide(tree.MakeFile("dans la corbeille.txt"));
     // Any item stands for the shell's; only whether it is there counts.
-    IShellItem* inBin = nullptr;
-    ASSERT_TRUE(
-        SUCCEEDED(SHCreateItemFromParsingName(path.c_str(), nullptr, IID_PPV_ARGS(&inBin))));
+    Microsoft::WRL::ComPtr<IShellItem> item;
+    ASSERT_TRUE(SUCCEEDED(SHCreateItemFromParsingName(path.c_str(), nullptr, IID_PPV_ARGS(&item))));
     struct After {
         HRESULT result;
         IShellItem* inBin;
         bool recycled;
     };
     const After cases[] = {
-        {S_OK, inBin, true},
+        {S_OK, item.Get(), true},
         // Deleted for good after all: no place in the bin.
         {S_OK, nullptr, false},
         {HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION), nullptr, false},
-        {E_FAIL, inBin, false},
+        {E_FAIL, item.Get(), false},
     };
     for (const After& after : cases) {
-        platform::win32::RecycleOnlySink sink;
-        ASSERT_EQ(sink.PreDeleteItem(TSF_DELETE_RECYCLE_IF_POSSIBLE, nullptr), S_OK);
-        EXPECT_EQ(
-            sink.PostDeleteItem(TSF_DELETE_RECYCLE_IF_POSSIBLE, nullptr, after.result, after.inBin),
-            S_OK);
-        EXPECT_EQ(sink.Recycled(), after.recycled)
+        const Sink sink = NewSink();
+        ASSERT_EQ(sink->PreDeleteItem(TSF_DELETE_RECYCLE_IF_POSSIBLE, nullptr), S_OK);
+        EXPECT_EQ(sink->PostDeleteItem(TSF_DELETE_RECYCLE_IF_POSSIBLE, nullptr, after.result,
+                                       after.inBin),
+                  S_OK);
+        EXPECT_EQ(sink->Recycled(), after.recycled)
             << std::hex << after.result << " " << (after.inBin != nullptr);
     }
     // The shell reaches the sink through its interface.
-    platform::win32::RecycleOnlySink sink;
-    IFileOperationProgressSink* reached = nullptr;
-    ASSERT_EQ(sink.QueryInterface(IID_PPV_ARGS(&reached)), S_OK);
-    EXPECT_EQ(reached, static_cast<IFileOperationProgressSink*>(&sink));
-    reached->Release();
-    IShellItem* other = nullptr;
-    EXPECT_EQ(sink.QueryInterface(IID_PPV_ARGS(&other)), E_NOINTERFACE);
-    inBin->Release();
+    const Sink sink = NewSink();
+    Microsoft::WRL::ComPtr<IFileOperationProgressSink> reached;
+    ASSERT_EQ(sink->QueryInterface(IID_PPV_ARGS(&reached)), S_OK);
+    EXPECT_EQ(reached.Get(), static_cast<IFileOperationProgressSink*>(sink.Get()));
+    Microsoft::WRL::ComPtr<IShellItem> other;
+    EXPECT_EQ(sink->QueryInterface(IID_PPV_ARGS(&other)), E_NOINTERFACE);
 }
 
 TEST(RestoreWin32, KeepsBothWithTheRestoredName) {

@@ -5,6 +5,8 @@
 #include <shlobj.h>
 #include <wrl/client.h>
 
+#include <new>
+
 #include "platform/files/win32/com_apartment_win32.h"
 #include "platform/files/win32/shell_owner_win32.h"
 
@@ -43,6 +45,18 @@ HRESULT RecycleOnlySink::PostDeleteItem(DWORD, IShellItem*, HRESULT result, IShe
     return S_OK;
 }
 
+ULONG RecycleOnlySink::AddRef() {
+    return static_cast<ULONG>(InterlockedIncrement(&references_));
+}
+
+ULONG RecycleOnlySink::Release() {
+    const LONG left = InterlockedDecrement(&references_);
+    if (left == 0) {
+        delete this;
+    }
+    return static_cast<ULONG>(left);
+}
+
 HRESULT RecycleOnlySink::QueryInterface(REFIID interfaceId, void** object) {
     if (object == nullptr) {
         return E_POINTER;
@@ -75,19 +89,21 @@ DWORD RecycleOnly(const std::wstring& path) {
     }
     ComPtr<IShellItem> item;
     HRESULT result = SHCreateItemFromParsingName(path.c_str(), nullptr, IID_PPV_ARGS(&item));
-    RecycleOnlySink sink;
+    ComPtr<RecycleOnlySink> sink;
+    sink.Attach(new (std::nothrow) RecycleOnlySink);
+    if (!sink) {
+        return ERROR_NOT_ENOUGH_MEMORY;
+    }
     if (SUCCEEDED(result)) {
-        result = operation->DeleteItem(item.Get(), &sink);
+        result = operation->DeleteItem(item.Get(), sink.Get());
     }
     if (SUCCEEDED(result)) {
         result = operation->PerformOperations();
     }
-    // The operation lets go of the sink before the sink goes.
-    operation.Reset();
-    if (sink.Recycled()) {
+    if (sink->Recycled()) {
         return 0;
     }
-    if (sink.Refused()) {
+    if (sink->Refused()) {
         return ERROR_CANCELLED;
     }
     return FAILED(result) && HRESULT_FACILITY(result) == FACILITY_WIN32 ? HRESULT_CODE(result)

@@ -14,8 +14,8 @@
 
 namespace platform::win32 {
 
-// The sink of one operation on one item. It lives on its caller's stack for the whole operation:
-// the shell's references are counted but never free it. Called on the operation's thread only.
+// The sink of one operation on one item, made with `new` and freed by its last Release (the
+// shell may keep a reference as long as it likes). Called on the operation's thread only.
 class RecycleOnlySink final : public IFileOperationProgressSink {
 public:
     RecycleOnlySink() = default;
@@ -36,8 +36,8 @@ public:
                                              IShellItem* inBin) override;
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID interfaceId, void** object) override;
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++references_; }
-    ULONG STDMETHODCALLTYPE Release() override { return --references_; }
+    ULONG STDMETHODCALLTYPE AddRef() override;
+    ULONG STDMETHODCALLTYPE Release() override;
     HRESULT STDMETHODCALLTYPE StartOperations() override { return S_OK; }
     HRESULT STDMETHODCALLTYPE FinishOperations(HRESULT) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE PreRenameItem(DWORD, IShellItem*, LPCWSTR) override { return S_OK; }
@@ -70,7 +70,9 @@ public:
     HRESULT STDMETHODCALLTYPE ResumeTimer() override { return S_OK; }
 
 private:
-    ULONG references_ = 1;
+    ~RecycleOnlySink() = default;
+
+    LONG references_ = 1;
     bool recycled_ = false;
     bool refused_ = false;
     bool otherwise_ = false;  // an item failed, or went without a place in the bin
