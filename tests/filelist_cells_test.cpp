@@ -1,4 +1,5 @@
-// Small icons: each name stays inside its own cell, however long it is.
+// Small icons: each name stays inside its own cell, however long it is; a name holding control
+// characters is shown on one line, with them visible.
 #include <gtest/gtest.h>
 
 #include "filelist_fixture.h"
@@ -40,6 +41,39 @@ TEST_F(SmallIcons, LongNamesStayInsideTheirCellsAndNeverOverlapTheNextItem) {
             EXPECT_FALSE(item.intersects(other)) << "row " << row << " runs under another item";
         }
         taken.push_back(item);
+    }
+}
+
+TEST_F(SmallIcons, ANameWithControlCharactersIsShownOnOneLineWithThemVisible) {
+    struct Case {
+        std::string name;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"deux\nlignes.txt", "deux\u240Alignes.txt"},
+        {"tab\tici.txt", "tab\u2409ici.txt"},
+        {"retour\r.txt", "retour\u240D.txt"},
+        {"efface\x7F.txt", "efface\u2421.txt"},
+        {"suite\u0085ligne.txt", "suite\u2424ligne.txt"},
+        {"ligne\u2028paragraphe\u2029.txt", "ligne\u2424paragraphe\u2424.txt"},
+        {"commande\u0090.txt", "commande\uFFFD.txt"},
+        {"Vidéos", "Vidéos"},
+    };
+    for (const Case& c : cases) {
+        tree_.CreateFile(c.name);
+    }
+    Create(tree_.Root());
+    platform::SetFileListViewMode(kList, platform::kViewSmallIcons);
+    platform::filelist::IconsView* view = List()->Icons();
+    view->LayOutNow();
+    const QAbstractItemModel* rows = view->model();
+    const int oneLine = view->visualRect(rows->index(RowOf("Vidéos"), 0)).height();
+    for (const Case& c : cases) {
+        const int row = RowOf(c.name);
+        ASSERT_GE(row, 0) << c.shown << ": the row keeps the name's own bytes";
+        const QModelIndex name = rows->index(row, 0);
+        EXPECT_EQ(rows->data(name, Qt::DisplayRole).toString(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(view->visualRect(name).height(), oneLine) << c.shown;
     }
 }
 
