@@ -422,7 +422,8 @@ TEST_F(KeyboardTest, ToolbarButtonsNameTheirKeysInTheirDescriptions) {
         GTEST_SKIP() << "this system's accessibility does not show the toolbar's buttons";
     }
     EXPECT_EQ(vireo::KeyNameOfCommand(ids::kCmdDelete), "Maj+Suppr");
-    EXPECT_EQ(vireo::KeyNameOfCommand(ids::kCmdSelectAll), "");
+    EXPECT_EQ(vireo::KeyNameOfCommand(ids::kCmdSelectAll), "Ctrl+A");
+    EXPECT_EQ(vireo::KeyNameOfCommand(ids::kCmdDeselectAll), "");
     bool toggleFound = false;
     Press(kTab);  // button 19's tooltip changes; its key stays named
     for (const auto& node : testing_support::AccessibleTreeOf(ids::kMainWindow)) {
@@ -432,6 +433,8 @@ TEST_F(KeyboardTest, ToolbarButtonsNameTheirKeysInTheirDescriptions) {
             EXPECT_EQ(node.description,
                       "Supprimer définitivement les fichiers sélectionnés (Maj+Suppr)");
         } else if (node.name == "Sélectionner tous les fichiers") {
+            EXPECT_EQ(node.description, node.name + " (Ctrl+A)") << "the lists' own key";
+        } else if (node.name == "Désélectionner tous les fichiers") {
             EXPECT_EQ(node.description, node.name) << "a button without a key";
         } else if (node.name == "Activer la barre d'outils pour l'explorateur de gauche") {
             toggleFound = true;

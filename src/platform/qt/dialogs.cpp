@@ -159,6 +159,9 @@ RequesterAnswer ShowTextRequesterNow(const DialogRequest& request) {
     auto* prompt = new QLabel(ToQt(TextForDisplay(request.text)));
     const QString shownDefault = ToQt(request.defaultText);
     auto* field = new RequesterField(shownDefault);
+    // A reader names the field by the prompt and finds the prompt as its label.
+    prompt->setBuddy(field);
+    field->setAccessibleName(prompt->text().simplified());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     layout->addWidget(prompt);
     layout->addWidget(field);
