@@ -50,14 +50,13 @@ TEST_F(SmallIcons, ANameWithControlCharactersIsShownOnOneLineWithThemVisible) {
         const char* shown;
     };
     const Case cases[] = {
-        {"deux\nlignes.txt", "deux\u240Alignes.txt"},
-        {"tab\tici.txt", "tab\u2409ici.txt"},
-        {"retour\r.txt", "retour\u240D.txt"},
-        {"efface\x7F.txt", "efface\u2421.txt"},
-        {"suite\u0085ligne.txt", "suite\u2424ligne.txt"},
-        {"ligne\u2028paragraphe\u2029.txt", "ligne\u2424paragraphe\u2424.txt"},
-        {"commande\u0090.txt", "commande\uFFFD.txt"},
-        {"Vidéos", "Vidéos"},
+        {"deux\nlignes.txt", "deux\\x0Alignes.txt"},
+        {"tab\tici.txt", "tab\\x09ici.txt"},
+        {"retour\r.txt", "retour\\x0D.txt"},
+        {"efface\x7F.txt", "efface\\x7F.txt"},
+        {"suite\u0085ligne.txt", "suite\\xC2\\x85ligne.txt"},
+        {"ligne\u2028paragraphe\u2029.txt", "ligne\\xE2\\x80\\xA8paragraphe\\xE2\\x80\\xA9.txt"},
+        {"Vidéos \\ «x»", "Vidéos \\ «x»"},
     };
     for (const Case& c : cases) {
         tree_.CreateFile(c.name);
@@ -67,7 +66,7 @@ TEST_F(SmallIcons, ANameWithControlCharactersIsShownOnOneLineWithThemVisible) {
     platform::filelist::IconsView* view = List()->Icons();
     view->LayOutNow();
     const QAbstractItemModel* rows = view->model();
-    const int oneLine = view->visualRect(rows->index(RowOf("Vidéos"), 0)).height();
+    const int oneLine = view->visualRect(rows->index(RowOf("Vidéos \\ «x»"), 0)).height();
     for (const Case& c : cases) {
         const int row = RowOf(c.name);
         ASSERT_GE(row, 0) << c.shown << ": the row keeps the name's own bytes";

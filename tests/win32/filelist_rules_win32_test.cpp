@@ -123,7 +123,7 @@ TEST(ColumnTexts, ANamesControlCharactersAreShownOnOneLine) {
     Row file;
     file.name = "deux\nlignes\t.txt";
     file.kind = RowKind::File;
-    EXPECT_EQ(win::CellText(file, platform::kColumnName), L"deux\u240Alignes\u2409.txt");
+    EXPECT_EQ(win::CellText(file, platform::kColumnName), L"deux\\x0Alignes\\x09.txt");
 }
 
 Row MakeRow(const std::string& name, RowKind kind, long long size = 0) {

@@ -7,10 +7,10 @@
 
 namespace platform::filelist {
 
-// `name` (the system's bytes, UTF-8 or WTF-8 where it is text) with each control character made
-// visible: C0 controls as their control pictures (a line feed as U+240A), DEL as U+2421, the
-// characters that end a line (U+0085, U+2028, U+2029) as U+2424, the other C1 controls as
-// U+FFFD. Every other byte stays as it is.
+// `name` (the system's bytes) with the bytes of each character that would not show on one line
+// written as \xNN, as the log writes them: C0 and C1 control characters, DEL, the line and
+// paragraph separators (a line feed is \x0A). Every other byte stays as it is; the fonts of
+// both systems have no pictures for control characters.
 std::string ShownName(std::string_view name);
 
 }  // namespace platform::filelist
