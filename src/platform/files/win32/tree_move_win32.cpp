@@ -3,6 +3,7 @@
 // meanwhile stays there, with the folders that hold it.
 
 #include "platform/files.h"
+#include "platform/files/win32/held_folders_win32.h"
 #include "platform/files/win32/tree_ops_win32.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
@@ -82,6 +83,8 @@ int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targ
     if (IsLink(attributes)) {
         RemoveDirectoryW(from.c_str());
     } else if (!IsVolumeRoot(from)) {
+        // A folder the program itself holds (a list showing it) would stay, empty.
+        LetGoOfFolder(from);
         RemoveCopied(record, flags);
         RemoveFolderIfEmpty(from, flags & kTreeClearAttributes);
     }
