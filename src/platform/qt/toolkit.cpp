@@ -11,12 +11,10 @@
 #include <QStringList>
 #include <QTranslator>
 #include <QWidget>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
+#include "platform/long_call_protocol.h"
 #include "platform/qt/fonts.h"
 
 namespace platform {
@@ -63,31 +61,6 @@ void LoadFrenchTexts() {
     if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);
-    }
-}
-
-// One call of RunWithUiAlive, shared by the user-interface thread that waits in it and the
-// worker that runs its work. The worker only hands steps over and says it has finished; the
-// user-interface thread runs the steps.
-struct LongCall {
-    QAbstractEventDispatcher* dispatcher = nullptr;  // set before the worker starts, then read
-    std::mutex mutex;
-    std::condition_variable stepDone;
-    // Guarded by `mutex`: the step the worker waits for (set by the worker, cleared by the
-    // user-interface thread once it ran), and whether the work has returned.
-    const std::function<void()>* step = nullptr;
-    bool finished = false;
-};
-
-// On a worker of RunWithUiAlive, the call it works for; null on every other thread.
-thread_local LongCall* tWorkerCall = nullptr;
-
-// A posted call is a wake-up that cannot be lost between the check and the wait.
-void WakeUiThread(QAbstractEventDispatcher* dispatcher) {
-    QMetaObject::invokeMethod(
-        qApp, [] {}, Qt::QueuedConnection);
-    if (dispatcher != nullptr) {
-        dispatcher->wakeUp();
     }
 }
 
@@ -138,6 +111,36 @@ private:
     std::vector<QPointer<QSocketNotifier>> held_;
 };
 
+// The user-interface thread waits for a long call in the toolkit's event loop, handling paint
+// and timer events only; a posted call is a wake-up that cannot be lost between the check and
+// the wait.
+class LongCallWaitQt : public LongCallWait {
+public:
+    LongCallWaitQt() : dispatcher_(QAbstractEventDispatcher::instance()) {}
+
+    bool Wait() override {
+        hold_.Engage();
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::WaitForMoreEvents);
+        hold_.Pause();
+        return true;
+    }
+    void Wake() override {
+        QMetaObject::invokeMethod(
+            qApp, [] {}, Qt::QueuedConnection);
+        if (dispatcher_ != nullptr) {
+            dispatcher_->wakeUp();
+        }
+    }
+    // The step may wait for the user, who then sees the folders as they are now.
+    void StepComing() override { hold_.Release(); }
+
+private:
+    QAbstractEventDispatcher* const dispatcher_;  // read by the worker too
+    SocketActivityHold hold_;                     // the user-interface thread's only
+};
+
 }  // namespace
 
 void InitToolkit(int& argc, char** argv) {
@@ -168,58 +171,16 @@ void EndToolkit() {
 }
 
 void RunWithUiAlive(const std::function<void()>& work) {
-    if (tWorkerCall != nullptr) {
-        work();
-        return;
-    }
-    LongCall call;
-    call.dispatcher = QAbstractEventDispatcher::instance();
-    SocketActivityHold hold;
-    std::thread worker([&] {
-        tWorkerCall = &call;
-        work();
-        tWorkerCall = nullptr;
-        {
-            const std::lock_guard lock(call.mutex);
-            call.finished = true;
-        }
-        WakeUiThread(call.dispatcher);
-    });
-    std::unique_lock lock(call.mutex);
-    while (!call.finished) {
-        if (call.step != nullptr) {
-            const std::function<void()>* step = call.step;
-            lock.unlock();
-            // The step may wait for the user, who then sees the folders as they are now.
-            hold.Release();
-            (*step)();
-            lock.lock();
-            call.step = nullptr;
-            call.stepDone.notify_one();
-            continue;
-        }
-        lock.unlock();
-        hold.Engage();
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                        QEventLoop::ExcludeSocketNotifiers |
-                                        QEventLoop::WaitForMoreEvents);
-        hold.Pause();
-        lock.lock();
-    }
-    lock.unlock();
-    worker.join();
+    RunWithUiAlive(work, std::chrono::milliseconds{0});
+}
+
+void RunWithUiAlive(const std::function<void()>& work, std::chrono::milliseconds glance) {
+    LongCallWaitQt wait;
+    RunLongCall(wait, work, glance);
 }
 
 void RunOnUiThread(const std::function<void()>& step) {
-    LongCall* call = tWorkerCall;
-    if (call == nullptr) {
-        step();
-        return;
-    }
-    std::unique_lock lock(call->mutex);
-    call->step = &step;
-    WakeUiThread(call->dispatcher);
-    call->stepDone.wait(lock, [&] { return call->step == nullptr; });
+    HandBackStep(step);
 }
 
 void ProcessPendingToolkitEvents() {

@@ -97,7 +97,7 @@ win32::DialogTemplate RequesterTemplate(const DialogRequest& request, const std:
     const short inner = kWidth - 2 * kMargin;
     win32::DialogTemplate dialog(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                  win32::TopmostWindowShown() ? WS_EX_TOPMOST : 0,
-                                 win32::Wide(request.title), kWidth,
+                                 win32::WideText(request.title), kWidth,
                                  static_cast<short>(buttonY + kButtonHeight + kMargin));
     dialog.AddItem(win32::kStaticClass, kPromptId, SS_LEFT | SS_NOPREFIX, kMargin, kMargin, inner,
                    promptHeight, prompt);
@@ -111,7 +111,7 @@ win32::DialogTemplate RequesterTemplate(const DialogRequest& request, const std:
 }  // namespace
 
 RequesterAnswer ShowTextRequesterNow(const DialogRequest& request) {
-    Requester requester{win32::Wide(request.defaultText), {}};
+    Requester requester{win32::WideText(request.defaultText), {}};
     const win32::DialogTemplate dialog =
         RequesterTemplate(request, win32::DisplayText(request.text));
     const INT_PTR result =

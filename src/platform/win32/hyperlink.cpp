@@ -173,7 +173,7 @@ bool CreateHyperlink(int id, int x, int y, int width, int height, const std::str
     if (!win32::EnsureWindowClass(kClassName, LinkProcedure, IDC_HAND, nullptr)) {
         return false;
     }
-    const std::wstring shown = win32::Wide(text);
+    const std::wstring shown = win32::WideText(text);
     HWND link =
         win32::MakeControl(id, 0, kClassName, shown, WS_TABSTOP, x, y, width, height, &hoverColour);
     if (link == nullptr) {

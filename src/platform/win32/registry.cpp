@@ -246,12 +246,8 @@ void SetKeyKeeper(HWND control, KeyKeeper keeper) {
     }
 }
 
-std::wstring Wide(const std::string& utf8) {
-    return wtf8::ToWide(utf8);
-}
-
 std::wstring DisplayText(const std::string& text) {
-    const std::wstring wide = Wide(text);
+    const std::wstring wide = WideText(text);
     std::wstring shown;
     shown.reserve(wide.size() + wide.size() / 8);
     for (std::size_t i = 0; i < wide.size(); ++i) {

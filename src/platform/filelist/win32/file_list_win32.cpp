@@ -196,7 +196,7 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
             if (dropTarget_) {
                 RevokeDragDrop(list_);
                 dropTarget_->Detach();
-                dropTarget_.reset();
+                dropTarget_.Reset();
             }
             break;
         case kWatchedFolderChanged:
@@ -559,7 +559,7 @@ void FileList::EnableDrop() {
     if (dropTarget_) {
         return;
     }
-    dropTarget_.reset(new FileDropTarget([this](std::vector<std::string> paths) {
+    dropTarget_.Attach(new FileDropTarget([this](std::vector<std::string> paths) {
         Event report;
         report.kind = EventKind::FilesDropped;
         report.window = window_;
@@ -567,9 +567,9 @@ void FileList::EnableDrop() {
         report.droppedFiles = std::move(paths);
         PostEvent(report);
     }));
-    if (FAILED(RegisterDragDrop(list_, dropTarget_.get()))) {
+    if (FAILED(RegisterDragDrop(list_, dropTarget_.Get()))) {
         dropTarget_->Detach();
-        dropTarget_.reset();
+        dropTarget_.Reset();
     }
 }
 

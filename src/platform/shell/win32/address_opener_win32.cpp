@@ -43,7 +43,7 @@ bool OpenAddress(const std::string& target) {
     if (const auto& opener = OpenerForTests()) {
         return opener(target);
     }
-    const std::wstring wide = win32::Wide(target);
+    const std::wstring wide = win32::WidePath(target);
     // Only an existing file (a program or a document) or an address with a scheme is handed
     // on: a bare word would otherwise be looked up on the search path and started.
     if (win32::AttributesOf(win32::ExtendedPath(target)) == INVALID_FILE_ATTRIBUTES &&
