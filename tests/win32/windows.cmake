@@ -27,6 +27,7 @@ kv_add_win_test(win32/filelist_rules_win32_test kv_filelist)
 kv_add_win_test(win32/shell_win32_test kv_shell)
 kv_add_win_test(win32/recycle_win32_test)
 kv_add_win_test(backup_verify_hash_test)
+kv_add_win_test(win32/backup_restore_win32_test kv_backup)
 # The help file the build compiles, reached under Wine through its Z: drive.
 target_compile_definitions(shell_win32_test PRIVATE KV_HELP_FILE="Z:${KV_HELP_FILE}")
 add_dependencies(shell_win32_test help_file)
