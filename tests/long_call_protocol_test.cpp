@@ -1,5 +1,6 @@
 // The long-call protocol both toolkit sides stand on, without a window: a toolkit's wait is
 // played by a condition the worker's wake sets, so what is checked is the protocol's own order.
+// Last, the toolkit this test is built for waits its own way over the same protocol.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/long_call_protocol.h"
+#include "platform/toolkit.h"
 
 namespace {
 
@@ -246,6 +248,22 @@ TEST(LongCallProtocol, ALongerCallWaitsWithTheToolkitOnceTheGlanceIsOver) {
         wait, [&] { waited = wait.UntilWaited(); }, 1ms);
     EXPECT_TRUE(waited);
     EXPECT_FALSE(wait.MissedWake());
+}
+
+// Through the toolkit's own wait (Qt's event loop, or the Win32 message wait), which needs no
+// window: steps come back to the calling thread, and a failure of the work comes out there.
+TEST(ToolkitLongCall, HandsStepsBackAndThrowsAgainWhatTheWorkThrew) {
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread::id worker;
+    std::thread::id step;
+    platform::RunWithUiAlive([&] {
+        worker = std::this_thread::get_id();
+        platform::RunOnUiThread([&] { step = std::this_thread::get_id(); });
+    });
+    EXPECT_NE(worker, caller);
+    EXPECT_EQ(step, caller);
+    EXPECT_THROW(platform::RunWithUiAlive([] { throw std::runtime_error("lecture impossible"); }),
+                 std::runtime_error);
 }
 
 }  // namespace

@@ -111,9 +111,9 @@ private:
     std::vector<QPointer<QSocketNotifier>> held_;
 };
 
-// The user-interface thread waits for a long call in the toolkit's event loop, handling paint
-// and timer events only; a posted call is a wake-up that cannot be lost between the check and
-// the wait.
+// The user-interface thread waits for a long call in the toolkit's event loop, without user
+// input and with socket activity held; a posted call is a wake-up that cannot be lost between
+// the check and the wait.
 class LongCallWaitQt : public LongCallWait {
 public:
     LongCallWaitQt() : dispatcher_(QAbstractEventDispatcher::instance()) {}
