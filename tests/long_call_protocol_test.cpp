@@ -3,6 +3,7 @@
 // Last, the toolkit this test is built for waits its own way over the same protocol.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -140,6 +141,33 @@ TEST(LongCallProtocol, ALongCallWithinTheWorkRunsOnThatWorker) {
     EXPECT_NE(outer, ui);
     EXPECT_EQ(inner, outer);
     EXPECT_EQ(innerStep, ui);
+}
+
+// A toolkit's wait belongs to the user-interface thread (Qt's holds the event filter of the
+// application object): a long call within the work makes none on the worker.
+class CountedWait : public FakeWait {
+public:
+    CountedWait() { ++made; }
+    void RunOnWorker(const std::function<void()>& work) const override {
+        workerThread = std::this_thread::get_id();
+        work();
+    }
+
+    static inline std::atomic<int> made{0};
+    static inline std::thread::id workerThread;
+};
+
+TEST(LongCallProtocol, AWaitIsMadeOnlyForACallThatNeedsOne) {
+    CountedWait::made = 0;
+    std::thread::id worker;
+    bool innerRan = false;
+    platform::RunLongCallWith<CountedWait>([&] {
+        worker = std::this_thread::get_id();
+        platform::RunLongCallWith<CountedWait>([&] { innerRan = true; });
+    });
+    EXPECT_TRUE(innerRan);
+    EXPECT_EQ(CountedWait::made.load(), 1);
+    EXPECT_EQ(CountedWait::workerThread, worker) << "the toolkit sets up the worker itself";
 }
 
 // A step may itself make a long call (a message box's answer that starts a removal): that call

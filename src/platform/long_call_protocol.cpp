@@ -79,7 +79,7 @@ void ServeSteps(LongCall& call, std::chrono::milliseconds glance) {
 
 void RunLongCall(LongCallWait& wait, const std::function<void()>& work,
                  std::chrono::milliseconds glance) {
-    if (tWorkerCall != nullptr) {
+    if (OnLongCallWorker()) {
         work();
         return;
     }
@@ -87,7 +87,7 @@ void RunLongCall(LongCallWait& wait, const std::function<void()>& work,
     std::thread worker([&call, &work] {
         tWorkerCall = &call;
         try {
-            work();
+            call.wait.RunOnWorker(work);
         } catch (...) {
             call.failure = std::current_exception();
         }
@@ -104,6 +104,10 @@ void RunLongCall(LongCallWait& wait, const std::function<void()>& work,
     if (call.failure) {
         std::rethrow_exception(call.failure);
     }
+}
+
+bool OnLongCallWorker() {
+    return tWorkerCall != nullptr;
 }
 
 void HandBackStep(const std::function<void()>& step) {

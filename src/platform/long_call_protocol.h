@@ -25,6 +25,8 @@ public:
     // On the user-interface thread, just before a handed-back step runs, with everything the
     // step may need (it may wait for the user) handled as usual again.
     virtual void StepComing() {}
+    // On the worker: runs the work, in whatever the toolkit needs the thread to be in first.
+    virtual void RunOnWorker(const std::function<void()>& work) const { work(); }
 };
 
 // Runs `work` on a worker thread and returns once it has returned, serving the steps it hands
@@ -35,6 +37,22 @@ public:
 // one), runs `work` right there; called from a handed-back step, starts a call of its own.
 void RunLongCall(LongCallWait& wait, const std::function<void()>& work,
                  std::chrono::milliseconds glance = std::chrono::milliseconds{0});
+
+// Whether this thread is a worker of RunLongCall.
+bool OnLongCallWorker();
+
+// RunLongCall with a `Wait` made only when the call needs one: a long call within the work of
+// another runs right there, and the toolkit's wait is never made on the worker.
+template <typename Wait>
+void RunLongCallWith(const std::function<void()>& work,
+                     std::chrono::milliseconds glance = std::chrono::milliseconds{0}) {
+    if (OnLongCallWorker()) {
+        work();
+        return;
+    }
+    Wait wait;
+    RunLongCall(wait, work, glance);
+}
 
 // From a worker of RunLongCall: runs `step` on the thread that waits for the call and returns
 // when it is done, throwing again on the worker what the step threw. On any other thread, runs

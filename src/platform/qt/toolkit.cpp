@@ -175,8 +175,7 @@ void RunWithUiAlive(const std::function<void()>& work) {
 }
 
 void RunWithUiAlive(const std::function<void()>& work, std::chrono::milliseconds glance) {
-    LongCallWaitQt wait;
-    RunLongCall(wait, work, glance);
+    RunLongCallWith<LongCallWaitQt>(work, glance);
 }
 
 void RunOnUiThread(const std::function<void()>& step) {

@@ -55,6 +55,11 @@ public:
             SetEvent(wake_.Get());
         }
     }
+    void RunOnWorker(const std::function<void()>& work) const override {
+        // A walk on this worker may call the shell (the recycle bin's file operation).
+        const win32::ComApartment com;
+        work();
+    }
 
 private:
     const win32::UniqueHandle wake_;  // set by the worker, waited on by the user-interface thread
@@ -102,15 +107,7 @@ void RunWithUiAlive(const std::function<void()>& work) {
 }
 
 void RunWithUiAlive(const std::function<void()>& work, std::chrono::milliseconds glance) {
-    LongCallWaitWin32 wait;
-    RunLongCall(
-        wait,
-        [&] {
-            // A walk on this worker may call the shell (the recycle bin's file operation).
-            const win32::ComApartment com;
-            work();
-        },
-        glance);
+    RunLongCallWith<LongCallWaitWin32>(work, glance);
 }
 
 void RunOnUiThread(const std::function<void()>& step) {
