@@ -1,17 +1,18 @@
 // The restore's and the verified copies' file services on Windows: listings with sizes and
-// times, live items sent to the recycle bin without the shell's questions (or renamed beside
-// themselves where the volume has no bin), and one file copied into place, flushed and, where
-// asked, read back unbuffered and compared before it takes its name.
+// times, live items sent to the recycle bin without the shell's questions and never deleted
+// instead (renamed beside themselves where the volume has no bin or the bin refuses them), and
+// one file copied into place, flushed and, where asked, read back unbuffered and compared
+// before it takes its name.
 #include <windows.h>
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 
 #include <memory>
-#include <new>
 
 #include "platform/files.h"
 #include "platform/files/content_hasher.h"
 #include "platform/files/numbered_name.h"
+#include "platform/files/win32/guarded_recycle_win32.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
 #include "platform/restore_files.h"
@@ -47,25 +48,15 @@ bool StillAsExpected(const EntryFacts& now, const EntryFacts& expected) {
            (now.size == expected.size && now.modified == expected.modified);
 }
 
-// The shell's recycle request for one item, with no question and no progress window: the
-// user chose the replacement in the restore's preview. A file the bin cannot take is never
-// deleted instead: the shell then warns (FOF_WANTNUKEWARNING) and a refusal aborts it.
-DWORD RecycleQuietly(const std::wstring& path) {
-    const std::wstring plain = win32::PlainPath(path);
-    const std::unique_ptr<wchar_t[]> from(new (std::nothrow) wchar_t[plain.size() + 2]());
-    if (!from) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
-    plain.copy(from.get(), plain.size());
-    SHFILEOPSTRUCTW request{};
-    request.wFunc = FO_DELETE;
-    request.pFrom = from.get();
-    request.fFlags =
-        FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT | FOF_WANTNUKEWARNING;
-    if (SHFileOperationW(&request) != 0 || request.fAnyOperationsAborted) {
-        return ERROR_CANCELLED;
-    }
-    return win32::AttributesOf(path) == INVALID_FILE_ATTRIBUTES ? 0 : ERROR_CANCELLED;
+// Whether the item can go out of the way at all, before anything is tried: opened for removal
+// while letting others read, write and remove it, as a rename needs. A document another program
+// holds open without letting it be removed (a word processor's) fails with a sharing violation,
+// "in use", and stays as it is; the bin or the shell is never asked about it.
+DWORD CheckMovable(const std::wstring& path) {
+    const Handle item(CreateFileW(
+        path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return item.Valid() ? 0 : GetLastError();
 }
 
 DWORD RenameAside(const std::wstring& path, const std::string& name, bool folder,
@@ -333,7 +324,14 @@ MoveAwayResult MoveOutOfTheWay(const std::string& path, const EntryFacts& expect
         return result;
     }
     const std::wstring wide = win32::ExtendedPath(path);
-    if (VolumeHasRecycleBin(path) && RecycleQuietly(wide) == 0) {
+    if (const DWORD error = CheckMovable(wide)) {
+        result.error = static_cast<int>(error);
+        return result;
+    }
+    // Only what the shell says the bin holds counts as recycled; whatever it refused (a delete
+    // for good, or no such operation at all, as under Wine) is still here and is set aside.
+    if (VolumeHasRecycleBin(path) && win32::RecycleOnly(win32::PlainPath(wide)) == 0 &&
+        win32::AttributesOf(wide) == INVALID_FILE_ATTRIBUTES) {
         result.fate = LiveFate::Recycled;
         return result;
     }
