@@ -53,7 +53,7 @@ bool StillAsExpected(const EntryFacts& now, const EntryFacts& expected) {
 // holds open without letting it be removed (a word processor's) fails with a sharing violation,
 // "in use", and stays as it is; the bin or the shell is never asked about it.
 DWORD CheckMovable(const std::wstring& path) {
-    const Handle item(CreateFileW(
+    const UniqueHandle item(CreateFileW(
         path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return item.Valid() ? 0 : GetLastError();
