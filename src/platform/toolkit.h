@@ -1,6 +1,7 @@
 // Start and end of the toolkit, and the one way to run a long call without freezing windows.
 #pragma once
 
+#include <chrono>
 #include <functional>
 
 namespace platform {
@@ -19,14 +20,18 @@ void EndToolkit();
 // Input waits for a second; a call that runs longer may be stuck for good, and the input
 // made from then on is dropped, as a disabled window drops it, so that the windows' close
 // requests are seen (EndProgramOnClose).
-// Returns when `work` has returned. `work` may hand steps back with RunOnUiThread. Called from
-// inside such a `work` (a long call within a longer one), runs `work` right there.
+// Returns when `work` has returned; what `work` throws is thrown again here. `work` may hand
+// steps back with RunOnUiThread. Called from inside such a `work` (a long call within a longer
+// one), runs `work` right there.
 void RunWithUiAlive(const std::function<void()>& work);
+// The same, but for up to `glance` the calling thread only waits: a call that returns by then
+// returns before anything else is handled, and nobody sees the window wait.
+void RunWithUiAlive(const std::function<void()>& work, std::chrono::milliseconds glance);
 
 // Runs `step` on the user-interface thread and returns when it is done. From the worker of
 // RunWithUiAlive, the worker waits meanwhile and the user-interface thread handles everything
-// as usual while `step` runs (a message box can be answered); on the user-interface thread,
-// runs `step` at once.
+// as usual while `step` runs (a message box can be answered), and what `step` throws is thrown
+// again on the worker; on the user-interface thread, runs `step` at once.
 void RunOnUiThread(const std::function<void()>& step);
 
 // Lets the toolkit deliver what is pending (paint, timers, posted events) without waiting.

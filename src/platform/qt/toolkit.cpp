@@ -16,15 +16,13 @@
 #include <QTranslator>
 #include <QWidget>
 #include <algorithm>
-#include <condition_variable>
 #include <cstdio>
 #include <memory>
-#include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 #include "platform/event_queue.h"
+#include "platform/long_call_protocol.h"
 #include "platform/qt/fonts.h"
 
 namespace platform {
@@ -73,31 +71,6 @@ void LoadFrenchTexts() {
     if (translator->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(translator);
-    }
-}
-
-// One call of RunWithUiAlive, shared by the user-interface thread that waits in it and the
-// worker that runs its work. The worker only hands steps over and says it has finished; the
-// user-interface thread runs the steps.
-struct LongCall {
-    QAbstractEventDispatcher* dispatcher = nullptr;  // set before the worker starts, then read
-    std::mutex mutex;
-    std::condition_variable stepDone;
-    // Guarded by `mutex`: the step the worker waits for (set by the worker, cleared by the
-    // user-interface thread once it ran), and whether the work has returned.
-    const std::function<void()>* step = nullptr;
-    bool finished = false;
-};
-
-// On a worker of RunWithUiAlive, the call it works for; null on every other thread.
-thread_local LongCall* tWorkerCall = nullptr;
-
-// A posted call is a wake-up that cannot be lost between the check and the wait.
-void WakeUiThread(QAbstractEventDispatcher* dispatcher) {
-    QMetaObject::invokeMethod(
-        qApp, [] {}, Qt::QueuedConnection);
-    if (dispatcher != nullptr) {
-        dispatcher->wakeUp();
     }
 }
 
@@ -204,6 +177,67 @@ private:
     bool engaged_ = false;
 };
 
+// The user-interface thread waits for a long call in the toolkit's event loop, with socket
+// activity held and, for the call's first kInputHeldMs, without user input; a posted call is a
+// wake-up that cannot be lost between the check and the wait. Once the call is long, input is
+// taken (and dropped) so that a close request is seen; once the program's window asked to
+// close, the call has kCloseGraceMs to return.
+class LongCallWaitQt : public LongCallWait {
+public:
+    LongCallWaitQt()
+        : dispatcher_(QAbstractEventDispatcher::instance()),
+          inputHeld_(kInputHeldMs, Qt::PreciseTimer) {
+        wake_.setSingleShot(true);
+        wake_.setTimerType(Qt::PreciseTimer);
+    }
+
+    bool Wait() override {
+        if (!closing_ && gProgramWindow >= 0 && queue::HoldsCloseRequestOf(gProgramWindow)) {
+            closing_.emplace(kCloseGraceMs, Qt::PreciseTimer);
+        }
+        if (closing_ && closing_->hasExpired()) {
+            // A worker that has not returned by now may never: it cannot be stopped, and the
+            // user who asked to close is not kept waiting for it.
+            EndProcessNow(0);
+        }
+        // Only wakes the wait at the next of these two moments; started again for what is
+        // left, since a wake-up may come a little early.
+        const QDeadlineTimer& next = inputHeld_.hasExpired() && closing_ ? *closing_ : inputHeld_;
+        if (!next.hasExpired()) {
+            wake_.start(static_cast<int>(std::max<qint64>(1, next.remainingTime())));
+        }
+        hold_.Engage();
+        const bool isLong = inputHeld_.hasExpired();
+        if (isLong) {
+            drop_.Engage();
+        }
+        QCoreApplication::processEvents(
+            (isLong ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) |
+            QEventLoop::ExcludeSocketNotifiers | QEventLoop::WaitForMoreEvents);
+        drop_.Pause();
+        hold_.Pause();
+        return true;
+    }
+    void Wake() override {
+        QMetaObject::invokeMethod(
+            qApp, [] {}, Qt::QueuedConnection);
+        if (dispatcher_ != nullptr) {
+            dispatcher_->wakeUp();
+        }
+    }
+    // The step may wait for the user, who then sees the folders as they are now.
+    void StepComing() override { hold_.Release(); }
+
+private:
+    QAbstractEventDispatcher* const dispatcher_;  // read by the worker too
+    // The rest is the user-interface thread's only.
+    const QDeadlineTimer inputHeld_;
+    std::optional<QDeadlineTimer> closing_;
+    QTimer wake_;
+    SocketActivityHold hold_;
+    InputDrop drop_;
+};
+
 }  // namespace
 
 void InitToolkit(int& argc, char** argv) {
@@ -234,86 +268,15 @@ void EndToolkit() {
 }
 
 void RunWithUiAlive(const std::function<void()>& work) {
-    if (tWorkerCall != nullptr) {
-        work();
-        return;
-    }
-    LongCall call;
-    call.dispatcher = QAbstractEventDispatcher::instance();
-    SocketActivityHold hold;
-    std::thread worker([&] {
-        tWorkerCall = &call;
-        work();
-        tWorkerCall = nullptr;
-        {
-            const std::lock_guard lock(call.mutex);
-            call.finished = true;
-        }
-        WakeUiThread(call.dispatcher);
-    });
-    // Once the call is long, input is taken (and dropped) so that a close request is seen;
-    // once the program's window asked to close, the call has kCloseGraceMs to return.
-    const QDeadlineTimer inputHeld(kInputHeldMs, Qt::PreciseTimer);
-    InputDrop drop;
-    std::optional<QDeadlineTimer> closing;
-    // Only wakes the wait below at the next of these two moments; started again for what is
-    // left, since a wake-up may come a little early.
-    QTimer wake;
-    wake.setSingleShot(true);
-    wake.setTimerType(Qt::PreciseTimer);
-    std::unique_lock lock(call.mutex);
-    while (!call.finished) {
-        if (!closing && gProgramWindow >= 0 && queue::HoldsCloseRequestOf(gProgramWindow)) {
-            closing.emplace(kCloseGraceMs, Qt::PreciseTimer);
-        }
-        const QDeadlineTimer& next = inputHeld.hasExpired() && closing ? *closing : inputHeld;
-        if (!next.hasExpired()) {
-            wake.start(static_cast<int>(std::max<qint64>(1, next.remainingTime())));
-        }
-        if (closing && closing->hasExpired()) {
-            // A worker that has not returned by now may never: it cannot be stopped, and the
-            // user who asked to close is not kept waiting for it.
-            lock.unlock();
-            EndProcessNow(0);
-        }
-        if (call.step != nullptr) {
-            const std::function<void()>* step = call.step;
-            lock.unlock();
-            // The step may wait for the user, who then sees the folders as they are now.
-            hold.Release();
-            (*step)();
-            lock.lock();
-            call.step = nullptr;
-            call.stepDone.notify_one();
-            continue;
-        }
-        lock.unlock();
-        hold.Engage();
-        const bool isLong = inputHeld.hasExpired();
-        if (isLong) {
-            drop.Engage();
-        }
-        QCoreApplication::processEvents(
-            (isLong ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) |
-            QEventLoop::ExcludeSocketNotifiers | QEventLoop::WaitForMoreEvents);
-        drop.Pause();
-        hold.Pause();
-        lock.lock();
-    }
-    lock.unlock();
-    worker.join();
+    RunWithUiAlive(work, std::chrono::milliseconds{0});
+}
+
+void RunWithUiAlive(const std::function<void()>& work, std::chrono::milliseconds glance) {
+    RunLongCallWith<LongCallWaitQt>(work, glance);
 }
 
 void RunOnUiThread(const std::function<void()>& step) {
-    LongCall* call = tWorkerCall;
-    if (call == nullptr) {
-        step();
-        return;
-    }
-    std::unique_lock lock(call->mutex);
-    call->step = &step;
-    WakeUiThread(call->dispatcher);
-    call->stepDone.wait(lock, [&] { return call->step == nullptr; });
+    HandBackStep(step);
 }
 
 void ProcessPendingToolkitEvents() {

@@ -3,17 +3,15 @@
 // FOF_ flags.
 #include <shellapi.h>
 #include <shlobj.h>
-#include <wrl/client.h>
 
 #include <new>
 
 #include "platform/files/win32/com_apartment_win32.h"
+#include "platform/files/win32/handles_win32.h"
 #include "platform/files/win32/shell_owner_win32.h"
 
 namespace platform::win32 {
 namespace {
-
-using Microsoft::WRL::ComPtr;
 
 // To the bin, with no progress and no error window. FOF_NOCONFIRMATION: the user chose the
 // replacement in the restore's preview; it would answer "yes" to a delete for good as well,

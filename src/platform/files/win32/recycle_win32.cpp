@@ -58,7 +58,7 @@ DWORD WindowsErrorOfShellResult(int result) {
 }  // namespace
 
 int TrashPathError(const std::string& path) {
-    const std::wstring wide = win32::WithoutTrailingSeparator(win32::Wide(path));
+    const std::wstring wide = win32::WithoutTrailingSeparator(win32::WidePath(path));
     // The shell resolves a relative path against its own idea of the current folder, and a
     // drive's whole content is never handed to it.
     if (!win32::IsFullyQualified(wide) || wide.starts_with(L"\\\\?\\")) {

@@ -20,7 +20,7 @@
 namespace platform {
 namespace {
 
-using win32::Handle;
+using win32::UniqueHandle;
 
 // FILETIME counts 100-nanosecond steps from 1601-01-01.
 constexpr ULONGLONG kFileTimeAt1970 = 116444736000000000ULL;
@@ -53,7 +53,7 @@ bool StillAsExpected(const EntryFacts& now, const EntryFacts& expected) {
 // holds open without letting it be removed (a word processor's) fails with a sharing violation,
 // "in use", and stays as it is; the bin or the shell is never asked about it.
 DWORD CheckMovable(const std::wstring& path) {
-    const Handle item(CreateFileW(
+    const UniqueHandle item(CreateFileW(
         path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
         OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return item.Valid() ? 0 : GetLastError();
@@ -64,7 +64,7 @@ DWORD RenameAside(const std::wstring& path, const std::string& name, bool folder
     const std::wstring parent = win32::ParentOf(path);
     for (int number = 1; number <= kMaxNumberedNames; ++number) {
         const std::string candidate = NumberedName(name, folder, number);
-        const std::wstring to = win32::Join(parent, win32::Wide(candidate));
+        const std::wstring to = win32::Join(parent, win32::WidePath(candidate));
         if (MoveFileExW(path.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
             given = candidate;
             return 0;
@@ -96,14 +96,14 @@ DWORD WriteAll(HANDLE out, const char* data, DWORD size) {
 
 // The source's bytes into the new file `temporary`, hashed on the way, with its times; flushed.
 DWORD CopyHashing(const std::wstring& source, const std::wstring& temporary, ContentHash& hash) {
-    Handle in(CreateFileW(source.c_str(), GENERIC_READ,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    UniqueHandle in(CreateFileW(source.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in.Valid()) {
         return GetLastError();
     }
-    Handle out(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle out(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.Valid()) {
         return GetLastError();
     }
@@ -143,7 +143,7 @@ DWORD CopyPlain(const std::wstring& source, const std::wstring& temporary, bool 
     // A read-only copy cannot be opened for writing: its attribute is lifted for the flush.
     const DWORD attributes = win32::AttributesOf(temporary);
     SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-    Handle file(
+    UniqueHandle file(
         CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     const bool flushed = file.Valid() && FlushFileBuffers(file.Get());
     const DWORD error = flushed ? 0 : GetLastError();
@@ -154,8 +154,8 @@ DWORD CopyPlain(const std::wstring& source, const std::wstring& temporary, bool 
 
 // The hash of the file as the device holds it: read without the system's cache.
 DWORD HashUnbuffered(const std::wstring& path, ContentHash& hash) {
-    Handle in(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    UniqueHandle in(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in.Valid()) {
         return GetLastError();
     }
