@@ -8,7 +8,6 @@
 
 #include "platform/files/posix/fault_injection.h"
 #include "platform/files/posix/folder_identity.h"
-#include "platform/files/posix/temporaries.h"
 #include "platform/files/posix/tree_ops.h"
 
 namespace platform::posix {
@@ -134,9 +133,6 @@ private:
             if (const int error = DeleteIfUnchanged(folder.dir.Get(), file)) {
                 Fail(error);
             }
-        }
-        for (const std::string& leftover : folder.record->leftovers) {
-            RemoveIfLeftover(folder.dir.Get(), leftover.c_str());
         }
     }
 

@@ -54,10 +54,4 @@ int RemoveMovedSource(const std::string& path, int sourceDir, const struct stat&
     return 0;
 }
 
-void RemoveBuiltFolder(int parent, const std::string& name, int dir) {
-    WorkerPool pool(0);
-    DeleteFolderContent(dir, {"*", kTreeEverything, &pool});
-    unlinkat(parent, name.c_str(), AT_REMOVEDIR);
-}
-
 }  // namespace platform::posix

@@ -22,7 +22,4 @@ int MakeDurable(int folder, const OtherVolumes* volumes = nullptr);
 int RemoveMovedSource(const std::string& path, int sourceDir, const struct stat& sourceSt,
                       const CopiedFolder& copied, unsigned treeFlags, WorkerPool& pool);
 
-// Removes the folder `name` of `parent`, open as `dir`, that a failed move built.
-void RemoveBuiltFolder(int parent, const std::string& name, int dir);
-
 }  // namespace platform::posix
