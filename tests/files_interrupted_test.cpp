@@ -179,7 +179,7 @@ const KillCase kKillCases[] = {
          EXPECT_SAME(Without(before, "dst"), Without(after, "dst"));
          EXPECT_FALSE(after.count("dst/src"));
      },
-     "dst/\\.kv-move-[0-9a-f]{16}", [](TempTree& t) { return MoveAcross(t, "dst/src/"); }},
+     "dst/\\.kv-(mark-)?move-[0-9a-f]{16}", [](TempTree& t) { return MoveAcross(t, "dst/src/"); }},
     {"FolderMovedByCopy",
      [](TempTree& t) {
          Source(t);
@@ -190,7 +190,7 @@ const KillCase kKillCases[] = {
          EXPECT_SAME(Without(before, "dst"), Without(after, "dst"));
          EXPECT_FALSE(after.count("dst/src"));
      },
-     "dst/\\.kv-move-[0-9a-f]{16}", [](TempTree& t) { return MoveByCopy(t, "dst/src/"); }},
+     "dst/\\.kv-(mark-)?move-[0-9a-f]{16}", [](TempTree& t) { return MoveByCopy(t, "dst/src/"); }},
     // Killed before the flush: every source is still there, beside a complete copy of each
     // file moved before the kill. A duplicate, never a loss.
     {"FilesMovedInABatch",
@@ -262,11 +262,16 @@ TEST_P(KillTable, LeavesNoPartialFileAndTheNextRunClearsUp) {
         }
         return;
     }
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_TRUE(std::regex_match(left[0], std::regex(c.leftovers))) << left[0];
+    // A folder being built is marked by a mark file beside it.
+    ASSERT_EQ(left.size(), c.leftovers.find("move") != std::string::npos ? 2u : 1u);
+    for (const std::string& leftover : left) {
+        EXPECT_TRUE(std::regex_match(leftover, std::regex(c.leftovers))) << leftover;
+    }
 
     platform::fault_injection::ClearFaults();
-    ASSERT_TRUE(WaitUntilPast(tree_.Path(left[0])));
+    for (const std::string& leftover : left) {
+        ASSERT_TRUE(WaitUntilPast(tree_.Path(leftover)));
+    }
     EXPECT_EQ(InChild([&] { return c.next(tree_); }).code, 0);
     EXPECT_TRUE(Temporaries(Take(tree_.Root())).empty());
 }

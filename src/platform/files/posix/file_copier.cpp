@@ -52,6 +52,13 @@ int CheckReplaceable(int targetDir, const char* targetName, const struct stat& s
     return 0;
 }
 
+// A file system that has no permissions (FAT, exFAT) refuses to set them (fusefat) or refuses
+// the modes it cannot show (the kernel's vfat): the copy is then complete without them.
+bool PermissionsKept(int out, const struct stat& source) {
+    return fchmod(out, source.st_mode & 0777) == 0 || errno == ENOSYS || errno == EOPNOTSUPP ||
+           errno == EPERM;
+}
+
 // The data, permissions and times; then, where `check` asks, whether the source stayed as it
 // was meanwhile.
 int WriteCopy(int in, const struct stat& source, int out, unsigned options, bool check,
@@ -60,7 +67,7 @@ int WriteCopy(int in, const struct stat& source, int out, unsigned options, bool
         return error;
     }
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    if (futimens(out, times) != 0 || fchmod(out, source.st_mode & 0777) != 0) {
+    if (futimens(out, times) != 0 || !PermissionsKept(out, source)) {
         return errno;
     }
     if ((options & kCopyDurable) && fdatasync(out) != 0) {

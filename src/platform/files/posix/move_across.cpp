@@ -91,7 +91,8 @@ int MoveFolder(const std::string& source, const struct stat& sourceSt, int targe
     if (fsync(targetDir) != 0) {
         return errno;
     }
-    return RemoveMovedSource(source, sourceFd.Get(), sourceSt, record, kTreeEverything, pool);
+    return RemoveMovedSource(source, sourceFd.Get(), sourceSt, record, targetDir, targetName,
+                             kTreeEverything, pool);
 }
 
 }  // namespace

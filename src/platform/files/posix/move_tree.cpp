@@ -87,7 +87,8 @@ int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targ
     }
     // What stays in the source (changed, added, in use, on another volume) is no failure of the
     // move: it was not part of the copy.
-    RemoveMovedSource(ends.sourcePath, ends.source.Get(), ends.sourceSt, record, flags, pool);
+    RemoveMovedSource(ends.sourcePath, ends.source.Get(), ends.sourceSt, record,
+                      ends.targetParent.Get(), ends.targetName.c_str(), flags, pool);
     return 0;
 }
 

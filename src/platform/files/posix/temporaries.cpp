@@ -312,32 +312,50 @@ int TemporaryFolder::Make(int dir) {
     dir_ = dir;
     for (int attempt = 0; attempt < 16; ++attempt) {
         const std::string name = TemporaryName("move");
+        // Marked by a mark file, made first, whose lock says the folder is in use: the folder
+        // itself stays free for the lock that the renames into it take (rename_noreplace.cpp).
+        if (mark_.Put(dir, name, -1) == EEXIST) {
+            continue;
+        }
         if (mkdirat(dir, name.c_str(), 0700) != 0) {
-            if (errno == EEXIST) {
+            const int error = errno;
+            mark_.Drop(dir, name.c_str(), -1, ours_);
+            if (error == EEXIST) {
                 continue;
             }
-            return errno;
+            return error;
         }
-        Fd folder(openat(dir, name.c_str(), kFolderFlags));
-        if (!folder.Valid() || fstat(folder.Get(), &ours_) != 0) {
-            return errno;
+        fd_.Reset(openat(dir, name.c_str(), kFolderFlags));
+        if (!fd_.Valid() || fstat(fd_.Get(), &ours_) != 0) {
+            const int error = errno;
+            unlinkat(dir, name.c_str(), AT_REMOVEDIR);
+            return error;
         }
-        if (HoldAsInUse(folder.Get())) {
-            name_ = name;
-            fd_ = std::move(folder);
-            mark_.Put(dir, name_, fd_.Get());
-            return 0;
-        }
+        name_ = name;
+        return 0;
     }
     return EEXIST;
 }
 
 int TemporaryFolder::PlaceAs(const char* name) {
+    std::vector<FolderEntry> built;
+    if (const int error = ListFolder(fd_.Get(), built)) {
+        return error;
+    }
     if (const int error = RenameNoReplace(dir_, name_.c_str(), dir_, name)) {
         return error;
     }
     name_.clear();
     mark_.Drop(dir_, name, fd_.Get(), ours_);
+    // Some drivers lose what a folder holds when they rename it (fusefat): what the name shows
+    // now must be what was built, or the move must not go on.
+    Fd placed(openat(dir_, name, kFolderFlags));
+    std::vector<FolderEntry> shown;
+    if (!placed.Valid() || ListFolder(placed.Get(), shown) != 0 || shown.size() != built.size()) {
+        placed.Reset();
+        unlinkat(dir_, name, AT_REMOVEDIR);  // only when it was left empty
+        return EIO;
+    }
     return 0;
 }
 

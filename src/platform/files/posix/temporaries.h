@@ -7,19 +7,21 @@
 // name proves nothing: a user's folder may hold such names (a backup copied from a machine that
 // ran this program). What proves an entry ours is a mark that only this program puts there, as
 // soon as it has made the entry and before any data goes in:
-// - an extended attribute (kMarkAttribute) on the entry, whose value is the entry's name and
+// - an extended attribute (kMarkAttribute) on a file, whose value is the entry's name and
 //   inode number, so that a copy of it made by another program, which gets another inode, is
 //   not taken for ours;
-// - where the file system refuses extended attributes (FAT, exFAT, most FUSE volumes) and for
-//   links, which cannot carry them: a mark file beside it, ".kv-mark-copy-<digits>" and so on,
-//   holding the entry's name and the absolute path of its folder, so that a copy of both in
-//   another folder is not taken for ours either.
-// While an entry is in use its writer holds a lock on it and on its mark file. A leftover is a
-// marked entry that nobody holds and that was last changed before this process started, so it
-// cannot be this run's own. A run killed between making an entry and marking it leaves it
-// empty and unmarked: nothing proves it ours, so it stays. A leftover whose volume is mounted
-// elsewhere since (another folder path) or whose inode numbers are not kept (some FUSE drivers)
-// is not recognised either and stays: never deleting the user's items comes first.
+// - where the file system refuses extended attributes (FAT, exFAT, most FUSE volumes), for
+//   links, which cannot carry them, and for folders: a mark file beside it,
+//   ".kv-mark-copy-<digits>" and so on, holding the entry's name and the absolute path of its
+//   folder, so that a copy of both in another folder is not taken for ours either.
+// While an entry is in use its writer holds a lock on it or on its mark file (a folder being
+// built only on its mark file, so that the folder stays free for the lock that renames into it
+// take). A leftover is a marked entry that nobody holds and that was last changed before this
+// process started, so it cannot be this run's own. A run killed between making an entry and
+// marking it leaves it empty and unmarked: nothing proves it ours, so it stays. A leftover whose
+// volume is mounted elsewhere since (another folder path) or whose inode numbers are not kept
+// (some FUSE drivers) is not recognised either and stays: never deleting the user's items comes
+// first.
 //
 // Tree copies take every entry as content, whatever its name. A tree copy or move removes the
 // leftovers it meets in the folders it writes into that it did not make.
@@ -90,7 +92,8 @@ public:
     int Make(int dir);
     int Get() const { return fd_.Get(); }
     // Gives it the name `name` in its folder, never over an existing entry. Returns 0 or an
-    // errno value; it stays as it was then.
+    // errno value: it stays as it was then, or EIO when the file system lost its content on the
+    // way (the emptied folder is then removed).
     int PlaceAs(const char* name);
 
 private:

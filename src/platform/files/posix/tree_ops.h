@@ -75,8 +75,9 @@ struct TreeDeleteJob {
 int DeleteFolderContent(int dir, const TreeDeleteJob& job);
 
 // Deletes below the open folder `dir` only what `copied` lists, and of that only what is
-// still the file that was copied, unchanged (EBUSY otherwise), with the folders that end up
-// empty; the pattern is not used.
-int DeleteCopiedContent(int dir, const CopiedFolder& copied, const TreeDeleteJob& job);
+// still the file that was copied, unchanged, and whose copy is still found at its place below
+// the open folder `copies` (EBUSY otherwise), with the folders that end up empty; the pattern
+// is not used.
+int DeleteCopiedContent(int dir, const CopiedFolder& copied, int copies, const TreeDeleteJob& job);
 
 }  // namespace platform::posix
