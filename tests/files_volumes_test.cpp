@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <sys/wait.h>
 
@@ -420,6 +421,43 @@ TEST_P(OnVolume, LeftoversAreKnownByTheirMarkFiles) {
     }
     EXPECT_TRUE(Take(target_->Path("dst/")).empty());
     EXPECT_EQ(Take(target_->Path("copied/")), copies);
+}
+
+// A folder move to another volume that fails, because the volume fills up or because the folder
+// holds what no copy can reproduce (a fifo), leaves the target as it was and the source whole.
+TEST(FailedFolderMove, LeavesTheTargetAsItWas) {
+    TestVolume volume(VolumeKind::SmallTmpfs, 256 * 1024);
+    if (!volume.Mounted()) {
+        GTEST_SKIP() << volume.WhyNot();
+    }
+    const std::function<bool(const std::string&, const std::string&)> moves[] = {
+        [](const std::string& from, const std::string& to) { return platform::MovePath(from, to); },
+        [](const std::string& from, const std::string& to) {
+            return platform::MoveTreeByCopy(from, to, "*.*", kBoth);
+        },
+    };
+    for (const bool fifo : {false, true}) {
+        for (const auto& move : moves) {
+            SCOPED_TRACE(fifo ? "a fifo inside" : "the volume full");
+            TempTree local;
+            local.CreateFile("src/a.txt", "alpha");
+            if (fifo) {
+                local.CreateDir("src/sub");
+                ASSERT_EQ(mkfifo(local.Path("src/sub/fifo").c_str(), 0600), 0);
+            } else {
+                local.CreateFile("src/sub/big.bin", Bytes(1 << 20, 1));
+            }
+            local.CreateFile("src/sub/z.txt", "zeta");
+            TempTree target(volume.Root());
+            target.CreateFile("own.txt", "the target's own");
+            const Snapshot source = Take(local.Root());
+            const Snapshot before = Take(target.Root());
+
+            EXPECT_FALSE(move(local.Path("src/"), target.Path("src/")));
+            EXPECT_EQ(Take(local.Root()), source);
+            EXPECT_EQ(Take(target.Root()), before);
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Volumes, OnVolume, testing::Values(VolumeKind::Fat, VolumeKind::ExFat),
