@@ -64,7 +64,7 @@ MoveCopy CopyAsNewFolder(TreeEnds& ends, const TreeCopyJob& job, CopiedFolder& r
 namespace platform {
 
 int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targetFolder,
-                        const std::string& pattern, unsigned flags) {
+                        const std::string& pattern, unsigned flags, int* sourceLeft) {
     using namespace posix;
     TreeEnds ends;
     if (const int error = OpenTreeEnds(NativePath(sourceFolder), NativePath(targetFolder), ends)) {
@@ -86,9 +86,13 @@ int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targ
         }
     }
     // What stays in the source (changed, added, in use, on another volume) is no failure of the
-    // move: it was not part of the copy.
-    RemoveMovedSource(ends.sourcePath, ends.source.Get(), ends.sourceSt, record,
-                      ends.targetParent.Get(), ends.targetName.c_str(), flags, pool);
+    // move: it was not part of the copy. The caller hears of it all the same.
+    const int left =
+        RemoveMovedSource(ends.sourcePath, ends.source.Get(), ends.sourceSt, record,
+                          ends.targetParent.Get(), ends.targetName.c_str(), flags, pool);
+    if (sourceLeft != nullptr) {
+        *sourceLeft = left;
+    }
     return 0;
 }
 
