@@ -180,3 +180,19 @@ TEST(HiddenLinks, AreNeverFollowed) {
 }
 
 }  // namespace
+
+// A folder that another handle holds is only marked for deletion and stays, empty, until the
+// handle goes: the delete says it failed rather than report the success the system reports.
+TEST(DeleteTree, AFolderSomethingStillHoldsIsAFailure) {
+    WinTree tree;
+    tree.MakeFile("del/a.txt", "alpha");
+    const HANDLE holder = CreateFileW(ToWide(tree.Path("del")).c_str(), FILE_LIST_DIRECTORY,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const int error = platform::DeleteTreeError(tree.Path("del/"), "*.*", kBoth);
+    const bool stayed = tree.Exists("del");
+    CloseHandle(holder);
+    EXPECT_EQ(error != 0, stayed) << "a failure exactly when the folder stayed";
+    EXPECT_FALSE(tree.Exists("del/a.txt"));
+}

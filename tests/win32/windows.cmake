@@ -24,6 +24,8 @@ kv_add_win_test(win32/filelist_services_win32_test kv_filelist)
 kv_add_win_test(win32/filelist_rules_win32_test kv_filelist)
 kv_add_win_test(win32/shell_win32_test kv_shell)
 kv_add_win_test(win32/recycle_win32_test)
+kv_add_win_test(backup_verify_hash_test)
+kv_add_win_test(win32/backup_restore_win32_test kv_backup)
 # The help file the build compiles, reached under Wine through its Z: drive.
 target_compile_definitions(shell_win32_test PRIVATE KV_HELP_FILE="Z:${KV_HELP_FILE}")
 add_dependencies(shell_win32_test help_file)
@@ -101,4 +103,21 @@ if(TARGET korvel-vireo)
                      ${CMAKE_BINARY_DIR}/smoke-main-window.png)
     set_tests_properties(smoke_win32_test PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
                          SKIP_RETURN_CODE 77)
+endif()
+
+# The backup tools' core on real folders, the same sources as on Linux.
+kv_add_win_test(backup_pairing_test kv_backup)
+
+# The Windows packages (tools/package-windows.sh): read on Linux, and the installer under Wine,
+# installed, started from its shortcut, upgraded and removed in the run's prefix; alone, since
+# it changes the prefix and reads the screen.
+if(TARGET korvel-vireo)
+    add_test(NAME windows_packages_test
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/install/packages_test.sh
+                     ${CMAKE_SOURCE_DIR}/tools ${CMAKE_BINARY_DIR})
+    add_test(NAME install_win32_test
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/install/install_win32_test.sh
+                     ${CMAKE_SOURCE_DIR}/tools/wine-run.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(windows_packages_test install_win32_test PROPERTIES TIMEOUT 600)
+    set_tests_properties(install_win32_test PROPERTIES RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
 endif()

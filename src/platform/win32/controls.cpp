@@ -8,6 +8,7 @@
 #include "platform/win32/colours.h"
 #include "platform/win32/control_factory.h"
 #include "platform/win32/control_state.h"
+#include "platform/win32/fitting_field.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/label_text.h"
 #include "platform/win32/layer.h"
@@ -100,6 +101,7 @@ bool CreateReadOnlyField(int id, int x, int y, int width, int height, const std:
         return false;
     }
     win32::KeepProgramText(field, text, shown);
+    win32::MakeFittingField(field);
     return true;
 }
 
@@ -152,6 +154,7 @@ void SetControlText(int id, const std::string& text) {
     const std::wstring shown = ShownTextFor(control, text);
     win32::KeepProgramText(control, text, shown);
     SetWindowTextW(control, shown.c_str());
+    win32::RefitField(control);
     InvalidateRect(control, nullptr, TRUE);
 }
 
@@ -208,7 +211,9 @@ void SetControlFont(int id, FontHandle font) {
     HWND control = win32::ControlHandle(id);
     HFONT chosen = win32::FontOf(font);
     if (control != nullptr && chosen != nullptr) {
+        win32::ChooseFieldFont(control, chosen);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
+        win32::RefitField(control);
     }
 }
 
@@ -254,6 +259,7 @@ void MoveControl(int id, int x, int y, int width, int height) {
                  width == kUnchanged ? now.width : width,
                  height == kUnchanged ? now.height : height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    win32::RefitField(control);
 }
 
 Geometry ControlGeometry(int id) {

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/files/win32/com_apartment_win32.h"
 #include "platform/win32/accessibility.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/lifetime.h"
@@ -105,6 +106,8 @@ void RunWithUiAlive(const std::function<void()>& work) {
         return;
     }
     std::thread worker([&] {
+        // A walk on this worker may call the shell (the recycle bin's file operation).
+        const win32::ComApartment com;
         tWorkerCall = &call;
         try {
             work();

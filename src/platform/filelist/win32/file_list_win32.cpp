@@ -53,6 +53,18 @@ bool NoModifierHeld() {
     return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
 }
 
+bool OnlyControlHeld() {
+    return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+}
+
+bool MouseButtonHeld() {
+    return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 ||
+           GetKeyState(VK_MBUTTON) < 0;
+}
+
+// The character Ctrl+A types.
+constexpr WPARAM kControlA = 0x01;
+
 }  // namespace
 
 FileList* FileList::Create(int id, int x, int y, int width, int height, unsigned flags) {
@@ -84,7 +96,14 @@ FileList* FileList::Of(HWND list) {
 }
 
 FileList::FileList(int id, HWND list, unsigned flags)
-    : id_(id), list_(list), watcher_([list] { PostMessageW(list, kWatchedFolderChanged, 0, 0); }) {
+    : id_(id),
+      list_(list),
+      watcher_(
+          [list](std::uint64_t watch, FolderWatcher::Report report) {
+              PostMessageW(list, kWatchedFolderChanged, static_cast<WPARAM>(watch),
+                           report == FolderWatcher::Report::LetGo ? 1 : 0);
+          },
+          list) {
     KeepDriveErrorsQuiet();
     ListView_SetExtendedListViewStyleEx(
         list_, kExtendedStyles | LVS_EX_GRIDLINES,
@@ -156,13 +175,23 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
                 }
                 return 0;
             }
-            break;
-        case WM_CHAR:
-            // Their key presses were handled above; as characters they would start a search.
-            if (wParam == L'\r' || wParam == L'\b') {
+            // Ctrl+A selects every row, ".." included, as the lists of the desktops do.
+            if (wParam == 'A' && OnlyControlHeld()) {
+                ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
                 return 0;
             }
             break;
+        case WM_CHAR:
+            // Their key presses were handled above; as characters they would start a search.
+            if (wParam == L'\r' || wParam == L'\b' || wParam == kControlA) {
+                return 0;
+            }
+            break;
+        case WM_SETFOCUS: {
+            const LRESULT result = DefSubclassProc(list_, message, wParam, lParam);
+            FocusFirstRowIfNone();
+            return result;
+        }
         case WM_DESTROY:
             if (dropTarget_) {
                 RevokeDragDrop(list_);
@@ -171,8 +200,10 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
             }
             break;
         case kWatchedFolderChanged:
-            WatchedFolderChanged();
+            WatchReported(static_cast<std::uint64_t>(wParam), lParam != 0);
             return 0;
+        case WM_DEVICECHANGE:
+            return DeviceChanged(wParam, lParam);
         case kRelistDone:
             RelistDone(static_cast<std::uint64_t>(wParam));
             return 0;
@@ -382,6 +413,17 @@ void FileList::ApplyProgramChanges() {
         focusPending_ = false;
         MoveControlFocus(pendingFocus_);
     }
+    quiet_ = false;
+}
+
+void FileList::FocusFirstRowIfNone() {
+    // The keyboard's arrows then go on from the first row (".."), as in the lists of the
+    // desktops; a click gives the focus to the row clicked instead.
+    if (FocusedRow() >= 0 || rows_.empty() || MouseButtonHeld()) {
+        return;
+    }
+    quiet_ = true;
+    MoveControlFocus(0);
     quiet_ = false;
 }
 

@@ -101,6 +101,9 @@ private:
     // Gives row `row` the control's focus (-1: no row) where the list is scrolled now: some
     // versions of the control scroll to a row that gets the focus.
     void MoveControlFocus(int row);
+    // Taking the keyboard's focus, the list gives the first row the focus when no row has it
+    // (without selecting it).
+    void FocusFirstRowIfNone();
     // Double click or Enter on a row: a folder, ".." or a drive opens here, a file is reported.
     void Activate(int row);
     void OpenLater(int row);
@@ -111,6 +114,11 @@ private:
     void RestoreState(const ViewState& state);
     void ShowSortArrows();
 
+    void WatchReported(std::uint64_t watch, bool letGo);
+    // Watches the folder shown again and re-reads it: what happened while it was not watched
+    // is shown.
+    void WatchAgain();
+    LRESULT DeviceChanged(WPARAM event, LPARAM data);
     void WatchedFolderChanged();
     void StartRelist();
     void RelistDone(std::uint64_t generation);
@@ -141,6 +149,11 @@ private:
     std::vector<std::unique_ptr<RelistJob>> relists_;
     std::uint64_t relistGeneration_ = 0;
     bool relistWanted_ = false;
+    // The watch of the folder shown; its reports are the only ones taken up.
+    std::uint64_t watch_ = 0;
+    // The watch let go of the folder because the system asked whether its volume may go: it
+    // is watched again once the system has said what became of the volume.
+    bool deviceLetGo_ = false;
     // Last: its thread stops first, so no report arrives for a list that is going.
     FolderWatcher watcher_;
 };

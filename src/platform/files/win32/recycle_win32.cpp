@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/files/win32/com_apartment_win32.h"
+#include "platform/files/win32/held_folders_win32.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
 
@@ -72,6 +74,29 @@ bool HoldsMountPoint(const std::wstring& folder) {
     return false;
 }
 
+// The shell's own question and progress stand in front of the window the program shows
+// meanwhile, and have the focus: they belong to the program's window kept on top (the busy
+// window), else to its window in front. The call runs on a worker, which has no window.
+HWND ShellRequestOwner() {
+    HWND inFront = nullptr;
+    for (HWND window = GetTopWindow(nullptr); window != nullptr;
+         window = GetWindow(window, GW_HWNDNEXT)) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
+            (GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) != WS_CAPTION) {
+            continue;
+        }
+        if ((GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) {
+            return window;
+        }
+        if (inFront == nullptr) {
+            inFront = window;
+        }
+    }
+    return inFront;
+}
+
 }  // namespace
 
 int TrashPathError(const std::string& path) {
@@ -94,6 +119,9 @@ int TrashPathError(const std::string& path) {
         HoldsMountPoint(win32::ExtendedPath(wide))) {
         return ERROR_NOT_SAME_DEVICE;
     }
+    // A folder the program itself holds (a list showing it) would make the shell say it is in
+    // use.
+    win32::LetGoOfFolder(wide);
     // A list of one entry ended by an empty one: the path and two zero characters, in a
     // zero-filled buffer that lives for the call only.
     const std::unique_ptr<wchar_t[]> from(new (std::nothrow) wchar_t[wide.size() + 2]());
@@ -102,8 +130,10 @@ int TrashPathError(const std::string& path) {
     }
     wide.copy(from.get(), wide.size());
 
+    // The shell's file operation needs COM on the calling thread.
+    const win32::ComApartment com;
     SHFILEOPSTRUCTW request{};
-    request.hwnd = nullptr;
+    request.hwnd = ShellRequestOwner();
     request.wFunc = FO_DELETE;
     request.pFrom = from.get();
     request.pTo = nullptr;

@@ -3,6 +3,7 @@
 // meanwhile stays there, with the folders that hold it.
 
 #include "platform/files.h"
+#include "platform/files/win32/held_folders_win32.h"
 #include "platform/files/win32/tree_ops_win32.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
@@ -95,6 +96,8 @@ int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targ
     } else if (IsVolumeRoot(from)) {
         left.Note(ERROR_ACCESS_DENIED);
     } else {
+        // A folder the program itself holds (a list showing it) would stay, empty.
+        LetGoOfFolder(from);
         if (const DWORD error = RemoveCopied(record, flags)) {
             left.Note(error);
         }
