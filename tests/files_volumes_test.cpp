@@ -229,18 +229,41 @@ struct Ended {
     int code = -1;
 };
 
+// This process's environment, except that the leak checker of a sanitized build, which cannot
+// run under a tracer and fails the program there, is off.
+std::vector<std::string> TraceableEnvironment() {
+    std::vector<std::string> variables;
+    std::string sanitizer = "ASAN_OPTIONS=detect_leaks=0";
+    for (char** variable = environ; *variable != nullptr; ++variable) {
+        const std::string text = *variable;
+        if (text.starts_with("ASAN_OPTIONS=")) {
+            sanitizer = text + ":detect_leaks=0";
+        } else {
+            variables.push_back(text);
+        }
+    }
+    variables.push_back(sanitizer);
+    return variables;
+}
+
 Ended RunProgram(const std::vector<std::string>& arguments) {
     std::vector<char*> argv;
     for (const std::string& argument : arguments) {
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    static const std::vector<std::string> environment = TraceableEnvironment();
+    std::vector<char*> envp;
+    for (const std::string& variable : environment) {
+        envp.push_back(const_cast<char*>(variable.c_str()));
+    }
+    envp.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
     pid_t child = 0;
-    const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     Ended ended;
     int status = 0;
