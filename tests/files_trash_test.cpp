@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "support/private_home.h"
 #include "support/temp_tree.h"
+#include "support/test_volumes.h"
 
 namespace {
 
@@ -156,27 +157,6 @@ TEST(TrashPath, UsesTheTrashOfAnotherVolume) {
     Execute({"umount", top});
 }
 
-// Unmounted again when the test ends, whatever happened.
-class MountedHere {
-public:
-    MountedHere(const std::string& source, const std::string& at, bool bind) : at_(at) {
-        mounted_ = bind ? mount(source.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) == 0
-                        : mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m") == 0;
-    }
-    ~MountedHere() {
-        if (mounted_) {
-            umount2(at_.c_str(), MNT_DETACH);
-        }
-    }
-    MountedHere(const MountedHere&) = delete;
-    MountedHere& operator=(const MountedHere&) = delete;
-    bool Mounted() const { return mounted_; }
-
-private:
-    std::string at_;
-    bool mounted_ = false;
-};
-
 // A folder with a volume mounted somewhere inside never goes to the trash, whose emptying would
 // erase the volume; nor does the volume's own folder. A volume of its own or a folder bound
 // there from elsewhere alike.
@@ -187,7 +167,7 @@ TEST(TrashPath, KeepsAFolderThatHoldsAMountedVolume) {
         tree.CreateFile("dossier/a.txt", "alpha");
         const std::string at = tree.CreateDir("dossier/sous/cle");
         tree.CreateFile("ailleurs/b.txt", "bound into the tree");
-        const MountedHere mounted(tree.Path("ailleurs"), at, bind);
+        const testing_support::MountedHere mounted(tree.Path("ailleurs"), at, bind);
         if (!mounted.Mounted()) {
             GTEST_SKIP() << "mounting is not allowed here (needs root)";
         }

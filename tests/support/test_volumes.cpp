@@ -200,4 +200,15 @@ TestVolume::~TestVolume() {
     }
 }
 
+MountedHere::MountedHere(const std::string& source, const std::string& at, bool bind) : at_(at) {
+    mounted_ = bind ? mount(source.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) == 0
+                    : mount("tmpfs", at.c_str(), "tmpfs", 0, "size=1m") == 0;
+}
+
+MountedHere::~MountedHere() {
+    if (mounted_) {
+        umount2(at_.c_str(), MNT_DETACH);
+    }
+}
+
 }  // namespace testing_support

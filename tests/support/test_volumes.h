@@ -37,4 +37,21 @@ private:
 
 const char* VolumeName(VolumeKind kind);
 
+// A volume mounted at the folder `at` of a test's tree while the object lives, unmounted then
+// whatever happened: a small tmpfs of its own, or with `bind` the folder `source` bound there.
+// Needs root; Mounted() says whether it worked.
+class MountedHere {
+public:
+    MountedHere(const std::string& source, const std::string& at, bool bind);
+    ~MountedHere();
+    MountedHere(const MountedHere&) = delete;
+    MountedHere& operator=(const MountedHere&) = delete;
+
+    bool Mounted() const { return mounted_; }
+
+private:
+    std::string at_;
+    bool mounted_ = false;
+};
+
 }  // namespace testing_support
