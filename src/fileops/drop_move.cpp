@@ -12,6 +12,7 @@
 #include "platform/events.h"
 #include "platform/filelist.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/statusbar.h"
 
 namespace vireo {
@@ -128,6 +129,9 @@ void DropEntry(const std::string& entry, const DropWalk& walk) {
 }  // namespace
 
 void DropMove(PanelPair panel) {
+    // The questions and messages of the walk take the focus; the control that had it gets it
+    // back, so that the next key acts where the user was.
+    const int focused = platform::FocusedControl();
     DropWalk walk;
     walk.folder = platform::FileListFolder(panel.list);
     walk.entries = platform::DroppedFiles();
@@ -144,6 +148,7 @@ void DropMove(PanelPair panel) {
     CloseProgressWindow(CurrentProgressWindow);
     platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, std::string(),
                                  platform::kFieldRaised);
+    platform::FocusControl(focused);
 }
 
 }  // namespace vireo

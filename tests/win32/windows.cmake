@@ -115,6 +115,13 @@ endif()
 
 # The backup tools' core on real folders, the same sources as on Linux.
 kv_add_win_test(backup_pairing_test kv_backup)
+foreach(backup_test backup_scan_test backup_compare_test backup_marks_test backup_versions_test
+                    backup_search_test)
+    kv_add_win_test(${backup_test} kv_backup)
+    target_sources(${backup_test} PRIVATE backup_fixture.cpp support/temp_tree.cpp)
+    target_compile_options(${backup_test} PRIVATE -include
+                           ${CMAKE_CURRENT_SOURCE_DIR}/support/windows_names.h)
+endforeach()
 
 # The Windows packages (tools/package-windows.sh): read on Linux, and the installer under Wine,
 # installed, started from its shortcut, upgraded and removed in the run's prefix; alone, since

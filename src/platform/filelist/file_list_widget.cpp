@@ -181,8 +181,8 @@ void FileListWidget::SetViewMode(int mode) {
         icons_->viewport()->setAcceptDrops(dropEnabled_);
         stack_->setCurrentWidget(icons_);
     }
-    if (selection_->currentIndex().isValid()) {
-        CurrentView()->scrollTo(selection_->currentIndex());
+    if (const QModelIndex current = model_.index(rows_.Current(), 0); current.isValid()) {
+        CurrentView()->scrollTo(current);
     }
 }
 
@@ -263,6 +263,13 @@ bool FileListWidget::eventFilter(QObject* watched, QEvent* event) {
             // The user acts on what the program selected, even before the views were told.
             rows_.PushNow();
             break;
+        // Before the view's own handling, which gives a view without a current row one.
+        case QEvent::FocusIn:
+            rows_.UnparkCurrent();
+            break;
+        case QEvent::FocusOut:
+            rows_.ParkCurrent();
+            break;
         default:
             break;
     }
@@ -323,7 +330,7 @@ void FileListWidget::RightPressed(const QModelIndex& index) {
     if (!rows_.IsSelected(index.row())) {
         selection_->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    selection_->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+    rows_.SetCurrentNow(index.row());
 }
 
 void FileListWidget::LeftClicked() {

@@ -42,6 +42,9 @@ public:
     }
 
     int RowState(int row) const;
+    // The focus row as the program or the user set it last, -1 for none; the views show it as
+    // their current row only while one of them has the keyboard focus.
+    int FocusRow() const override { return rows_.Current(); }
     void SetRowSelected(int row, bool selected);
     int FirstSelectedRow() const;
 
@@ -85,7 +88,6 @@ private:
     bool AcceptsDrop(const QMimeData* data) const override;
     void Dropped(const QMimeData* data) override;
     void SetQuiet(bool quiet) override { quiet_ = quiet; }
-    int FocusRow() const override { return rows_.Current(); }
 
     void Post(ControlEventType type);
     void ReportChange();

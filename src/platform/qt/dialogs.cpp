@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -15,28 +16,48 @@
 #include "platform/qt/french_file_view.h"
 #include "platform/qt/requester_field.h"
 #include "platform/qt/text.h"
+#include "platform/qt/top_window.h"
 
 namespace platform::detail {
 namespace {
 
-QWidget* DialogOwner() {
-    return QApplication::activeWindow();
-}
-
-bool AnyTopmostWindow() {
+// The program's window kept on top (the busy window of a file operation), nullptr when none is
+// shown.
+QWidget* ShownTopmostWindow() {
     for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (widget->isVisible() && widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
-            return true;
+        if (qobject_cast<TopWindow*>(widget) != nullptr && widget->isVisible() &&
+            widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) {
+            return widget;
         }
     }
-    return false;
+    return nullptr;
 }
 
-// A message shown while a topmost window (the busy window) is up must not hide behind it.
+// A dialog belongs to the window kept on top while one is shown, so that the window manager
+// stacks it over that window, where the user sees what Enter would answer; otherwise to the
+// active window.
+QWidget* DialogOwner() {
+    QWidget* topmost = ShownTopmostWindow();
+    return topmost != nullptr ? topmost : QApplication::activeWindow();
+}
+
+// Stands above the other windows kept on top, as its owner does.
 void KeepAboveTopmost(QWidget* dialog) {
-    if (AnyTopmostWindow()) {
+    if (ShownTopmostWindow() != nullptr) {
         dialog->setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
+}
+
+// Runs the dialog, then makes its owner the active window again, as the system's own message
+// boxes leave it: a window manager may give the focus elsewhere once the dialog is gone (some
+// never give it to a tool window, the About window), and the owner's keys would go nowhere.
+int RunModal(QDialog& dialog) {
+    const QPointer<QWidget> owner = dialog.parentWidget();
+    const int result = dialog.exec();
+    if (owner && owner->isVisible()) {
+        owner->activateWindow();
+    }
+    return result;
 }
 
 QMessageBox::Icon QtIcon(MessageIcon icon) {
@@ -94,10 +115,10 @@ int ShowMessageBoxNow(const DialogRequest& request) {
     if (request.buttons == MessageButtons::YesNo) {
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
         box.setDefaultButton(QMessageBox::Yes);
-        return box.exec() == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
+        return RunModal(box) == QMessageBox::Yes ? kAnswerYes : kAnswerNo;
     }
     box.setStandardButtons(QMessageBox::Ok);
-    box.exec();
+    RunModal(box);
     return kAnswerOk;
 }
 
@@ -112,7 +133,7 @@ std::string ShowFileChooserNow(const DialogRequest& request) {
     dialog.selectFile(QString());
     UseFrenchFileView(dialog);
     KeepAboveTopmost(&dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
     return PathFromQt(dialog.selectedFiles().constFirst());
@@ -123,7 +144,8 @@ std::string ShowFolderChooserNow(const DialogRequest& request) {
     dialog.setFileMode(QFileDialog::Directory);
     dialog.setOption(QFileDialog::ShowDirsOnly, true);
     UseFrenchFileView(dialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+    KeepAboveTopmost(&dialog);
+    if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
     return PathFromQt(dialog.selectedFiles().constFirst());
@@ -137,6 +159,9 @@ RequesterAnswer ShowTextRequesterNow(const DialogRequest& request) {
     auto* prompt = new QLabel(ToQt(TextForDisplay(request.text)));
     const QString shownDefault = ToQt(request.defaultText);
     auto* field = new RequesterField(shownDefault);
+    // A reader names the field by the prompt and finds the prompt as its label.
+    prompt->setBuddy(field);
+    field->setAccessibleName(prompt->text().simplified());
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     layout->addWidget(prompt);
     layout->addWidget(field);
@@ -144,7 +169,7 @@ RequesterAnswer ShowTextRequesterNow(const DialogRequest& request) {
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     dialog.setMinimumWidth(320);
     field->setFocus();
-    if (dialog.exec() != QDialog::Accepted) {
+    if (RunModal(dialog) != QDialog::Accepted) {
         return {};
     }
     return {.accepted = true,

@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/files/posix/file_copier.h"
 #include "platform/files/posix/posix_util.h"
-#include "platform/files/posix/worker_pool.h"
+#include "platform/files/worker_pool.h"
 
 namespace platform::posix {
 
