@@ -17,6 +17,7 @@ const std::string kEteComposed = "\xC3\xA9t\xC3\xA9";
 const std::string kEteDecomposed = "e\xCC\x81te\xCC\x81";
 const std::string kEteUpperComposed = "\xC3\x89T\xC3\x89";
 const std::string kEteUpperDecomposed = "E\xCC\x81TE\xCC\x81";
+const std::string kEteMixed = "e\xCC\x81t\xC3\xA9";
 
 #ifdef _WIN32
 constexpr bool kWindows = true;
@@ -134,11 +135,23 @@ INSTANTIATE_TEST_SUITE_P(
                   {kNfc, kNfd},
                   {kNfd + "=" + kNfd, kNfc + "=" + kNfc},
                   {kNfd + "=" + kNfd, kNfc + "=" + kNfc}},
-        PairsCase{"both forms against the other form of a third",
-                  {kNfc, kNfd},
+        // Where case does not count, the name the system takes for the same goes first.
+        PairsCase{"both forms against the composed form in capitals",
+                  {kNfd, kNfc},
                   {kEteUpperComposed},
                   {},
                   {kNfc + "=" + kEteUpperComposed}},
+        PairsCase{"both forms against the decomposed form in capitals",
+                  {kNfc, kNfd},
+                  {kEteUpperDecomposed},
+                  {},
+                  {kNfd + "=" + kEteUpperDecomposed}},
+        // A third form, half composed: the first name in byte order of that key pairs.
+        PairsCase{"both forms against a third",
+                  {kNfc, kNfd},
+                  {kEteMixed},
+                  {kNfd + "=" + kEteMixed},
+                  {kNfd + "=" + kEteMixed}},
         PairsCase{"case where names ignore it",
                   {"B.txt", "a.TXT"},
                   {"A.txt", "b.txt"},

@@ -23,17 +23,50 @@ struct Keyed {
     std::size_t index;
 };
 
+using KeyOf = std::string (*)(std::string_view);
+
 std::vector<Keyed> KeysOf(std::span<const std::string_view> names,
-                          const std::vector<std::size_t>& left) {
+                          const std::vector<std::size_t>& left, KeyOf key) {
     std::vector<Keyed> keyed;
     keyed.reserve(left.size());
     for (const std::size_t index : left) {
-        keyed.push_back({PairingKey(names[index]), index});
+        keyed.push_back({key(names[index]), index});
     }
     // Stable: among one key, the names keep their byte order.
     std::stable_sort(keyed.begin(), keyed.end(),
                      [](const Keyed& a, const Keyed& b) { return a.key < b.key; });
     return keyed;
+}
+
+// Pairs the names left on both sides by `key`, first with first among those of one key, and
+// keeps in the lists (in byte order) those still left.
+void PairByKey(std::span<const std::string_view> first, std::span<const std::string_view> second,
+               std::vector<std::size_t>& firstLeft, std::vector<std::size_t>& secondLeft, KeyOf key,
+               std::vector<NamePair>& pairs) {
+    const std::vector<Keyed> keysA = KeysOf(first, firstLeft, key);
+    const std::vector<Keyed> keysB = KeysOf(second, secondLeft, key);
+    std::vector<char> pairedA(first.size(), 0);
+    std::vector<char> pairedB(second.size(), 0);
+    std::size_t i = 0;
+    std::size_t j = 0;
+    while (i < keysA.size() && j < keysB.size()) {
+        if (keysA[i].key == keysB[j].key) {
+            const std::size_t x = keysA[i++].index;
+            const std::size_t y = keysB[j++].index;
+            pairs.push_back({x, y, MatchNames(first[x], second[y])});
+            pairedA[x] = pairedB[y] = 1;
+        } else if (keysA[i].key < keysB[j].key) {
+            ++i;
+        } else {
+            ++j;
+        }
+    }
+    std::erase_if(firstLeft, [&](std::size_t x) { return pairedA[x] != 0; });
+    std::erase_if(secondLeft, [&](std::size_t y) { return pairedB[y] != 0; });
+}
+
+std::string CaseKeyOf(std::string_view name) {
+    return platform::CaseKey(name);
 }
 
 }  // namespace
@@ -77,26 +110,18 @@ std::vector<NamePair> PairNames(std::span<const std::string_view> first,
                      firstOrder.end());
     secondLeft.insert(secondLeft.end(), secondOrder.begin() + static_cast<std::ptrdiff_t>(b),
                       secondOrder.end());
-    if (!firstLeft.empty() && !secondLeft.empty()) {
-        const std::vector<Keyed> keysA = KeysOf(first, firstLeft);
-        const std::vector<Keyed> keysB = KeysOf(second, secondLeft);
-        std::size_t i = 0;
-        std::size_t j = 0;
-        while (i < keysA.size() && j < keysB.size()) {
-            if (keysA[i].key == keysB[j].key) {
-                const std::size_t x = keysA[i++].index;
-                const std::size_t y = keysB[j++].index;
-                pairs.push_back({x, y, MatchNames(first[x], second[y])});
-            } else if (keysA[i].key < keysB[j].key) {
-                ++i;
-            } else {
-                ++j;
-            }
-        }
-        std::sort(pairs.begin(), pairs.end(), [&](const NamePair& x, const NamePair& y) {
-            return first[x.first] < first[y.first];
-        });
+    if (firstLeft.empty() || secondLeft.empty()) {
+        return pairs;
     }
+    // Names the system itself takes for one (another case, where names ignore it) before names
+    // that are one only in another Unicode form.
+    if (platform::kNamesIgnoreCase) {
+        PairByKey(first, second, firstLeft, secondLeft, CaseKeyOf, pairs);
+    }
+    PairByKey(first, second, firstLeft, secondLeft, PairingKey, pairs);
+    std::sort(pairs.begin(), pairs.end(), [&](const NamePair& x, const NamePair& y) {
+        return first[x.first] < first[y.first];
+    });
     return pairs;
 }
 

@@ -39,11 +39,12 @@ struct NamePair {
     NameMatch match = NameMatch::Exact;
 };
 
-// Pairs the names of two folders. Names of the same bytes pair first; the names left then pair
-// by key, so that where a folder holds both forms of a name (Linux allows it) each pairs with
-// its own bytes when the other folder has them. Among the names left with one key, the first
-// of each folder in byte order pair, then the second, and so on. Every name is in at most one
-// pair; a name in none is only in its folder. Pairs come in the byte order of `first`'s names.
+// Pairs the names of two folders. Names of the same bytes pair first; then, where the
+// system's names ignore case, names the system takes for the same; then the names left by key.
+// So where a folder holds two forms of a name (Linux allows it), each pairs with its own bytes
+// when the other folder has them. Among the names left with one key, the first of each folder
+// in byte order pair, then the second, and so on. Every name is in at most one pair; a name in
+// none is only in its folder. Pairs come in the byte order of `first`'s names.
 std::vector<NamePair> PairNames(std::span<const std::string_view> first,
                                 std::span<const std::string_view> second);
 

@@ -4,8 +4,9 @@
     install_probe.py link <file.lnk>             the shortcut's target, working folder and icon
     install_probe.py reg <export.reg> <key>      the values of one key of a `reg export` file
     install_probe.py packed <{product code}>     the code as the installer's registry keys write it
+    install_probe.py holdings <export.reg>       the export's keys that hold a value, with them
 
-Each prints one `name=value` line per field. The shortcut is read as the shell link format
+Each but the last prints one `name=value` line per field. The shortcut is read as the shell link format
 defines it: the header (flags, icon index), the target's ID list (skipped), the link information
 (the target's local path) and the strings (description, relative path, working folder, arguments,
 icon location).
@@ -74,6 +75,29 @@ def read_registry_key(path, wanted):
     return fields
 
 
+def registry_holdings(path):
+    """A .reg export without the keys that hold nothing: no value of their own and none below
+    them. Windows Installer leaves such a skeleton of its bookkeeping keys behind the first time
+    it runs in a prefix, whatever the package; any key that holds a value still counts."""
+    text = open(path, "rb").read().decode("utf-16")
+    keys, order, current = {}, [], None
+    for line in text.splitlines():
+        if line.startswith("[") and line.endswith("]"):
+            current = line[1:-1]
+            keys.setdefault(current, [])
+            order.append(current)
+        elif current is not None and line.strip():
+            keys[current].append(line)
+    holding = {key for key, values in keys.items() if values}
+    kept = [key for key in order
+            if key in holding or any(other.startswith(key + "\\") for other in holding)]
+    lines = []
+    for key in kept:
+        lines.append(f"[{key}]")
+        lines.extend(keys[key])
+    return lines
+
+
 def packed(code):
     """{12345678-ABCD-EF01-2345-6789ABCDEF01} as Windows Installer's keys name it."""
     parts = code.strip("{}").upper().split("-")
@@ -90,6 +114,9 @@ def main():
         fields = read_registry_key(sys.argv[2], sys.argv[3])
     elif command == "packed":
         fields = {"packed": packed(sys.argv[2])}
+    elif command == "holdings":
+        print("\n".join(registry_holdings(sys.argv[2])))
+        return
     else:
         raise SystemExit(__doc__)
     for name, value in fields.items():

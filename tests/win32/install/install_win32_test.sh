@@ -115,11 +115,9 @@ expect_as_before() {  # expect_as_before <before> <after> <hives...>
     diff -u "$work/$1.files" "$work/$2.files" >&2 || fail "the files differ after uninstalling"
     local hive
     for hive in "${@:3}"; do
-        cmp -s "$work/logs/$1-$hive.reg" "$work/logs/$2-$hive.reg" || {
-            diff <(iconv -f UTF-16 "$work/logs/$1-$hive.reg") \
-                <(iconv -f UTF-16 "$work/logs/$2-$hive.reg") >&2 || true
+        diff <(python3 "$probe" holdings "$work/logs/$1-$hive.reg") \
+            <(python3 "$probe" holdings "$work/logs/$2-$hive.reg") >&2 ||
             fail "the registry ($hive) differs after uninstalling"
-        }
     done
 }
 

@@ -18,8 +18,6 @@
 namespace platform::filelist::win32 {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x4B56;  // one subclass per list window
-
 // The lists by their windows, for the calls that come by the list's number (a property of the
 // window would cost a round trip to the window server under Wine, for each row of a
 // select-all). The user-interface thread's only.
@@ -84,7 +82,13 @@ FileList* FileList::Create(int id, int x, int y, int width, int height, unsigned
         return nullptr;
     }
     // The list belongs to its window from now on, which ends it with itself.
-    FileList* made = std::unique_ptr<FileList>(new FileList(id, list, flags)).release();
+    FileList* made =
+        WindowObject::Subclass(list, std::unique_ptr<FileList>(new FileList(id, list, flags)));
+    if (made == nullptr) {
+        DestroyWindow(list);
+        return nullptr;
+    }
+    Lists()[list] = made;
     platform::win32::RegisterControl(id, list);
     made->window_ = platform::win32::ControlWindow(id);
     return made;
@@ -121,8 +125,6 @@ FileList::FileList(int id, HWND list, unsigned flags)
         ListView_InsertColumn(list_, static_cast<int>(i), &column);
     }
     ShowSortArrows();
-    Lists()[list_] = this;
-    SetWindowSubclass(list_, &FileList::Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     platform::win32::SetParentMessageHandler(
         list_, [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
             return ParentMessage(message, wParam, lParam, result);
@@ -131,22 +133,11 @@ FileList::FileList(int id, HWND list, unsigned flags)
                                   [this](const KeyStroke& stroke) { return KeepsKey(stroke); });
 }
 
-LRESULT CALLBACK FileList::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR, DWORD_PTR self) {
-    auto* list = reinterpret_cast<FileList*>(self);
-    if (message == WM_NCDESTROY) {
-        const std::unique_ptr<FileList> ending(list);
-        Lists().erase(window);
-        RemoveWindowSubclass(window, &FileList::Subclass, kSubclassId);
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-    bool handled = false;
-    const LRESULT result = list->Handle(message, wParam, lParam, handled);
-    return handled ? result : DefSubclassProc(window, message, wParam, lParam);
+void FileList::WindowEnding() {
+    Lists().erase(list_);
 }
 
-LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    handled = true;
+LRESULT FileList::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     // The user acts on what the program selected, even before the control was told.
     if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == kApplyProgramChanges) {
@@ -155,7 +146,7 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
     switch (message) {
         case WM_GETDLGCODE: {
             // Enter belongs to the list (it opens a folder row), not to a dialog's button.
-            LRESULT code = DefSubclassProc(list_, message, wParam, lParam);
+            LRESULT code = PassOn(message, wParam, lParam);
             const auto* pending = reinterpret_cast<const MSG*>(lParam);
             if (wParam == VK_RETURN || (pending != nullptr && pending->message == WM_KEYDOWN &&
                                         pending->wParam == VK_RETURN)) {
@@ -188,7 +179,7 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
             }
             break;
         case WM_SETFOCUS: {
-            const LRESULT result = DefSubclassProc(list_, message, wParam, lParam);
+            const LRESULT result = PassOn(message, wParam, lParam);
             FocusFirstRowIfNone();
             return result;
         }
@@ -196,7 +187,7 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
             if (dropTarget_) {
                 RevokeDragDrop(list_);
                 dropTarget_->Detach();
-                dropTarget_.reset();
+                dropTarget_.Reset();
             }
             break;
         case kWatchedFolderChanged:
@@ -215,8 +206,7 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
         default:
             break;
     }
-    handled = false;
-    return 0;
+    return PassOn(message, wParam, lParam);
 }
 
 bool FileList::ParentMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
@@ -559,7 +549,7 @@ void FileList::EnableDrop() {
     if (dropTarget_) {
         return;
     }
-    dropTarget_.reset(new FileDropTarget([this](std::vector<std::string> paths) {
+    dropTarget_.Attach(new FileDropTarget([this](std::vector<std::string> paths) {
         Event report;
         report.kind = EventKind::FilesDropped;
         report.window = window_;
@@ -567,9 +557,9 @@ void FileList::EnableDrop() {
         report.droppedFiles = std::move(paths);
         PostEvent(report);
     }));
-    if (FAILED(RegisterDragDrop(list_, dropTarget_.get()))) {
+    if (FAILED(RegisterDragDrop(list_, dropTarget_.Get()))) {
         dropTarget_->Detach();
-        dropTarget_.reset();
+        dropTarget_.Reset();
     }
 }
 
