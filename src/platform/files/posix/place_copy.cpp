@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/files/content_hasher.h"
 #include "platform/files/posix/aside_file.h"
@@ -106,8 +107,6 @@ struct Source {
 };
 
 // Writes the complete copy aside in `dir`: data, times, permissions; flushed and read back
-// where asked. `unnamed` false asks for a named temporary.
-// Writes the complete copy aside in `dir`: data, times, permissions; flushed and read back
 // where asked. `named` asks for a named temporary.
 int WriteAside(const Source& source, int dir, bool named, const PlaceCopyRequest& request,
                AsideFile& copy, PlaceCopyResult& result) {
@@ -115,14 +114,15 @@ int WriteAside(const Source& source, int dir, bool named, const PlaceCopyRequest
         return error;
     }
     const int out = copy.Get();
-    posix::ReadBack readBack(out, request.beforeReadBack);
+    std::optional<posix::ReadBack> readBack;
     off_t written = 0;
     if (request.verify) {
-        if (const int error = readBack.Start()) {
+        readBack.emplace(out, request.beforeReadBack);
+        if (const int error = readBack->Start()) {
             return error;
         }
     }
-    if (const int error = request.verify ? CopyHashing(source.fd.Get(), source.st, out, readBack,
+    if (const int error = request.verify ? CopyHashing(source.fd.Get(), source.st, out, *readBack,
                                                        result.hash, written)
                                          : posix::CopyFileData(source.fd.Get(), source.st, out)) {
         return error;
@@ -136,7 +136,7 @@ int WriteAside(const Source& source, int dir, bool named, const PlaceCopyRequest
     }
     if (request.verify) {
         ContentHash onDevice;
-        if (const int error = readBack.Finish(written, onDevice)) {
+        if (const int error = readBack->Finish(written, onDevice)) {
             return error;
         }
         if (!(onDevice == result.hash)) {
