@@ -91,6 +91,25 @@ void Age(const std::string& root) {
     }
 }
 
+// The trash folders a restore under `folder` may fill: the home's, and the one at the top of
+// its volume when that is another (a volume of the bench's own).
+void EmptyTrashes(const std::string& folder) {
+    RemoveTree(kHome.TrashFile(""));
+    struct stat st;
+    if (stat(folder.c_str(), &st) != 0) {
+        return;
+    }
+    std::filesystem::path top = std::filesystem::absolute(folder);
+    for (struct stat parent; top.has_parent_path() && top != top.parent_path() &&
+                             stat(top.parent_path().c_str(), &parent) == 0 &&
+                             parent.st_dev == st.st_dev;) {
+        top = top.parent_path();
+    }
+    if (top != "/") {
+        RemoveTree((top / (".Trash-" + std::to_string(getuid()))).string());
+    }
+}
+
 void Fresh(const std::string& folder) {
     RemoveTree(folder);
     mkdir(folder.c_str(), 0755);
@@ -154,7 +173,7 @@ const std::vector<Timed>& Sides() {
          [](const Places& p) {
              RemoveTree(p.live);
              Run({"cp", "-a", p.older + "/.", p.live});
-             RemoveTree(kHome.TrashFile(""));
+             EmptyTrashes(p.live);
          },
          [](const Places& p) {
              return Restore(p.replacing, p.live, backup::RestoreRule::ReplaceOlder);
@@ -274,8 +293,8 @@ void RestoreAgainstCopy(const Places& p, const std::string& root, int runs) {
             "tree copy+flush");
     RemoveTree(p.older);
     RemoveTree(p.replacing);
+    EmptyTrashes(p.live);
     RemoveTree(p.live);
-    RemoveTree(kHome.TrashFile(""));
 }
 
 void VerifiedAgainstPlain(const Places& p, const std::string& root, int runs) {
