@@ -145,6 +145,27 @@ int CachedByte(const std::string& path, long long offset) {
     return read ? byte : -1;
 }
 
+// Flips the byte at `offset` of a copy in the image once the range that holds it is flushed,
+// and counts the flips and the times the cache still showed the old byte afterwards.
+struct Flipper {
+    LoopVolume& volume;
+    long long offset;
+    int flips = 0;
+    int cacheKeptTheOldByte = 0;
+
+    platform::BeforeReadBack Hook() {
+        return [this](const std::string& copy, std::int64_t from, std::int64_t to) {
+            if (offset < from || offset >= to) {
+                return;
+            }
+            const int before = CachedByte(copy, offset);
+            ASSERT_TRUE(volume.FlipBeneathTheCache(copy, offset));
+            ++flips;
+            cacheKeptTheOldByte += CachedByte(copy, offset) == before;
+        };
+    }
+};
+
 TEST(VerifiedCopy, PassesEveryCleanCopyAndFailsEveryCopyFlippedOnTheDevice) {
     TempTree tree;
     LoopVolume volume(tree);
@@ -167,19 +188,9 @@ TEST(VerifiedCopy, PassesEveryCleanCopyAndFailsEveryCopyFlippedOnTheDevice) {
             WriteFile(target, "ancien", kBaseTime - 60);
         }
         backup::VerifyOptions options;
-        const long long offset = static_cast<long long>(random() % bytes.size());
-        int flips = 0;
+        Flipper flipper{volume, static_cast<long long>(random() % bytes.size())};
         if (corrupt) {
-            options.beforeReadBack = [&](const std::string& copy, std::int64_t from,
-                                         std::int64_t to) {
-                if (offset < from || offset >= to) {
-                    return;
-                }
-                const int before = CachedByte(copy, offset);
-                ASSERT_TRUE(volume.FlipBeneathTheCache(copy, offset));
-                ++flips;
-                cacheKeptTheOldByte += CachedByte(copy, offset) == before;
-            };
+            options.beforeReadBack = flipper.Hook();
         }
         const backup::VerifySummary summary =
             backup::RunVerifiedCopy({{source, target}}, options, nullptr);
@@ -187,7 +198,8 @@ TEST(VerifiedCopy, PassesEveryCleanCopyAndFailsEveryCopyFlippedOnTheDevice) {
             clean += summary.verified == 1 && summary.failures.empty() && ReadFile(target) == bytes;
             continue;
         }
-        ASSERT_EQ(flips, 1) << "round " << round;
+        ASSERT_EQ(flipper.flips, 1) << "round " << round;
+        cacheKeptTheOldByte += flipper.cacheKeptTheOldByte;
         ASSERT_EQ(summary.failures.size(), 1u) << "round " << round;
         caught += summary.failures[0].differs && summary.verified == 0;
         EXPECT_EQ(ReadFile(target), replacing ? "ancien" : "") << "round " << round;
@@ -237,20 +249,13 @@ TEST(VerifiedCopy, FailsALargeCopyFlippedOnTheDeviceInAnyOfItsParts) {
     int cacheKeptTheOldByte = 0;
     for (const std::size_t part : flipped) {
         const auto [first, end] = parts[part];
-        const long long offset = first + static_cast<long long>(random() % (end - first));
-        int flips = 0;
+        Flipper flipper{volume, first + static_cast<long long>(random() % (end - first))};
         backup::VerifyOptions options;
-        options.beforeReadBack = [&](const std::string& copy, std::int64_t from, std::int64_t to) {
-            if (offset >= from && offset < to) {
-                const int before = CachedByte(copy, offset);
-                ASSERT_TRUE(volume.FlipBeneathTheCache(copy, offset));
-                ++flips;
-                cacheKeptTheOldByte += CachedByte(copy, offset) == before;
-            }
-        };
+        options.beforeReadBack = flipper.Hook();
         const backup::VerifySummary summary =
             backup::RunVerifiedCopy({{source, target}}, options, nullptr);
-        EXPECT_EQ(flips, 1) << "part " << part;
+        EXPECT_EQ(flipper.flips, 1) << "part " << part;
+        cacheKeptTheOldByte += flipper.cacheKeptTheOldByte;
         ASSERT_EQ(summary.failures.size(), 1u) << "part " << part;
         EXPECT_TRUE(summary.failures[0].differs) << "part " << part;
         EXPECT_FALSE(std::filesystem::exists(target)) << "part " << part;
