@@ -144,6 +144,9 @@ int ReadBack::ReadFlushedRange(off_t from) {
 
 int ReadBack::ReadRange(int fd, bool direct, off_t from, off_t to) {
     char* buffer = AlignedBuffer();
+    if (buffer == nullptr) {
+        return ENOMEM;
+    }
     for (off_t at = from; at < to;) {
         const ssize_t count =
             pread(fd, buffer, static_cast<size_t>(std::min<off_t>(to - at, kReadSize)), at);
