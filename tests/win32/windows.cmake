@@ -1,8 +1,17 @@
 # The Windows tests: the file, folder, shell and picture services under Wine, each its own
 # executable, run through the emulator the toolchain names (tools/wine-run.sh).
-add_library(kv_win_test_support STATIC win32/support/win_tree.cpp win32/support/win_tree.h)
-target_include_directories(kv_win_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(kv_win_test_support PUBLIC kv_files GTest::gtest GTest::gtest_main)
+# The temporary folder trees and their snapshots, the same as on Linux, for every Windows test.
+# The tests name things as the program does (a tree's CreateFile), so windows.h's macros of
+# those names are taken back before anything else is seen.
+add_library(kv_test_tree STATIC support/temp_tree.cpp support/temp_tree.h
+    support/tree_snapshot.cpp support/tree_snapshot.h win32/support/win_tree.cpp
+    win32/support/win_tree.h support/windows_names.h)
+target_include_directories(kv_test_tree PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(kv_test_tree PUBLIC -include
+                       ${CMAKE_CURRENT_SOURCE_DIR}/support/windows_names.h)
+target_link_libraries(kv_test_tree PUBLIC kv_files)
+add_library(kv_win_test_support INTERFACE)
+target_link_libraries(kv_win_test_support INTERFACE kv_test_tree GTest::gtest GTest::gtest_main)
 
 # kv_add_win_test(<source> <libraries...>): tests/<source>.cpp becomes test executable <name>.
 function(kv_add_win_test source)
@@ -17,11 +26,11 @@ kv_add_win_test(wtf8_test)
 kv_add_win_test(png_decoder_test kv_png)
 kv_add_win_test(name_pattern_test)
 kv_add_win_test(long_call_protocol_test kv_platform_core)
-kv_add_win_test(win32/files_copy_win32_test)
-kv_add_win_test(win32/files_delete_win32_test)
-kv_add_win_test(win32/files_move_win32_test)
-kv_add_win_test(win32/files_text_folders_win32_test)
-kv_add_win_test(win32/files_patterns_win32_test)
+# The file services' tests, the same sources as on Linux, with the rows only Windows can show.
+foreach(service_test files_copy_test files_delete_test files_move_test files_errors_test
+                     files_folders_test files_patterns_test text_lines_test)
+    kv_add_win_test(${service_test})
+endforeach()
 kv_add_win_test(win32/filelist_services_win32_test kv_filelist)
 kv_add_win_test(win32/filelist_rules_win32_test kv_filelist)
 kv_add_win_test(win32/shell_win32_test kv_shell)
@@ -120,9 +129,7 @@ kv_add_win_test(backup_pairing_test kv_backup)
 foreach(backup_test backup_scan_test backup_compare_test backup_marks_test backup_versions_test
                     backup_search_test)
     kv_add_win_test(${backup_test} kv_backup)
-    target_sources(${backup_test} PRIVATE backup_fixture.cpp support/temp_tree.cpp)
-    target_compile_options(${backup_test} PRIVATE -include
-                           ${CMAKE_CURRENT_SOURCE_DIR}/support/windows_names.h)
+    target_sources(${backup_test} PRIVATE backup_fixture.cpp)
 endforeach()
 
 # The Windows packages (tools/package-windows.sh): read on Linux, and the installer under Wine,
