@@ -5,6 +5,8 @@ kv_add_test(desktop_widgets_test kv_program Qt6::Test)
 set_tests_properties(desktop_widgets_test PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR};KV_BINARY_DIR=${CMAKE_BINARY_DIR}")
 kv_add_test(filelist_cells_test kv_filelist Qt6::Test)
+# The controls of the tools' windows driven as the user drives them (the same cases on Windows).
+kv_add_test(tool_controls_test)
 # Installing into a temporary DESTDIR, both validators, the installed files, the Debian package.
 set(kv_more_installed "")
 if(TARGET korvel-vireo-help)

@@ -16,9 +16,11 @@ namespace platform::win32 {
 
 class TopWindow {
 public:
-    // Opens the window with that client size, hidden; nullptr when the system refuses.
+    // Opens the window with that client size, hidden, owned by `owner` when there is one;
+    // nullptr when the system refuses.
     static std::unique_ptr<TopWindow> Create(int number, int clientWidth, int clientHeight,
-                                             const std::wstring& title, unsigned flags);
+                                             const std::wstring& title, unsigned flags,
+                                             HWND owner = nullptr);
     // The object behind `window` when it is a top-level window of the layer, otherwise nullptr.
     static TopWindow* FromHandle(HWND window);
     ~TopWindow();
@@ -46,6 +48,7 @@ private:
     TopWindow(int number, unsigned flags) : number_(number), flags_(flags) {}
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void FollowSize(int width, int height);
+    void RequestClose();
     void FillMinMaxInfo(MINMAXINFO& info) const;
     void Activated(WPARAM state);
 
