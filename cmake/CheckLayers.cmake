@@ -19,8 +19,8 @@ set(kv_floors
     "platform/qt|platform/win32"
     platform/log
     platform/dialogs
-    platform/files
     platform/png
+    platform/files
     platform)
 
 # The floor of a path below src/ (its index in kv_floors) and its part: its first folder, or

@@ -23,6 +23,9 @@ inline constexpr unsigned kTreeClearAttributes = 1u << 1;
 long long PathKind(const std::string& path);
 // Why PathKind answers kPathMissing for `path`; 0 when it does not.
 int PathKindError(const std::string& path);
+// Whether an error of PathKindError says that nothing has that name, rather than that the item
+// cannot be reached (a volume that fails or is gone, a folder the user may not enter).
+bool IsNoSuchItemError(int error);
 
 // Copies one file, replacing an existing target; fails when the target is read-only or a
 // folder, and when source and target are the same file. The old target stays intact when the

@@ -424,7 +424,7 @@ void PressControlKeyAsUser(ControlKey key, unsigned modifiers) {
 
 void TypeAsUser(const std::string& text) {
     // Each UTF-16 unit as the keyboard's own character, one after the other.
-    for (const wchar_t unit : platform::win32::Wide(text)) {
+    for (const wchar_t unit : platform::win32::WideText(text)) {
         INPUT press{};
         press.type = INPUT_KEYBOARD;
         press.ki.wScan = unit;

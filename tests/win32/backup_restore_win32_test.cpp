@@ -1,11 +1,17 @@
 // The restore and the verified copies on Windows' file services: a name that differs only by
 // case pairs and is replaced, the replaced live file goes to the recycle bin without a question
-// (or is set aside where the volume has none), a file held open by another program is left as
-// it is, and a verified copy is read back unbuffered. No live file is lost.
+// and never deleted instead (or is set aside where the volume has no bin, or where the shell
+// cannot promise to recycle it, as under Wine), a file held open by another program is left as
+// it is, without a question, and a verified copy is read back unbuffered. No live file is lost.
 #include <gtest/gtest.h>
+#include <wrl/client.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backup/restore_plan.h"
@@ -14,6 +20,8 @@
 #include "backup/verify_copy.h"
 #include "platform/content_hash.h"
 #include "platform/files/content_hasher.h"
+#include "platform/files/win32/com_apartment_win32.h"
+#include "platform/files/win32/guarded_recycle_win32.h"
 #include "platform/restore_files.h"
 #include "win32/support/win_tree.h"
 
@@ -67,6 +75,79 @@ bool InBin(const std::string& content) {
     return seen;
 }
 
+bool UnderWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+// A visible window of this process (a question of the shell's), or null.
+HWND WindowShown() {
+    HWND found = nullptr;
+    EnumWindows(
+        [](HWND window, LPARAM data) -> BOOL {
+            DWORD process = 0;
+            GetWindowThreadProcessId(window, &process);
+            if (process != GetCurrentProcessId() || !IsWindowVisible(window)) {
+                return TRUE;
+            }
+            *reinterpret_cast<HWND*>(data) = window;
+            return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+// The window's title and the texts of its controls, one per line.
+std::string TextsOf(HWND window) {
+    std::string texts;
+    const auto add = [](HWND control, LPARAM data) -> BOOL {
+        wchar_t text[512] = {};
+        GetWindowTextW(control, text, 512);
+        if (text[0] != L'\0') {
+            *reinterpret_cast<std::string*>(data) += win_test::ToUtf8(text) + "\n";
+        }
+        return TRUE;
+    };
+    add(window, reinterpret_cast<LPARAM>(&texts));
+    EnumChildWindows(window, add, reinterpret_cast<LPARAM>(&texts));
+    return texts;
+}
+
+// Runs the restore on a thread of its own, as the program's walk does, and closes whatever
+// window it shows meanwhile (a closed question deletes nothing), saying what it asked in
+// `asked`. The shell's question on a worker has no owner: it would wait there, unseen.
+backup::RestoreSummary RestoreWatchingForQuestions(const backup::RestorePlan& plan,
+                                                   const backup::RestoreOptions& options,
+                                                   std::string& asked) {
+    backup::RestoreSummary summary;
+    std::mutex mutex;
+    std::condition_variable ended;
+    bool done = false;
+    std::thread restore([&] {
+        backup::RestoreSummary result = backup::RunRestore(plan, options, nullptr);
+        const std::lock_guard hold(mutex);
+        summary = std::move(result);
+        done = true;
+        ended.notify_all();
+    });
+    std::unique_lock lock(mutex);
+    while (!ended.wait_for(lock, std::chrono::milliseconds(50), [&] { return done; })) {
+        if (const HWND question = WindowShown()) {
+            asked += TextsOf(question);
+            PostMessageW(question, WM_CLOSE, 0, 0);
+        }
+    }
+    lock.unlock();
+    restore.join();
+    return summary;
+}
+
+backup::RestoreOptions Replacing(RestoreRule rule) {
+    backup::RestoreOptions options;
+    options.rule = rule;
+    options.when = kWhen;
+    return options;
+}
+
 TEST(RestoreWin32, PairsANameThatDiffersOnlyByCaseAndReplacesIt) {
     WinTree tree;
     const std::string backupFolder = tree.MakeDir("sauvegarde");
@@ -81,10 +162,10 @@ TEST(RestoreWin32, PairsANameThatDiffersOnlyByCaseAndReplacesIt) {
     EXPECT_EQ(backup::PreviewText(plan.counts),
               "0 nouveau, 0 identique (ignoré), 1 plus ancien ici, 0 plus récent ici ⚠");
 
-    backup::RestoreOptions options;
-    options.rule = RestoreRule::ReplaceOlder;
-    options.when = kWhen;
-    const backup::RestoreSummary summary = backup::RunRestore(plan, options, nullptr);
+    std::string asked;
+    const backup::RestoreSummary summary =
+        RestoreWatchingForQuestions(plan, Replacing(RestoreRule::ReplaceOlder), asked);
+    EXPECT_EQ(asked, "");
     ASSERT_TRUE(summary.failures.empty()) << backup::SummaryText(summary);
     EXPECT_EQ(summary.restored, 1);
     EXPECT_EQ(tree.Read("ici/Photo.JPG"), "sauvegarde de la photo");
@@ -92,38 +173,150 @@ TEST(RestoreWin32, PairsANameThatDiffersOnlyByCaseAndReplacesIt) {
     platform::EntryFacts facts;
     ASSERT_EQ(platform::ItemFacts(tree.Path("ici/photo.jpg"), facts), 0);
     EXPECT_EQ(facts.name, "Photo.JPG");
-    // The live one is in the bin, or beside itself where Wine's volume offers none.
-    if (summary.recycled == 1) {
-        EXPECT_TRUE(InBin("ici, la photo plus ancienne"));
-    } else {
+    // On Windows the live one is in the bin. Wine's shell has no file operation that says
+    // before a delete whether it will recycle (it creates one that answers "not implemented" to
+    // everything), and its older call can delete for good: the live one is set aside instead,
+    // and the bin is never asked.
+    if (UnderWine()) {
+        EXPECT_EQ(summary.recycled, 0);
         EXPECT_EQ(summary.setAside, 1);
         EXPECT_EQ(tree.Read("ici/photo (avant restauration 2024-05-03 14h07).jpg"),
                   "ici, la photo plus ancienne");
+        EXPECT_FALSE(InBin("ici, la photo plus ancienne"));
+    } else {
+        EXPECT_EQ(summary.recycled, 1);
+        EXPECT_FALSE(tree.Exists("ici/photo (avant restauration 2024-05-03 14h07).jpg"));
     }
 }
 
-TEST(RestoreWin32, LeavesAFileHeldByAnotherProgramAsItIs) {
+// A live file another program holds open while the restore replaces it.
+struct HeldOpen {
+    const char* holder;
+    DWORD sharing;  // what the holder lets others do
+    bool movable;
+};
+
+class RestoreWin32HeldOpen : public testing::TestWithParam<HeldOpen> {};
+
+TEST_P(RestoreWin32HeldOpen, FailsAsInUseOrGoesOutOfTheWayWithoutAQuestion) {
+    const HeldOpen held = GetParam();
     WinTree tree;
     const std::string backupFolder = tree.MakeDir("sauvegarde");
     const std::string live = tree.MakeDir("ici");
     MakeAt(tree, "sauvegarde/ouvert.docx", "sauvegarde", 10);
-    const std::string held = MakeAt(tree, "ici/ouvert.docx", "ici, ouvert ailleurs", 0);
-    // Opened as a word processor does: others may read it, nobody may rename or delete it.
-    const HANDLE holder = CreateFileW(win_test::ToWide(held).c_str(), GENERIC_READ, FILE_SHARE_READ,
+    const std::string path = MakeAt(tree, "ici/ouvert.docx", "ici, ouvert ailleurs", 0);
+    const HANDLE holder = CreateFileW(win_test::ToWide(path).c_str(), GENERIC_READ, held.sharing,
                                       nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(holder, INVALID_HANDLE_VALUE);
 
-    backup::RestoreOptions options;
-    options.rule = RestoreRule::ReplaceAll;
-    options.when = kWhen;
-    const backup::RestoreSummary summary = backup::RunRestore(
-        backup::PlanRestore(backupFolder, {"ouvert.docx"}, live), options, nullptr);
+    std::string asked;
+    const backup::RestoreSummary summary =
+        RestoreWatchingForQuestions(backup::PlanRestore(backupFolder, {"ouvert.docx"}, live),
+                                    Replacing(RestoreRule::ReplaceAll), asked);
     CloseHandle(holder);
 
-    EXPECT_EQ(tree.Read("ici/ouvert.docx"), "ici, ouvert ailleurs");
-    ASSERT_EQ(summary.failures.size(), 1u);
-    EXPECT_EQ(summary.restored, 0);
-    EXPECT_FALSE(tree.Exists("ici/ouvert (avant restauration 2024-05-03 14h07).docx"));
+    EXPECT_EQ(asked, "") << held.holder;
+    const std::string aside = "ici/ouvert (avant restauration 2024-05-03 14h07).docx";
+    if (!held.movable) {
+        // Nothing touched: the file as it was, nothing beside it or in the bin.
+        ASSERT_EQ(summary.failures.size(), 1u) << held.holder;
+        EXPECT_EQ(platform::CauseOf(summary.failures[0].error), platform::FailureCause::InUse);
+        EXPECT_EQ(summary.restored, 0);
+        EXPECT_EQ(tree.Read("ici/ouvert.docx"), "ici, ouvert ailleurs");
+        EXPECT_FALSE(tree.Exists(aside));
+        EXPECT_FALSE(InBin("ici, ouvert ailleurs"));
+        return;
+    }
+    ASSERT_TRUE(summary.failures.empty()) << held.holder << ": " << backup::SummaryText(summary);
+    EXPECT_EQ(summary.restored, 1);
+    EXPECT_EQ(tree.Read("ici/ouvert.docx"), "sauvegarde");
+    if (UnderWine()) {
+        EXPECT_EQ(tree.Read(aside), "ici, ouvert ailleurs");
+    } else {
+        EXPECT_EQ(summary.recycled, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, RestoreWin32HeldOpen,
+    testing::Values(
+        // A word processor: others may read the document, nobody may rename or delete it.
+        HeldOpen{"un traitement de texte", FILE_SHARE_READ, false},
+        // A viewer that lets the file be replaced under it.
+        HeldOpen{"une visionneuse", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true}));
+
+// The sink's rule, which the shell calls before and after each delete: it lets the shell go on
+// only with an item it announces to recycle, and counts an item as recycled only once the shell
+// names its place in the bin. Driven here directly, since Wine's shell never calls it.
+using Sink = Microsoft::WRL::ComPtr<platform::win32::RecycleOnlySink>;
+
+Sink NewSink() {
+    Sink sink;
+    sink.Attach(new platform::win32::RecycleOnlySink);
+    return sink;
+}
+
+struct Announced {
+    DWORD flags;
+    bool letGo;
+};
+
+class RecycleOnlySinkWin32 : public testing::TestWithParam<Announced> {};
+
+TEST_P(RecycleOnlySinkWin32, LetsTheShellGoOnOnlyWithARecycle) {
+    const Announced announced = GetParam();
+    const Sink sink = NewSink();
+    const HRESULT answer = sink->PreDeleteItem(announced.flags, nullptr);
+    EXPECT_EQ(SUCCEEDED(answer), announced.letGo) << std::hex << announced.flags;
+    EXPECT_EQ(sink->Refused(), !announced.letGo);
+    EXPECT_FALSE(sink->Recycled());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flags, RecycleOnlySinkWin32,
+    testing::Values(Announced{TSF_DELETE_RECYCLE_IF_POSSIBLE, true},
+                    Announced{TSF_DELETE_RECYCLE_IF_POSSIBLE | TSF_USE_FULL_ACCESS, true},
+                    Announced{TSF_DELETE_RECYCLE_IF_POSSIBLE | TSF_SUSPEND_SHELLEVENTS, true},
+                    // Deletes for good: the bin is too small, full or turned off.
+                    Announced{TSF_NORMAL, false}, Announced{TSF_USE_FULL_ACCESS, false},
+                    Announced{TSF_USE_FULL_ACCESS | TSF_SUSPEND_SHELLEVENTS, false},
+                    Announced{TSF_OVERWRITE_EXIST | TSF_MOVE_AS_COPY_DELETE, false}));
+
+TEST(RecycleOnlySinkWin32, CountsAnItemRecycledOnlyWhenTheBinHoldsIt) {
+    const platform::win32::ComApartment com;
+    WinTree tree;
+    const std::wstring path = win_test::ToWide(tree.MakeFile("dans la corbeille.txt"));
+    // Any item stands for the shell's; only whether it is there counts.
+    Microsoft::WRL::ComPtr<IShellItem> item;
+    ASSERT_TRUE(SUCCEEDED(SHCreateItemFromParsingName(path.c_str(), nullptr, IID_PPV_ARGS(&item))));
+    struct After {
+        HRESULT result;
+        IShellItem* inBin;
+        bool recycled;
+    };
+    const After cases[] = {
+        {S_OK, item.Get(), true},
+        // Deleted for good after all: no place in the bin.
+        {S_OK, nullptr, false},
+        {HRESULT_FROM_WIN32(ERROR_SHARING_VIOLATION), nullptr, false},
+        {E_FAIL, item.Get(), false},
+    };
+    for (const After& after : cases) {
+        const Sink sink = NewSink();
+        ASSERT_EQ(sink->PreDeleteItem(TSF_DELETE_RECYCLE_IF_POSSIBLE, nullptr), S_OK);
+        EXPECT_EQ(sink->PostDeleteItem(TSF_DELETE_RECYCLE_IF_POSSIBLE, nullptr, after.result,
+                                       after.inBin),
+                  S_OK);
+        EXPECT_EQ(sink->Recycled(), after.recycled)
+            << std::hex << after.result << " " << (after.inBin != nullptr);
+    }
+    // The shell reaches the sink through its interface.
+    const Sink sink = NewSink();
+    Microsoft::WRL::ComPtr<IFileOperationProgressSink> reached;
+    ASSERT_EQ(sink->QueryInterface(IID_PPV_ARGS(&reached)), S_OK);
+    EXPECT_EQ(reached.Get(), static_cast<IFileOperationProgressSink*>(sink.Get()));
+    Microsoft::WRL::ComPtr<IShellItem> other;
+    EXPECT_EQ(sink->QueryInterface(IID_PPV_ARGS(&other)), E_NOINTERFACE);
 }
 
 TEST(RestoreWin32, KeepsBothWithTheRestoredName) {

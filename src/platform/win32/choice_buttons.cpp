@@ -6,27 +6,18 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "platform/controls.h"
 #include "platform/win32/control_factory.h"
 #include "platform/win32/layer.h"
+#include "platform/win32/window_object.h"
 
 namespace platform {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x4B59;
-
-struct RadioButton {
-    HWND window = nullptr;
-    int group = 0;
-    int made = 0;
-    // While the button takes the focus: the system clicks a radio button that gets the focus
-    // unchecked, which is not the user's choice.
-    bool focusing = false;
-};
-
-int gRadiosMade = 0;
+class RadioButton;
 
 // The radio buttons alive, in the order they were made. The user-interface thread's only.
 std::vector<RadioButton*>& Radios() {
@@ -34,9 +25,28 @@ std::vector<RadioButton*>& Radios() {
     return radios;
 }
 
+// A radio button's group, and its keys: the arrows move through the group.
+class RadioButton : public win32::WindowObject {
+public:
+    explicit RadioButton(int group) : group_(group) {}
+    int Group() const { return group_; }
+    // While the button takes the focus: the system clicks a radio button that gets the focus
+    // unchecked, which is not the user's choice.
+    bool Focusing() const { return focusing_; }
+
+protected:
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void WindowEnding() override { std::erase(Radios(), this); }
+
+private:
+    const int group_;
+    bool focusing_ = false;
+};
+
 RadioButton* RadioOf(HWND window) {
-    const auto found = std::find_if(Radios().begin(), Radios().end(),
-                                    [window](const RadioButton* r) { return r->window == window; });
+    const auto found =
+        std::find_if(Radios().begin(), Radios().end(),
+                     [window](const RadioButton* r) { return r->Window() == window; });
     return found == Radios().end() ? nullptr : *found;
 }
 
@@ -46,10 +56,10 @@ bool IsChecked(HWND button) {
 
 // The button's group in its window, in the order of making.
 std::vector<RadioButton*> MembersOf(const RadioButton& radio) {
-    HWND top = GetAncestor(radio.window, GA_ROOT);
+    HWND top = GetAncestor(radio.Window(), GA_ROOT);
     std::vector<RadioButton*> members;
     for (RadioButton* other : Radios()) {
-        if (other->group == radio.group && GetAncestor(other->window, GA_ROOT) == top) {
+        if (other->Group() == radio.Group() && GetAncestor(other->Window(), GA_ROOT) == top) {
             members.push_back(other);
         }
     }
@@ -59,27 +69,30 @@ std::vector<RadioButton*> MembersOf(const RadioButton& radio) {
 // Tab stops at the checked button of the group, or at its first while none is checked.
 void RefreshTabStops(const RadioButton& radio) {
     const std::vector<RadioButton*> members = MembersOf(radio);
+    if (members.empty()) {
+        return;
+    }
     const auto checked = std::find_if(members.begin(), members.end(),
-                                      [](const RadioButton* r) { return IsChecked(r->window); });
+                                      [](const RadioButton* r) { return IsChecked(r->Window()); });
     const RadioButton* stop = checked != members.end() ? *checked : members.front();
     for (const RadioButton* member : members) {
-        const LONG_PTR style = GetWindowLongPtrW(member->window, GWL_STYLE);
+        const LONG_PTR style = GetWindowLongPtrW(member->Window(), GWL_STYLE);
         const LONG_PTR wanted = member == stop ? style | WS_TABSTOP : style & ~LONG_PTR{WS_TABSTOP};
         if (wanted != style) {
-            SetWindowLongPtrW(member->window, GWL_STYLE, wanted);
+            SetWindowLongPtrW(member->Window(), GWL_STYLE, wanted);
         }
     }
 }
 
 void Choose(RadioButton& radio, bool byUser) {
-    const bool changed = !IsChecked(radio.window);
+    const bool changed = !IsChecked(radio.Window());
     for (const RadioButton* member : MembersOf(radio)) {
-        SendMessageW(member->window, BM_SETCHECK, member == &radio ? BST_CHECKED : BST_UNCHECKED,
+        SendMessageW(member->Window(), BM_SETCHECK, member == &radio ? BST_CHECKED : BST_UNCHECKED,
                      0);
     }
     RefreshTabStops(radio);
     if (byUser && changed) {
-        win32::PostControlEvent(radio.window, ControlEventType::Change);
+        win32::PostControlEvent(radio.Window(), ControlEventType::Change);
     }
 }
 
@@ -97,21 +110,19 @@ void MoveThroughGroup(RadioButton& radio, WPARAM key) {
     for (std::ptrdiff_t i = 1; i < count; ++i) {
         RadioButton* next =
             members[static_cast<std::size_t>(((at + step * i) % count + count) % count)];
-        if (IsWindowEnabled(next->window) && IsWindowVisible(next->window)) {
-            SetFocus(next->window);
+        if (IsWindowEnabled(next->Window()) && IsWindowVisible(next->Window())) {
+            SetFocus(next->Window());
             Choose(*next, true);
             return;
         }
     }
 }
 
-LRESULT CALLBACK RadioSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                               UINT_PTR subclass, DWORD_PTR data) {
-    auto* radio = reinterpret_cast<RadioButton*>(data);
+LRESULT RadioButton::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETDLGCODE: {
             // The arrows are the group's, not the dialog manager's.
-            LRESULT code = DefSubclassProc(window, message, wParam, lParam);
+            LRESULT code = PassOn(message, wParam, lParam);
             const auto* pending = reinterpret_cast<const MSG*>(lParam);
             if (pending != nullptr && pending->message == WM_KEYDOWN && IsArrow(pending->wParam)) {
                 code |= DLGC_WANTARROWS;
@@ -120,30 +131,24 @@ LRESULT CALLBACK RadioSubclass(HWND window, UINT message, WPARAM wParam, LPARAM 
         }
         case WM_KEYDOWN:
             if (IsArrow(wParam)) {
-                MoveThroughGroup(*radio, wParam);
+                MoveThroughGroup(*this, wParam);
                 return 0;
             }
             break;
         case WM_SETFOCUS: {
-            radio->focusing = true;
-            const LRESULT result = DefSubclassProc(window, message, wParam, lParam);
-            radio->focusing = false;
+            focusing_ = true;
+            const LRESULT result = PassOn(message, wParam, lParam);
+            focusing_ = false;
             return result;
-        }
-        case WM_NCDESTROY: {
-            std::erase(Radios(), radio);
-            delete radio;
-            RemoveWindowSubclass(window, RadioSubclass, subclass);
-            break;
         }
         default:
             break;
     }
-    return DefSubclassProc(window, message, wParam, lParam);
+    return PassOn(message, wParam, lParam);
 }
 
 HWND MakeButton(int id, DWORD style, const std::string& text, int x, int y, int width, int height) {
-    const std::wstring shown = win32::Wide(text);
+    const std::wstring shown = win32::WideText(text);
     HWND button =
         win32::MakeControl(id, 0, WC_BUTTONW, shown, style | WS_TABSTOP, x, y, width, height);
     if (button != nullptr) {
@@ -186,11 +191,15 @@ bool CreateRadioButton(int id, int x, int y, int width, int height, const std::s
     if (button == nullptr) {
         return false;
     }
-    auto* radio = new RadioButton{button, group, ++gRadiosMade};
+    RadioButton* radio =
+        win32::WindowObject::Subclass(button, std::make_unique<RadioButton>(group));
+    if (radio == nullptr) {
+        DestroyWindow(button);
+        return false;
+    }
     Radios().push_back(radio);
-    SetWindowSubclass(button, RadioSubclass, kSubclassId, reinterpret_cast<DWORD_PTR>(radio));
     AnswerClicks(button, [](HWND clicked) {
-        if (RadioButton* chosen = RadioOf(clicked); chosen != nullptr && !chosen->focusing) {
+        if (RadioButton* chosen = RadioOf(clicked); chosen != nullptr && !chosen->Focusing()) {
             Choose(*chosen, true);
         }
     });

@@ -51,7 +51,7 @@ bool IsClass(HWND window, const wchar_t* name) {
 
 // Labels show the program's line ends as the system's, wrapped; other controls show one line.
 std::wstring ShownTextFor(HWND control, const std::string& text) {
-    return IsClass(control, WC_STATICW) ? win32::LabelText(text, control) : win32::Wide(text);
+    return IsClass(control, WC_STATICW) ? win32::LabelText(text, control) : win32::WideText(text);
 }
 
 POINT ParentOrigin(HWND control) {
@@ -90,7 +90,7 @@ bool CreateTextLabel(int id, int x, int y, int width, int height, const std::str
 
 bool CreateReadOnlyField(int id, int x, int y, int width, int height, const std::string& text,
                          unsigned flags) {
-    const std::wstring shown = win32::Wide(text);
+    const std::wstring shown = win32::WideText(text);
     const DWORD edge = (flags & kBorderSunken) != 0 ? WS_EX_CLIENTEDGE : 0;
     // The program writes these fields; the user may select and copy, nothing more, and Tab
     // passes them by.
@@ -106,7 +106,7 @@ bool CreateReadOnlyField(int id, int x, int y, int width, int height, const std:
 }
 
 bool CreatePushButton(int id, int x, int y, int width, int height, const std::string& text) {
-    HWND button = win32::MakeControl(id, 0, WC_BUTTONW, win32::Wide(text),
+    HWND button = win32::MakeControl(id, 0, WC_BUTTONW, win32::WideText(text),
                                      BS_PUSHBUTTON | WS_TABSTOP, x, y, width, height);
     if (button == nullptr) {
         return false;
@@ -225,7 +225,7 @@ void SetControlToolTip(int id, const std::string& text) {
     }
     win32::ControlState& state = win32::EnsureState(control);
     state.toolTip = text;
-    std::wstring wide = win32::Wide(text);
+    std::wstring wide = win32::WideText(text);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;

@@ -3,49 +3,46 @@
 
 #include <commctrl.h>
 
+#include <memory>
+
 #include "platform/controls.h"
 #include "platform/win32/control_factory.h"
 #include "platform/win32/layer.h"
+#include "platform/win32/window_object.h"
 
 namespace platform {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x4B58;
-
-struct FieldState {
+// The field's own handling of the program's text.
+class FieldObject : public win32::WindowObject {
+public:
     // While the program sets the text: the field's change report is not the user's.
-    bool programSets = false;
-};
+    bool ProgramSets() const { return programSets_; }
 
-LRESULT CALLBACK FieldSubclass(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
-                               UINT_PTR subclass, DWORD_PTR data) {
-    auto* state = reinterpret_cast<FieldState*>(data);
-    switch (message) {
-        case WM_SETTEXT: {
-            // The field reports the change from inside this call.
-            state->programSets = true;
-            const LRESULT result = DefSubclassProc(field, message, wParam, lParam);
-            state->programSets = false;
-            // The caret after the text, where the user goes on typing.
-            const int length = GetWindowTextLengthW(field);
-            SendMessageW(field, EM_SETSEL, static_cast<WPARAM>(length), length);
-            return result;
+protected:
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message != WM_SETTEXT) {
+            return PassOn(message, wParam, lParam);
         }
-        case WM_NCDESTROY:
-            delete state;
-            RemoveWindowSubclass(field, FieldSubclass, subclass);
-            break;
-        default:
-            break;
+        // The field reports the change from inside this call.
+        programSets_ = true;
+        const LRESULT result = PassOn(message, wParam, lParam);
+        programSets_ = false;
+        // The caret after the text, where the user goes on typing.
+        const int length = GetWindowTextLengthW(Window());
+        SendMessageW(Window(), EM_SETSEL, static_cast<WPARAM>(length), length);
+        return result;
     }
-    return DefSubclassProc(field, message, wParam, lParam);
-}
+
+private:
+    bool programSets_ = false;
+};
 
 }  // namespace
 
 bool CreateEditField(int id, int x, int y, int width, int height, const std::string& text,
                      unsigned flags) {
-    const std::wstring shown = win32::Wide(text);
+    const std::wstring shown = win32::WideText(text);
     const DWORD edge = (flags & kBorderSunken) != 0 ? WS_EX_CLIENTEDGE : 0;
     const DWORD border = (flags & kBorderSingle) != 0 ? WS_BORDER : 0;
     HWND field =
@@ -55,12 +52,16 @@ bool CreateEditField(int id, int x, int y, int width, int height, const std::str
         return false;
     }
     win32::KeepProgramText(field, text, shown);
-    auto* state = new FieldState;
-    SetWindowSubclass(field, FieldSubclass, kSubclassId, reinterpret_cast<DWORD_PTR>(state));
+    const FieldObject* object =
+        win32::WindowObject::Subclass(field, std::make_unique<FieldObject>());
+    if (object == nullptr) {
+        DestroyWindow(field);
+        return false;
+    }
     win32::SetParentMessageHandler(
-        field, [field, state](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
+        field, [field, object](UINT message, WPARAM wParam, LPARAM, LRESULT& result) {
             if (message == WM_COMMAND && HIWORD(wParam) == EN_CHANGE) {
-                if (!state->programSets) {
+                if (!object->ProgramSets()) {
                     win32::PostControlEvent(field, ControlEventType::Change);
                 }
                 result = 0;

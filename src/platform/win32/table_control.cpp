@@ -1,17 +1,15 @@
 #include "platform/win32/table_control.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <unordered_map>
 
 #include "platform/controls.h"
 #include "platform/win32/layer.h"
+#include "platform/win32/list_view_rows.h"
 #include "platform/win32/registry.h"
 
 namespace platform::win32 {
 namespace {
-
-constexpr UINT_PTR kSubclassId = 0x4B57;  // one subclass per table window
 
 constexpr DWORD kExtendedStyles = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
 
@@ -61,7 +59,13 @@ Table* Table::Create(int id, int x, int y, int width, int height,
     const DWORD extended = kExtendedStyles | ((flags & kGridLines) != 0 ? LVS_EX_GRIDLINES : 0);
     ListView_SetExtendedListViewStyleEx(list, kExtendedStyles | LVS_EX_GRIDLINES, extended);
     // The table belongs to its window from now on, which ends it with itself.
-    Table* made = std::unique_ptr<Table>(new Table(id, list, columns, std::move(rows))).release();
+    Table* made = WindowObject::Subclass(
+        list, std::unique_ptr<Table>(new Table(id, list, columns, std::move(rows))));
+    if (made == nullptr) {
+        DestroyWindow(list);
+        return nullptr;
+    }
+    Tables()[list] = made;
     RegisterControl(id, list);
     made->window_ = ControlWindow(id);
     return made;
@@ -75,7 +79,7 @@ Table* Table::Of(int id) {
 Table::Table(int id, HWND list, std::vector<TableColumn> columns, TableRows rows)
     : id_(id), list_(list), columns_(std::move(columns)), rows_(std::move(rows)) {
     for (std::size_t i = 0; i < columns_.size(); ++i) {
-        std::wstring title = Wide(columns_[i].title);
+        std::wstring title = WideText(columns_[i].title);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
         // The control keeps its first column at the left.
@@ -85,8 +89,6 @@ Table::Table(int id, HWND list, std::vector<TableColumn> columns, TableRows rows
         column.iSubItem = static_cast<int>(i);
         ListView_InsertColumn(list_, static_cast<int>(i), &column);
     }
-    Tables()[list_] = this;
-    SetWindowSubclass(list_, &Table::Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     SetParentMessageHandler(list_,
                             [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
                                 return ParentMessage(message, wParam, lParam, result);
@@ -94,37 +96,15 @@ Table::Table(int id, HWND list, std::vector<TableColumn> columns, TableRows rows
     SetKeyKeeper(list_, [this](const KeyStroke& stroke) { return KeepsKey(stroke); });
 }
 
-Table::~Table() {
+void Table::WindowEnding() {
     Tables().erase(list_);
 }
 
-LRESULT CALLBACK Table::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
-                                 DWORD_PTR self) {
-    auto* table = reinterpret_cast<Table*>(self);
-    if (message == WM_NCDESTROY) {
-        const std::unique_ptr<Table> ending(table);
-        RemoveWindowSubclass(window, &Table::Subclass, kSubclassId);
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-    bool handled = false;
-    const LRESULT result = table->Handle(message, wParam, lParam, handled);
-    return handled ? result : DefSubclassProc(window, message, wParam, lParam);
-}
-
-LRESULT Table::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    handled = true;
+LRESULT Table::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_GETDLGCODE: {
-            // Enter belongs to the table (it activates the focused row), not to a dialog's
-            // button.
-            LRESULT code = DefSubclassProc(list_, message, wParam, lParam);
-            const auto* pending = reinterpret_cast<const MSG*>(lParam);
-            if (wParam == VK_RETURN || (pending != nullptr && pending->message == WM_KEYDOWN &&
-                                        pending->wParam == VK_RETURN)) {
-                code |= DLGC_WANTMESSAGE;
-            }
-            return code;
-        }
+        case WM_GETDLGCODE:
+            // Enter belongs to the table (it activates the focused row).
+            return WithEnterWanted(PassOn(message, wParam, lParam), wParam, lParam);
         case WM_KEYDOWN:
             if (wParam == VK_RETURN && NoModifierHeld()) {
                 if (focused_ >= 0) {
@@ -147,7 +127,7 @@ LRESULT Table::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
             }
             break;
         case WM_SETFOCUS: {
-            const LRESULT result = DefSubclassProc(list_, message, wParam, lParam);
+            const LRESULT result = PassOn(message, wParam, lParam);
             // Coming in by the keyboard, the focus lands on the first row (not selected), so
             // that the arrows go on from there; a click gives it to the row clicked instead.
             if (focused_ < 0 && count_ > 0 && !MouseButtonHeld()) {
@@ -158,8 +138,7 @@ LRESULT Table::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled)
         default:
             break;
     }
-    handled = false;
-    return 0;
+    return PassOn(message, wParam, lParam);
 }
 
 bool Table::ParentMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
@@ -185,26 +164,13 @@ bool Table::Notified(const NMHDR& header, LRESULT& result) {
             return true;
         case LVN_ITEMCHANGED: {
             const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-            const UINT changed = change.uOldState ^ change.uNewState;
-            if ((change.uChanged & LVIF_STATE) == 0 ||
-                (changed & (LVIS_SELECTED | LVIS_FOCUSED)) == 0) {
+            if (!ReportsSelectionOrFocus(change)) {
                 return true;
             }
-            if ((changed & LVIS_SELECTED) != 0) {
-                // -1: every row.
-                const int from = change.iItem < 0 ? 0 : change.iItem;
-                const int to = change.iItem < 0 ? count_ - 1 : change.iItem;
-                Noted(from, to, (change.uNewState & LVIS_SELECTED) != 0);
+            if (const auto chosen = SelectionInReport(change, count_)) {
+                Noted(chosen->from, chosen->to, chosen->selected);
             }
-            // A row said to have the focus now has it, even where the report does not count
-            // the focus as changed: Wine takes it from the row a right click chose and gives
-            // it back in the same report that selects the row.
-            if ((change.uNewState & LVIS_FOCUSED) != 0 && change.iItem >= 0) {
-                focused_ = change.iItem;
-            } else if ((changed & LVIS_FOCUSED) != 0 &&
-                       (change.iItem == focused_ || change.iItem < 0)) {
-                focused_ = -1;
-            }
+            focused_ = FocusAfterReport(change, focused_);
             if (!quiet_) {
                 Post(ControlEventType::Change);
             }
@@ -234,17 +200,9 @@ bool Table::Notified(const NMHDR& header, LRESULT& result) {
 }
 
 void Table::FillDisplayInfo(LVITEMW& item) const {
-    if (item.iItem < 0 || item.iItem >= count_ || item.iSubItem < 0 ||
-        item.iSubItem >= static_cast<int>(columns_.size())) {
-        return;
-    }
-    if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
-        const std::wstring text =
-            rows_.cellText ? Wide(rows_.cellText(item.iItem, item.iSubItem)) : std::wstring();
-        const std::size_t length =
-            std::min(text.size(), static_cast<std::size_t>(item.cchTextMax) - 1);
-        std::wmemcpy(item.pszText, text.data(), length);
-        item.pszText[length] = L'\0';
+    if (item.iItem >= 0 && item.iItem < count_ && item.iSubItem >= 0 &&
+        item.iSubItem < static_cast<int>(columns_.size()) && rows_.cellText) {
+        PutCellText(item, WideText(rows_.cellText(item.iItem, item.iSubItem)));
     }
 }
 
@@ -385,20 +343,7 @@ int Table::ColumnWidth(int column) const {
 }
 
 Geometry Table::FocusedRowArea() {
-    HWND window = WindowHandle(window_);
-    RECT area{};
-    GetClientRect(list_, &area);
-    if (focused_ >= 0) {
-        ListView_EnsureVisible(list_, focused_, FALSE);
-        const RECT shown = area;
-        ListView_GetItemRect(list_, focused_, &area, LVIR_BOUNDS);
-        // A row scrolled sideways out of sight still has its height in sight.
-        area.left = std::clamp(area.left, shown.left, shown.right);
-        area.right = std::clamp(area.right, area.left, shown.right);
-    }
-    MapWindowPoints(list_, window != nullptr ? window : GetParent(list_),
-                    reinterpret_cast<POINT*>(&area), 2);
-    return Geometry{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    return ShownRowArea(list_, focused_, WindowHandle(window_));
 }
 
 }  // namespace platform::win32

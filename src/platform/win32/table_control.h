@@ -8,16 +8,16 @@
 
 #include <commctrl.h>
 
-#include <memory>
 #include <vector>
 
 #include "platform/events.h"
 #include "platform/keys.h"
 #include "platform/table.h"
+#include "platform/win32/window_object.h"
 
 namespace platform::win32 {
 
-class Table {
+class Table : public WindowObject {
 public:
     // Makes the table on the layer's current parent and registers it as control `id`; nullptr
     // when the system refuses.
@@ -42,15 +42,10 @@ public:
     Geometry FocusedRowArea();
 
 private:
-    friend struct std::default_delete<Table>;
     Table(int id, HWND list, std::vector<TableColumn> columns, TableRows rows);
-    ~Table();
-    Table(const Table&) = delete;
-    Table& operator=(const Table&) = delete;
 
-    static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR subclass, DWORD_PTR self);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void WindowEnding() override;
     bool ParentMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool Notified(const NMHDR& header, LRESULT& result);
     void FillDisplayInfo(LVITEMW& item) const;

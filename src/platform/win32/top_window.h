@@ -11,10 +11,12 @@
 
 #include "platform/keys.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/window_object.h"
 
 namespace platform::win32 {
 
-class TopWindow {
+// The window's object for as long as it is open; the table of numbered windows owns it.
+class TopWindow : public WindowObject {
 public:
     // Opens the window with that client size, hidden, owned by `owner` when there is one;
     // nullptr when the system refuses.
@@ -23,11 +25,11 @@ public:
                                              HWND owner = nullptr);
     // The object behind `window` when it is a top-level window of the layer, otherwise nullptr.
     static TopWindow* FromHandle(HWND window);
-    ~TopWindow();
+    ~TopWindow() override;
     TopWindow(const TopWindow&) = delete;
     TopWindow& operator=(const TopWindow&) = delete;
 
-    HWND Handle() const { return window_.get(); }
+    HWND Handle() const { return Window(); }
     int Number() const { return number_; }
 
     void BindSizeProcedure(void (*procedure)()) { sizeProcedure_ = procedure; }
@@ -42,11 +44,10 @@ public:
     // The tooltip window of the window's controls, made on first use.
     HWND ToolTips();
 
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
 private:
     TopWindow(int number, unsigned flags) : number_(number), flags_(flags) {}
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void WindowEnding() override;
     void FollowSize(int width, int height);
     void RequestClose();
     void FillMinMaxInfo(MINMAXINFO& info) const;
@@ -63,7 +64,7 @@ private:
     HWND savedFocus_ = nullptr;
     UniqueWindow toolTips_;
     // Last, so that the window goes first, while everything it may still ask for is there.
-    UniqueWindow window_;
+    UniqueWindow owned_;
 };
 
 }  // namespace platform::win32

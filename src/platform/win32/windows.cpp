@@ -45,7 +45,7 @@ int Open(int window, HWND owner, int clientWidth, int clientHeight, const std::s
     }
     const int number = window == kAnyWindow ? win32::FreeWindowNumber() : window;
     CloseWindowById(number);
-    auto top = win32::TopWindow::Create(number, clientWidth, clientHeight, win32::Wide(title),
+    auto top = win32::TopWindow::Create(number, clientWidth, clientHeight, win32::WideText(title),
                                         flags, owner);
     if (!top) {
         return -1;
@@ -112,7 +112,7 @@ void CloseWindowById(int window) {
 
 void SetWindowTitle(int window, const std::string& title) {
     if (HWND top = Top(window)) {
-        SetWindowTextW(top, win32::Wide(title).c_str());
+        SetWindowTextW(top, win32::WideText(title).c_str());
     }
 }
 

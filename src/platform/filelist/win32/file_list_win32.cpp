@@ -1,7 +1,6 @@
 #include "platform/filelist/win32/file_list_win32.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <unordered_map>
 
 #include "platform/controls.h"
@@ -14,11 +13,10 @@
 #include "platform/filelist/win32/shell_types_win32.h"
 #include "platform/files/wtf8.h"
 #include "platform/win32/layer.h"
+#include "platform/win32/list_view_rows.h"
 
 namespace platform::filelist::win32 {
 namespace {
-
-constexpr UINT_PTR kSubclassId = 0x4B56;  // one subclass per list window
 
 // The lists by their windows, for the calls that come by the list's number (a property of the
 // window would cost a round trip to the window server under Wine, for each row of a
@@ -84,7 +82,13 @@ FileList* FileList::Create(int id, int x, int y, int width, int height, unsigned
         return nullptr;
     }
     // The list belongs to its window from now on, which ends it with itself.
-    FileList* made = std::unique_ptr<FileList>(new FileList(id, list, flags)).release();
+    FileList* made =
+        WindowObject::Subclass(list, std::unique_ptr<FileList>(new FileList(id, list, flags)));
+    if (made == nullptr) {
+        DestroyWindow(list);
+        return nullptr;
+    }
+    Lists()[list] = made;
     platform::win32::RegisterControl(id, list);
     made->window_ = platform::win32::ControlWindow(id);
     return made;
@@ -121,8 +125,6 @@ FileList::FileList(int id, HWND list, unsigned flags)
         ListView_InsertColumn(list_, static_cast<int>(i), &column);
     }
     ShowSortArrows();
-    Lists()[list_] = this;
-    SetWindowSubclass(list_, &FileList::Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     platform::win32::SetParentMessageHandler(
         list_, [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
             return ParentMessage(message, wParam, lParam, result);
@@ -131,38 +133,21 @@ FileList::FileList(int id, HWND list, unsigned flags)
                                   [this](const KeyStroke& stroke) { return KeepsKey(stroke); });
 }
 
-LRESULT CALLBACK FileList::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR, DWORD_PTR self) {
-    auto* list = reinterpret_cast<FileList*>(self);
-    if (message == WM_NCDESTROY) {
-        const std::unique_ptr<FileList> ending(list);
-        Lists().erase(window);
-        RemoveWindowSubclass(window, &FileList::Subclass, kSubclassId);
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-    bool handled = false;
-    const LRESULT result = list->Handle(message, wParam, lParam, handled);
-    return handled ? result : DefSubclassProc(window, message, wParam, lParam);
+void FileList::WindowEnding() {
+    Lists().erase(list_);
 }
 
-LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    handled = true;
+LRESULT FileList::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     // The user acts on what the program selected, even before the control was told.
     if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == kApplyProgramChanges) {
         ApplyProgramChanges();
     }
     switch (message) {
-        case WM_GETDLGCODE: {
+        case WM_GETDLGCODE:
             // Enter belongs to the list (it opens a folder row), not to a dialog's button.
-            LRESULT code = DefSubclassProc(list_, message, wParam, lParam);
-            const auto* pending = reinterpret_cast<const MSG*>(lParam);
-            if (wParam == VK_RETURN || (pending != nullptr && pending->message == WM_KEYDOWN &&
-                                        pending->wParam == VK_RETURN)) {
-                code |= DLGC_WANTMESSAGE;
-            }
-            return code;
-        }
+            return platform::win32::WithEnterWanted(PassOn(message, wParam, lParam), wParam,
+                                                    lParam);
         case WM_KEYDOWN:
             if (wParam == VK_RETURN && NoModifierHeld()) {
                 Activate(FocusedRow());
@@ -188,7 +173,7 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
             }
             break;
         case WM_SETFOCUS: {
-            const LRESULT result = DefSubclassProc(list_, message, wParam, lParam);
+            const LRESULT result = PassOn(message, wParam, lParam);
             FocusFirstRowIfNone();
             return result;
         }
@@ -196,7 +181,7 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
             if (dropTarget_) {
                 RevokeDragDrop(list_);
                 dropTarget_->Detach();
-                dropTarget_.reset();
+                dropTarget_.Reset();
             }
             break;
         case kWatchedFolderChanged:
@@ -215,8 +200,7 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
         default:
             break;
     }
-    handled = false;
-    return 0;
+    return PassOn(message, wParam, lParam);
 }
 
 bool FileList::ParentMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
@@ -242,24 +226,13 @@ bool FileList::Notified(const NMHDR& header, LRESULT& result) {
             return true;
         case LVN_ITEMCHANGED: {
             const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-            const UINT changed = change.uOldState ^ change.uNewState;
-            if ((change.uChanged & LVIF_STATE) == 0 ||
-                (changed & (LVIS_SELECTED | LVIS_FOCUSED)) == 0) {
+            if (!platform::win32::ReportsSelectionOrFocus(change)) {
                 return true;
             }
-            if ((changed & LVIS_SELECTED) != 0) {
-                // -1: every row.
-                const int last = change.iItem < 0 ? RowCount() - 1 : change.iItem;
-                selection_.Noted(std::max(change.iItem, 0), last,
-                                 (change.uNewState & LVIS_SELECTED) != 0);
+            if (const auto chosen = platform::win32::SelectionInReport(change, RowCount())) {
+                selection_.Noted(chosen->from, chosen->to, chosen->selected);
             }
-            if ((changed & LVIS_FOCUSED) != 0) {
-                if ((change.uNewState & LVIS_FOCUSED) != 0) {
-                    controlFocus_ = change.iItem;
-                } else if (change.iItem == controlFocus_ || change.iItem < 0) {
-                    controlFocus_ = -1;
-                }
-            }
+            controlFocus_ = platform::win32::FocusAfterReport(change, controlFocus_);
             if (!quiet_) {
                 Post(ControlEventType::Change);
             }
@@ -304,12 +277,8 @@ void FileList::FillDisplayInfo(LVITEMW& item) const {
     if (row == nullptr) {
         return;
     }
-    if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
-        const std::wstring text = CellText(*row, item.iSubItem);
-        const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
-        const std::size_t length = std::min(text.size(), room);
-        std::wmemcpy(item.pszText, text.data(), length);
-        item.pszText[length] = L'\0';
+    if ((item.mask & LVIF_TEXT) != 0) {
+        platform::win32::PutCellText(item, CellText(*row, item.iSubItem));
     }
     if ((item.mask & LVIF_IMAGE) != 0) {
         item.iImage = ShellTypes::Shared().IconIndex(row->type, row->name);
@@ -539,27 +508,15 @@ void FileList::ShowSortArrows() {
 
 Geometry FileList::FocusedRowArea() {
     ApplyProgramChanges();
-    HWND window = platform::win32::WindowHandle(window_);
-    RECT area{};
-    GetClientRect(list_, &area);
-    if (const int focused = FocusedRow(); focused >= 0) {
-        ListView_EnsureVisible(list_, focused, FALSE);
-        const RECT shown = area;
-        ListView_GetItemRect(list_, focused, &area, LVIR_BOUNDS);
-        // A row scrolled sideways out of sight still has its height in sight.
-        area.left = std::clamp(area.left, shown.left, shown.right);
-        area.right = std::clamp(area.right, area.left, shown.right);
-    }
-    MapWindowPoints(list_, window != nullptr ? window : GetParent(list_),
-                    reinterpret_cast<POINT*>(&area), 2);
-    return Geometry{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    return platform::win32::ShownRowArea(list_, FocusedRow(),
+                                         platform::win32::WindowHandle(window_));
 }
 
 void FileList::EnableDrop() {
     if (dropTarget_) {
         return;
     }
-    dropTarget_.reset(new FileDropTarget([this](std::vector<std::string> paths) {
+    dropTarget_.Attach(new FileDropTarget([this](std::vector<std::string> paths) {
         Event report;
         report.kind = EventKind::FilesDropped;
         report.window = window_;
@@ -567,9 +524,9 @@ void FileList::EnableDrop() {
         report.droppedFiles = std::move(paths);
         PostEvent(report);
     }));
-    if (FAILED(RegisterDragDrop(list_, dropTarget_.get()))) {
+    if (FAILED(RegisterDragDrop(list_, dropTarget_.Get()))) {
         dropTarget_->Detach();
-        dropTarget_.reset();
+        dropTarget_.Reset();
     }
 }
 

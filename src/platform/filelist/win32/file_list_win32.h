@@ -23,6 +23,7 @@
 #include "platform/keys.h"
 #include "platform/types.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/window_object.h"
 
 namespace platform::filelist::win32 {
 
@@ -35,7 +36,8 @@ struct RelistJob {
     std::int64_t costMs = 0;
 };
 
-class FileList {
+// The list view's object, which its window owns and ends with itself.
+class FileList : public platform::win32::WindowObject {
 public:
     // Makes the list on the layer's current parent and registers it as control `id`; nullptr
     // when the system refuses. `flags` takes kGridLines and kBorderSunken.
@@ -76,13 +78,10 @@ private:
     // Made and ended only with its window.
     friend struct std::default_delete<FileList>;
     FileList(int id, HWND list, unsigned flags);
-    ~FileList();
-    FileList(const FileList&) = delete;
-    FileList& operator=(const FileList&) = delete;
+    ~FileList() override;
 
-    static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR subclass, DWORD_PTR self);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void WindowEnding() override;
     bool ParentMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool Notified(const NMHDR& header, LRESULT& result);
     void FillDisplayInfo(LVITEMW& item) const;

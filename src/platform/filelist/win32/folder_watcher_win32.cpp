@@ -17,7 +17,7 @@
 namespace platform::filelist::win32 {
 namespace {
 
-using platform::win32::Handle;
+using platform::win32::UniqueHandle;
 
 // Entries created, deleted or renamed, and any change of their size, attributes or times.
 constexpr DWORD kWatchedChanges = FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_DIR_NAME |
@@ -109,8 +109,8 @@ private:
     }
 
     const HWND deviceWindow_;
-    Handle event_;
-    Handle folder_;
+    UniqueHandle event_;
+    UniqueHandle folder_;
     HDEVNOTIFY notification_ = nullptr;
     OVERLAPPED overlapped_{};
     std::vector<DWORD> buffer_ = std::vector<DWORD>(kBufferBytes / sizeof(DWORD));
@@ -127,8 +127,8 @@ struct FolderWatcher::Shared {
           notify(std::move(report)) {}
 
     const HWND deviceWindow;
-    const Handle wake;   // auto-reset: a new watch, a let-go or the end was asked for
-    const Handle ended;  // set by the thread as it returns
+    const UniqueHandle wake;   // auto-reset: a new watch, a let-go or the end was asked for
+    const UniqueHandle ended;  // set by the thread as it returns
 
     std::mutex mutex;
     // Told of every change of the numbers below.

@@ -5,13 +5,16 @@
 namespace platform::win32 {
 
 ComApartment::ComApartment()
-    : entered_(
-          SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+    : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE)) {}
 
 ComApartment::~ComApartment() {
-    if (entered_) {
+    if (SUCCEEDED(result_)) {
         CoUninitialize();
     }
+}
+
+bool ComApartment::Usable() const {
+    return SUCCEEDED(result_) || result_ == RPC_E_CHANGED_MODE;
 }
 
 }  // namespace platform::win32

@@ -1,7 +1,10 @@
 // COM entered as a single-threaded apartment for as long as the object lives: every thread
-// that calls the shell (its type look-ups, its file operation) enters it first. Entering again
-// where COM already is counts once more; a thread already in another apartment keeps it.
+// that calls COM (the shell's type look-ups, its file operation and dialogs, the picture
+// decoder) enters it first. Entering again where COM already is counts once more; a thread
+// already in another apartment keeps it, and COM stays usable there.
 #pragma once
+
+#include <windows.h>
 
 namespace platform::win32 {
 
@@ -12,8 +15,11 @@ public:
     ComApartment(const ComApartment&) = delete;
     ComApartment& operator=(const ComApartment&) = delete;
 
+    // Whether COM can be called on this thread now: entered here, or already there.
+    bool Usable() const;
+
 private:
-    bool entered_;
+    HRESULT result_;
 };
 
 }  // namespace platform::win32

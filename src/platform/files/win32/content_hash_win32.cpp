@@ -26,9 +26,9 @@ std::optional<ContentHash> HashFileContent(const std::string& path, int* error) 
         return Failed(ERROR_INVALID_NAME, error);
     }
     // Others may go on reading, writing or renaming it, as they can while Explorer copies it.
-    win32::Handle in(CreateFileW(wide.c_str(), GENERIC_READ,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    win32::UniqueHandle in(CreateFileW(wide.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in.Valid()) {
         return Failed(GetLastError(), error);
     }

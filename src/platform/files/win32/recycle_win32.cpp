@@ -9,6 +9,7 @@
 #include "platform/files.h"
 #include "platform/files/win32/com_apartment_win32.h"
 #include "platform/files/win32/held_folders_win32.h"
+#include "platform/files/win32/shell_owner_win32.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
 
@@ -54,33 +55,10 @@ DWORD WindowsErrorOfShellResult(int result) {
     }
 }
 
-// The shell's own question and progress stand in front of the window the program shows
-// meanwhile, and have the focus: they belong to the program's window kept on top (the busy
-// window), else to its window in front. The call runs on a worker, which has no window.
-HWND ShellRequestOwner() {
-    HWND inFront = nullptr;
-    for (HWND window = GetTopWindow(nullptr); window != nullptr;
-         window = GetWindow(window, GW_HWNDNEXT)) {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process != GetCurrentProcessId() || !IsWindowVisible(window) ||
-            (GetWindowLongPtrW(window, GWL_STYLE) & WS_CAPTION) != WS_CAPTION) {
-            continue;
-        }
-        if ((GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOPMOST) != 0) {
-            return window;
-        }
-        if (inFront == nullptr) {
-            inFront = window;
-        }
-    }
-    return inFront;
-}
-
 }  // namespace
 
 int TrashPathError(const std::string& path) {
-    const std::wstring wide = win32::WithoutTrailingSeparator(win32::Wide(path));
+    const std::wstring wide = win32::WithoutTrailingSeparator(win32::WidePath(path));
     // The shell resolves a relative path against its own idea of the current folder, and a
     // drive's whole content is never handed to it.
     if (!win32::IsFullyQualified(wide) || wide.starts_with(L"\\\\?\\")) {
@@ -106,7 +84,7 @@ int TrashPathError(const std::string& path) {
     // The shell's file operation needs COM on the calling thread.
     const win32::ComApartment com;
     SHFILEOPSTRUCTW request{};
-    request.hwnd = ShellRequestOwner();
+    request.hwnd = win32::ShellRequestOwner();
     request.wFunc = FO_DELETE;
     request.pFrom = from.get();
     request.pTo = nullptr;

@@ -1,17 +1,18 @@
 // The restore's and the verified copies' file services on Windows: listings with sizes and
-// times, live items sent to the recycle bin without the shell's questions (or renamed beside
-// themselves where the volume has no bin), and one file copied into place, flushed and, where
-// asked, read back unbuffered and compared before it takes its name.
+// times, live items sent to the recycle bin without the shell's questions and never deleted
+// instead (renamed beside themselves where the volume has no bin or the bin refuses them), and
+// one file copied into place, flushed and, where asked, read back unbuffered and compared
+// before it takes its name.
 #include <windows.h>
 // shellapi.h needs the types of windows.h.
 #include <shellapi.h>
 
 #include <memory>
-#include <new>
 
 #include "platform/files.h"
 #include "platform/files/content_hasher.h"
 #include "platform/files/numbered_name.h"
+#include "platform/files/win32/guarded_recycle_win32.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
 #include "platform/restore_files.h"
@@ -19,7 +20,7 @@
 namespace platform {
 namespace {
 
-using win32::Handle;
+using win32::UniqueHandle;
 
 // FILETIME counts 100-nanosecond steps from 1601-01-01.
 constexpr ULONGLONG kFileTimeAt1970 = 116444736000000000ULL;
@@ -47,25 +48,15 @@ bool StillAsExpected(const EntryFacts& now, const EntryFacts& expected) {
            (now.size == expected.size && now.modified == expected.modified);
 }
 
-// The shell's recycle request for one item, with no question and no progress window: the
-// user chose the replacement in the restore's preview. A file the bin cannot take is never
-// deleted instead: the shell then warns (FOF_WANTNUKEWARNING) and a refusal aborts it.
-DWORD RecycleQuietly(const std::wstring& path) {
-    const std::wstring plain = win32::PlainPath(path);
-    const std::unique_ptr<wchar_t[]> from(new (std::nothrow) wchar_t[plain.size() + 2]());
-    if (!from) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
-    plain.copy(from.get(), plain.size());
-    SHFILEOPSTRUCTW request{};
-    request.wFunc = FO_DELETE;
-    request.pFrom = from.get();
-    request.fFlags =
-        FOF_ALLOWUNDO | FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT | FOF_WANTNUKEWARNING;
-    if (SHFileOperationW(&request) != 0 || request.fAnyOperationsAborted) {
-        return ERROR_CANCELLED;
-    }
-    return win32::AttributesOf(path) == INVALID_FILE_ATTRIBUTES ? 0 : ERROR_CANCELLED;
+// Whether the item can go out of the way at all, before anything is tried: opened for removal
+// while letting others read, write and remove it, as a rename needs. A document another program
+// holds open without letting it be removed (a word processor's) fails with a sharing violation,
+// "in use", and stays as it is; the bin or the shell is never asked about it.
+DWORD CheckMovable(const std::wstring& path) {
+    const UniqueHandle item(CreateFileW(
+        path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+        OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    return item.Valid() ? 0 : GetLastError();
 }
 
 DWORD RenameAside(const std::wstring& path, const std::string& name, bool folder,
@@ -73,7 +64,7 @@ DWORD RenameAside(const std::wstring& path, const std::string& name, bool folder
     const std::wstring parent = win32::ParentOf(path);
     for (int number = 1; number <= kMaxNumberedNames; ++number) {
         const std::string candidate = NumberedName(name, folder, number);
-        const std::wstring to = win32::Join(parent, win32::Wide(candidate));
+        const std::wstring to = win32::Join(parent, win32::WidePath(candidate));
         if (MoveFileExW(path.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) {
             given = candidate;
             return 0;
@@ -105,14 +96,14 @@ DWORD WriteAll(HANDLE out, const char* data, DWORD size) {
 
 // The source's bytes into the new file `temporary`, hashed on the way, with its times; flushed.
 DWORD CopyHashing(const std::wstring& source, const std::wstring& temporary, ContentHash& hash) {
-    Handle in(CreateFileW(source.c_str(), GENERIC_READ,
-                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                          OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    UniqueHandle in(CreateFileW(source.c_str(), GENERIC_READ,
+                                FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in.Valid()) {
         return GetLastError();
     }
-    Handle out(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                           FILE_ATTRIBUTE_NORMAL, nullptr));
+    UniqueHandle out(CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!out.Valid()) {
         return GetLastError();
     }
@@ -152,7 +143,7 @@ DWORD CopyPlain(const std::wstring& source, const std::wstring& temporary, bool 
     // A read-only copy cannot be opened for writing: its attribute is lifted for the flush.
     const DWORD attributes = win32::AttributesOf(temporary);
     SetFileAttributesW(temporary.c_str(), FILE_ATTRIBUTE_NORMAL);
-    Handle file(
+    UniqueHandle file(
         CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
     const bool flushed = file.Valid() && FlushFileBuffers(file.Get());
     const DWORD error = flushed ? 0 : GetLastError();
@@ -163,8 +154,8 @@ DWORD CopyPlain(const std::wstring& source, const std::wstring& temporary, bool 
 
 // The hash of the file as the device holds it: read without the system's cache.
 DWORD HashUnbuffered(const std::wstring& path, ContentHash& hash) {
-    Handle in(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                          FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    UniqueHandle in(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_NO_BUFFERING | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!in.Valid()) {
         return GetLastError();
     }
@@ -333,7 +324,14 @@ MoveAwayResult MoveOutOfTheWay(const std::string& path, const EntryFacts& expect
         return result;
     }
     const std::wstring wide = win32::ExtendedPath(path);
-    if (VolumeHasRecycleBin(path) && RecycleQuietly(wide) == 0) {
+    if (const DWORD error = CheckMovable(wide)) {
+        result.error = static_cast<int>(error);
+        return result;
+    }
+    // Only what the shell says the bin holds counts as recycled; whatever it refused (a delete
+    // for good, or no such operation at all, as under Wine) is still here and is set aside.
+    if (VolumeHasRecycleBin(path) && win32::RecycleOnly(win32::PlainPath(wide)) == 0 &&
+        win32::AttributesOf(wide) == INVALID_FILE_ATTRIBUTES) {
         result.fate = LiveFate::Recycled;
         return result;
     }

@@ -154,7 +154,7 @@ namespace platform {
 int CopyTreeError(const std::string& sourceFolder, const std::string& targetFolder,
                   const std::string& pattern, unsigned flags) {
     win32::TreeCopyJob job{
-        win32::Wide(pattern), flags,
+        win32::WidePath(pattern), flags,
         (flags & kTreeClearAttributes) ? unsigned{win32::kCopyReplaceProtected} : 0u};
     return static_cast<int>(win32::CopyTreeWith(sourceFolder, targetFolder, job));
 }

@@ -98,7 +98,7 @@ int DeleteTreeError(const std::string& folder, const std::string& pattern, unsig
     // A folder the program itself holds (a list showing it) would only be marked for deletion.
     LetGoOfFolder(path);
     FirstError errors;
-    DeleteFolderContent(path, Wide(pattern), flags, &errors);
+    DeleteFolderContent(path, WidePath(pattern), flags, &errors);
     ClearFolderAttributes(path, flags);
     if (RemoveDirectoryW(path.c_str())) {
         return GoneForGood(path) ? 0 : ERROR_SHARING_VIOLATION;

@@ -69,7 +69,7 @@ int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targ
     CopyRecord record;
     const unsigned fileOptions =
         kCopyFlush | ((flags & kTreeClearAttributes) ? unsigned{kCopyReplaceProtected} : 0u);
-    TreeCopyJob job{Wide(pattern), flags, fileOptions, nullptr, &record};
+    TreeCopyJob job{WidePath(pattern), flags, fileOptions, nullptr, &record};
     const DWORD error = AttributesOf(to) != INVALID_FILE_ATTRIBUTES
                             ? CopyTreeWith(sourceFolder, targetFolder, job)
                             : CopyAsNewFolder(sourceFolder, to, job);
