@@ -52,6 +52,8 @@ bool CreateEditField(int id, int x, int y, int width, int height, const std::str
         return false;
     }
     win32::KeepProgramText(field, text, shown);
+    // The caret after the text, where the user goes on typing.
+    SendMessageW(field, EM_SETSEL, shown.size(), static_cast<LPARAM>(shown.size()));
     const FieldObject* object =
         win32::WindowObject::Subclass(field, std::make_unique<FieldObject>());
     if (object == nullptr) {

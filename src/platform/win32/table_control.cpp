@@ -13,6 +13,9 @@ namespace {
 
 constexpr DWORD kExtendedStyles = LVS_EX_FULLROWSELECT | LVS_EX_DOUBLEBUFFER;
 
+// Past this many, the selection is dropped in one step.
+constexpr std::size_t kRowsDeselectedOneByOne = 256;
+
 // The character Ctrl+A types.
 constexpr WPARAM kControlA = 0x01;
 
@@ -268,7 +271,9 @@ void Table::MoveFocus(int row) {
 
 void Table::SetRowCount(int count) {
     Quietly([&] {
-        ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
+        // No rows first: the list lets go of the selection and the focus of the rows it drops
+        // at once, where telling it to deselect every row would cost it a step per row.
+        ListView_SetItemCountEx(list_, 0, 0);
         count_ = std::max(0, count);
         selected_.assign(static_cast<std::size_t>(count_), 0);
         focused_ = -1;
@@ -307,9 +312,21 @@ bool Table::IsRowSelected(int row) const {
     return row >= 0 && row < count_ && selected_[static_cast<std::size_t>(row)] != 0;
 }
 
+void Table::DeselectAll() {
+    const std::vector<int> rows = SelectedRows();
+    // A few rows one by one: the list would otherwise take a step for each of its rows.
+    if (rows.size() > kRowsDeselectedOneByOne) {
+        ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+        return;
+    }
+    for (int row : rows) {
+        ListView_SetItemState(list_, row, 0, LVIS_SELECTED);
+    }
+}
+
 void Table::SetFocusedRow(int row) {
     Quietly([&] {
-        ListView_SetItemState(list_, -1, 0, LVIS_SELECTED);
+        DeselectAll();
         if (row < 0 || row >= count_) {
             MoveFocus(-1);
             return;

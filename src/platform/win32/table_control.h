@@ -56,6 +56,8 @@ private:
     // The program's changes are not the user's: the notifications they cause queue nothing.
     template <typename Change>
     void Quietly(Change change);
+    // The program's deselection, in as few steps as the list needs.
+    void DeselectAll();
     // Gives `row` the control's focus without selecting it.
     void MoveFocus(int row);
 
