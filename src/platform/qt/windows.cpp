@@ -71,10 +71,16 @@ int Open(int window, QWidget* owner, int clientWidth, int clientHeight, const st
     }
     const int number = window == kAnyWindow ? detail::FreeWindowNumber() : window;
     CloseWindowById(number);
-    auto* top = new detail::TopWindow(number, detail::FlagsFor(flags));
+    Qt::WindowFlags qtFlags = detail::FlagsFor(flags);
+    if (owner != nullptr && !qtFlags.testFlag(Qt::Tool)) {
+        // Window managers keep a window in front of its owner, and out of the task bar, when
+        // it is a dialog for it (Qt names no owner for a plain window); modal it is not.
+        qtFlags = (qtFlags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    }
+    auto* top = new detail::TopWindow(number, qtFlags);
     if (owner != nullptr) {
-        // A window with a parent widget stays a window of its own, in front of its owner.
-        top->setParent(owner, top->windowFlags());
+        // A window with a parent widget stays a window of its own, and goes with its owner.
+        top->setParent(owner, qtFlags);
     }
     top->SetClosedByEscape((flags & kWindowClosedByEscape) != 0);
     top->setWindowTitle(detail::ToQt(title));

@@ -218,7 +218,10 @@ LRESULT Table::CustomDraw(NMLVCUSTOMDRAW& draw) const {
             return CDRF_NOTIFYITEMDRAW;
         case CDDS_ITEMPREPAINT: {
             const auto row = static_cast<int>(draw.nmcd.dwItemSpec);
-            if (row >= 0 && row < count_) {
+            // A chosen row of the focused list keeps the system's colours, which stand out on
+            // its highlight, as on Qt.
+            const bool highlighted = IsRowSelected(row) && GetFocus() == list_;
+            if (row >= 0 && row < count_ && !highlighted) {
                 if (const std::optional<Rgb> colour = rows_.rowColour(row)) {
                     draw.clrText = ColourRef(*colour);
                     return CDRF_NEWFONT;
