@@ -61,12 +61,12 @@ TEST(OwnedWindow, StaysInFrontOfItsOwnerAndEscapeOnTheKeyboardAsksItToClose) {
     ASSERT_TRUE(platform::CreateEditField(kField, 10, 10, 200, 24, "", 0));
     ASSERT_TRUE(Eventually([] { return x11::FocusedWindow() == IdOf(kTool); }));
 
-    // Back in the owner, the tool's window still stands over it.
-    platform::ActivateWindowById(kOwner);
+    // The user goes back to the owner: the tool's window still stands over it.
+    x11::ClickInside(IdOf(kOwner));
     ASSERT_TRUE(Eventually([] { return x11::FocusedWindow() == IdOf(kOwner); }));
     EXPECT_TRUE(Eventually([] { return StandsOver(kTool, kOwner); }));
 
-    platform::ActivateWindowById(kTool);
+    x11::ClickInside(IdOf(kTool));
     ASSERT_TRUE(Eventually([] { return x11::FocusedWindow() == IdOf(kTool); }));
     platform::FocusControl(kField);
     platform::DiscardPendingEvents();
