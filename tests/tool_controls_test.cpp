@@ -16,6 +16,7 @@
 #include "platform/table.h"
 #include "platform/toolkit.h"
 #include "platform/windows.h"
+#include "support/queued_events.h"
 #include "support/toolkit_probe.h"
 
 namespace {
@@ -23,7 +24,9 @@ namespace {
 using platform::ControlEventType;
 using platform::EventKind;
 using testing_support::ControlKey;
+using testing_support::CountReports;
 using testing_support::MouseButton;
+using testing_support::TakeQueuedEvents;
 
 constexpr int kWindow = 0;
 constexpr int kToolWindow = 5;
@@ -78,31 +81,15 @@ struct Source {
     bool coloured = true;
 };
 
-// What the toolkit queued so far, all of it taken.
-std::vector<platform::Event> TakeEvents() {
-    platform::ProcessPendingToolkitEvents();
-    std::vector<platform::Event> events;
-    while (platform::WaitForEventFor(0) != EventKind::None) {
-        events.push_back(platform::CurrentEvent());
-    }
-    return events;
-}
-
 // The first event to come (a bounded wait), and all that came with it.
 std::vector<platform::Event> AwaitEvents() {
     std::vector<platform::Event> events;
     if (platform::WaitForEventFor(5000) != EventKind::None) {
         events.push_back(platform::CurrentEvent());
     }
-    const std::vector<platform::Event> more = TakeEvents();
+    const std::vector<platform::Event> more = TakeQueuedEvents();
     events.insert(events.end(), more.begin(), more.end());
     return events;
-}
-
-int Count(const std::vector<platform::Event>& events, ControlEventType type, int source) {
-    return static_cast<int>(std::count_if(events.begin(), events.end(), [&](const auto& e) {
-        return e.kind == EventKind::ControlEvent && e.type == type && e.source == source;
-    }));
 }
 
 std::string Describe(const std::vector<platform::Event>& events) {
@@ -126,7 +113,7 @@ void ExpectOneReport(ControlEventType type, int source, int window = kWindow) {
 }
 
 void ExpectNoReport() {
-    const std::vector<platform::Event> events = TakeEvents();
+    const std::vector<platform::Event> events = TakeQueuedEvents();
     EXPECT_TRUE(events.empty()) << Describe(events);
 }
 
@@ -141,7 +128,7 @@ bool KeepsTheKeyboard(int window, int control) {
         platform::FocusControl(control);
         // What is still on its way arrives meanwhile, or nothing does.
         platform::WaitForEventFor(100);
-        TakeEvents();
+        TakeQueuedEvents();
         if (platform::FocusedControl() == control) {
             return true;
         }
@@ -164,7 +151,7 @@ protected:
                                        platform::kWindowSystemMenu | platform::kWindowSizeable),
                   kWindow);
         ASSERT_TRUE(testing_support::WaitUntilActive(kWindow));
-        TakeEvents();
+        TakeQueuedEvents();
     }
     void TearDown() override {
         platform::CloseWindowById(kToolWindow);
@@ -181,7 +168,7 @@ protected:
     void FocusTable() {
         platform::FocusControl(kTable);
         ASSERT_EQ(platform::FocusedControl(), kTable);
-        TakeEvents();
+        TakeQueuedEvents();
     }
     static void Press(ControlKey key, unsigned modifiers = platform::kNoModifier) {
         testing_support::PressControlKeyAsUser(key, modifiers);
@@ -223,7 +210,7 @@ TEST_F(ToolControls, AMillionRowsOpenAskingOnlyForTheRowsInSight) {
     constexpr int kMillion = 1000000;
     MakeTable(kMillion);
     platform::RepaintWindowNow(kWindow);
-    TakeEvents();
+    TakeQueuedEvents();
     EXPECT_EQ(platform::TableRowCount(kTable), kMillion);
     // Three hundred pixels hold some twenty rows; the bound leaves room for any style.
     RecordProperty("cells_asked_on_opening", source_.cellsAsked);
@@ -235,7 +222,7 @@ TEST_F(ToolControls, AMillionRowsOpenAskingOnlyForTheRowsInSight) {
     source_.Forget();
     platform::SetTableFocusedRow(kTable, kMillion - 1);
     platform::RepaintWindowNow(kWindow);
-    TakeEvents();
+    TakeQueuedEvents();
     EXPECT_EQ(platform::TableFocusedRow(kTable), kMillion - 1);
     EXPECT_EQ(platform::TableSelectedRows(kTable), std::vector<int>{kMillion - 1});
     EXPECT_EQ(testing_support::TableCellShown(kTable, kMillion - 1, 0),
@@ -247,7 +234,7 @@ TEST_F(ToolControls, AMillionRowsOpenAskingOnlyForTheRowsInSight) {
     source_.Forget();
     platform::RefreshTableRows(kTable, 0, kMillion - 1);
     platform::RepaintWindowNow(kWindow);
-    TakeEvents();
+    TakeQueuedEvents();
     RecordProperty("rows_asked_on_refresh", static_cast<int>(source_.rowsAsked.size()));
     EXPECT_LT(source_.rowsAsked.size(), 200u);
     ExpectNoReport();
@@ -330,23 +317,24 @@ TEST_F(ToolControls, ClicksChooseARowADoubleClickActivatesItARightClickOnlyRepor
     ExpectOneReport(ControlEventType::Change, kTable);
 
     testing_support::DoubleClickTableRowAsUser(kTable, 4);
-    const std::vector<platform::Event> activated = TakeEvents();
-    EXPECT_EQ(Count(activated, ControlEventType::RowActivated, kTable), 1) << Describe(activated);
+    const std::vector<platform::Event> activated = TakeQueuedEvents();
+    EXPECT_EQ(CountReports(activated, ControlEventType::RowActivated, kTable), 1)
+        << Describe(activated);
     EXPECT_EQ(platform::TableFocusedRow(kTable), 4);
 
     // A right click on a row outside the selection chooses that row alone; on a chosen row it
     // keeps the selection. Either way it is reported, and nothing opens.
     testing_support::ClickTableRowAsUser(kTable, 6, MouseButton::Left, platform::kShift);
-    TakeEvents();
+    TakeQueuedEvents();
     testing_support::ClickTableRowAsUser(kTable, 5, MouseButton::Right);
     EXPECT_EQ(platform::TableSelectedRows(kTable), Range(4, 6));
-    std::vector<platform::Event> events = TakeEvents();
-    EXPECT_EQ(Count(events, ControlEventType::RightClick, kTable), 1) << Describe(events);
+    std::vector<platform::Event> events = TakeQueuedEvents();
+    EXPECT_EQ(CountReports(events, ControlEventType::RightClick, kTable), 1) << Describe(events);
     testing_support::ClickTableRowAsUser(kTable, 9, MouseButton::Right);
     EXPECT_EQ(platform::TableSelectedRows(kTable), std::vector<int>{9});
     EXPECT_EQ(platform::TableFocusedRow(kTable), 9);
-    events = TakeEvents();
-    EXPECT_EQ(Count(events, ControlEventType::RightClick, kTable), 1) << Describe(events);
+    events = TakeQueuedEvents();
+    EXPECT_EQ(CountReports(events, ControlEventType::RightClick, kTable), 1) << Describe(events);
     EXPECT_EQ(testing_support::ShownWindowCount(), windowsBefore);
 }
 
@@ -491,7 +479,7 @@ protected:
         ASSERT_TRUE(platform::CreateRadioButton(kHere, 220, 40, 200, 22, "Ici", 2, false));
         ASSERT_TRUE(platform::CreateRadioButton(kThere, 220, 64, 200, 22, "Là-bas", 2, false));
         ASSERT_TRUE(platform::CreatePushButton(kAfter, 10, 120, 100, 24, "Après"));
-        TakeEvents();
+        TakeQueuedEvents();
     }
     static std::vector<int> Checked() {
         std::vector<int> checked;
@@ -532,7 +520,7 @@ TEST_F(RadioGroups, ChoosingOneUnchecksTheOthersOfItsGroupOnly) {
 
 TEST_F(RadioGroups, TheArrowsChooseRoundTheGroupAndTabStopsAtItsCheckedButton) {
     platform::FocusControl(kByDate);
-    TakeEvents();
+    TakeQueuedEvents();
     struct Step {
         ControlKey key;
         int chosen;
@@ -593,7 +581,7 @@ TEST_F(ToolControls, AToolWindowIsOwnedNotModalAndAsksToCloseByEscapeAndItsClose
     EXPECT_TRUE(platform::IsWindowOpen(kToolWindow)) << "the program decides";
 
     EXPECT_FALSE(testing_support::AskToCloseAsUser(kToolWindow));
-    events = TakeEvents();
+    events = TakeQueuedEvents();
     ASSERT_EQ(events.size(), 1u) << Describe(events);
     EXPECT_EQ(events[0].kind, EventKind::CloseRequest);
     EXPECT_EQ(events[0].window, kToolWindow);
@@ -614,7 +602,7 @@ TEST_F(ToolControls, AToolWindowIsOwnedNotModalAndAsksToCloseByEscapeAndItsClose
 TEST_F(ToolControls, AWindowWithoutTheOptionIgnoresEscape) {
     ASSERT_TRUE(platform::CreateEditField(kField, 10, 10, 200, 24, "", 0));
     platform::FocusControl(kField);
-    TakeEvents();
+    TakeQueuedEvents();
     testing_support::PressKeyAsUser({platform::Key::Escape});
     ExpectNoReport();
 }

@@ -19,6 +19,7 @@
 #include "platform/toolkit.h"
 #include "platform/win32/layer.h"
 #include "platform/windows.h"
+#include "support/queued_events.h"
 #include "win32/support/win_toolkit.h"
 
 namespace {
@@ -26,6 +27,8 @@ namespace {
 using platform::ControlEventType;
 using platform::EventKind;
 using platform::win32::ControlHandle;
+using testing_support::CountReports;
+using testing_support::TakeQueuedEvents;
 using win_toolkit::TextOf;
 
 constexpr int kWindow = 0;
@@ -53,23 +56,6 @@ struct Source {
     }
     std::set<int> asked;
 };
-
-std::vector<platform::Event> TakeEvents() {
-    platform::ProcessPendingToolkitEvents();
-    std::vector<platform::Event> events;
-    while (platform::WaitForEventFor(0) != EventKind::None) {
-        events.push_back(platform::CurrentEvent());
-    }
-    return events;
-}
-
-int Count(const std::vector<platform::Event>& events, ControlEventType type, int source) {
-    int count = 0;
-    for (const platform::Event& e : events) {
-        count += e.kind == EventKind::ControlEvent && e.type == type && e.source == source ? 1 : 0;
-    }
-    return count;
-}
 
 std::wstring CellOf(HWND list, int row, int column) {
     wchar_t text[256] = {};
@@ -187,18 +173,18 @@ TEST_F(ToolControls, TheLayerAndTheListAgreeOnTheSelectionAndTheFocus) {
     EXPECT_EQ(ListView_GetSelectedCount(list), 2u);
     EXPECT_EQ(ListView_GetItemState(list, 44, LVIS_SELECTED), static_cast<UINT>(LVIS_SELECTED));
     EXPECT_EQ(ListView_GetNextItem(list, -1, LVNI_FOCUSED), 40);
-    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_TRUE(TakeQueuedEvents().empty());
 
     // What the list is told by others (a user's tool, the keyboard), the layer knows, and it
     // is reported once.
     ListView_SetItemState(list, -1, LVIS_SELECTED, LVIS_SELECTED);
     EXPECT_EQ(platform::TableSelectedRows(kTable).size(), 500u);
-    EXPECT_EQ(Count(TakeEvents(), ControlEventType::Change, kTable), 1);
+    EXPECT_EQ(CountReports(TakeQueuedEvents(), ControlEventType::Change, kTable), 1);
     ListView_SetItemState(list, -1, 0, LVIS_SELECTED);
     ListView_SetItemState(list, 7, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     EXPECT_EQ(platform::TableSelectedRows(kTable), std::vector<int>{7});
     EXPECT_EQ(platform::TableFocusedRow(kTable), 7);
-    EXPECT_EQ(Count(TakeEvents(), ControlEventType::Change, kTable), 1);
+    EXPECT_EQ(CountReports(TakeQueuedEvents(), ControlEventType::Change, kTable), 1);
 }
 
 TEST_F(ToolControls, FieldAndButtonsAreTheSystemsOwnWithTheLayersStates) {
@@ -207,7 +193,7 @@ TEST_F(ToolControls, FieldAndButtonsAreTheSystemsOwnWithTheLayersStates) {
     ASSERT_TRUE(platform::CreateRadioButton(kFirst, 10, 70, 200, 22, "Un", 3, false));
     ASSERT_TRUE(platform::CreateRadioButton(kSecond, 10, 94, 200, 22, "Deux", 3, true));
     ASSERT_TRUE(platform::CreateRadioButton(kThird, 10, 118, 200, 22, "Trois", 3, false));
-    TakeEvents();
+    TakeQueuedEvents();
 
     HWND field = ControlHandle(kField);
     wchar_t className[32] = {};
@@ -219,10 +205,10 @@ TEST_F(ToolControls, FieldAndButtonsAreTheSystemsOwnWithTheLayersStates) {
     // A character typed is the user's change; the program's text is not.
     SendMessageW(field, WM_CHAR, L'x', 1);
     EXPECT_EQ(platform::ControlText(kField), "étéx");
-    EXPECT_EQ(Count(TakeEvents(), ControlEventType::Change, kField), 1);
+    EXPECT_EQ(CountReports(TakeQueuedEvents(), ControlEventType::Change, kField), 1);
     platform::SetControlText(kField, "nouveau");
     EXPECT_EQ(TextOf(field), L"nouveau");
-    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_TRUE(TakeQueuedEvents().empty());
     DWORD from = 0;
     DWORD to = 0;
     SendMessageW(field, EM_GETSEL, reinterpret_cast<WPARAM>(&from), reinterpret_cast<LPARAM>(&to));
@@ -235,10 +221,10 @@ TEST_F(ToolControls, FieldAndButtonsAreTheSystemsOwnWithTheLayersStates) {
     EXPECT_TRUE(Checked(kBox));
     SendMessageW(box, BM_CLICK, 0, 0);
     EXPECT_FALSE(Checked(kBox));
-    EXPECT_EQ(Count(TakeEvents(), ControlEventType::Change, kBox), 1);
+    EXPECT_EQ(CountReports(TakeQueuedEvents(), ControlEventType::Change, kBox), 1);
     platform::SetControlChecked(kBox, true);
     EXPECT_TRUE(Checked(kBox));
-    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_TRUE(TakeQueuedEvents().empty());
 
     for (int id : {kFirst, kSecond, kThird}) {
         EXPECT_EQ(GetWindowLongW(ControlHandle(id), GWL_STYLE) & BS_TYPEMASK, BS_RADIOBUTTON);
@@ -252,11 +238,11 @@ TEST_F(ToolControls, FieldAndButtonsAreTheSystemsOwnWithTheLayersStates) {
     EXPECT_TRUE(Checked(kThird));
     EXPECT_TRUE(IsTabStop(kThird));
     EXPECT_FALSE(IsTabStop(kSecond));
-    EXPECT_EQ(Count(TakeEvents(), ControlEventType::Change, kThird), 1);
+    EXPECT_EQ(CountReports(TakeQueuedEvents(), ControlEventType::Change, kThird), 1);
     // Given the focus by the program, an unchecked button stays unchecked.
     platform::FocusControl(kFirst);
     EXPECT_FALSE(Checked(kFirst));
-    EXPECT_TRUE(TakeEvents().empty());
+    EXPECT_TRUE(TakeQueuedEvents().empty());
 }
 
 TEST_F(ToolControls, AToolWindowIsOwnedAndEscapeThroughTheLoopAsksItToClose) {
@@ -275,9 +261,9 @@ TEST_F(ToolControls, AToolWindowIsOwnedAndEscapeThroughTheLoopAsksItToClose) {
     EXPECT_EQ(client.bottom, 200);
 
     ASSERT_TRUE(platform::CreateEditField(kField, 10, 10, 200, 24, "", 0));
-    TakeEvents();
+    TakeQueuedEvents();
     KeyThroughTheLoop(ControlHandle(kField), VK_ESCAPE);
-    const std::vector<platform::Event> events = TakeEvents();
+    const std::vector<platform::Event> events = TakeQueuedEvents();
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].kind, EventKind::CloseRequest);
     EXPECT_EQ(events[0].window, kToolWindow);
