@@ -21,7 +21,7 @@ namespace platform {
 struct TableColumn {
     std::string title;
     int width = 100;
-    bool alignRight = false;  // a column of numbers
+    bool alignRight = false;  // a column of numbers; never the first (Windows keeps it left)
 };
 
 // Where the rows come from. Called on the user-interface thread only, for rows below the count

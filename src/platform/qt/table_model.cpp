@@ -37,6 +37,11 @@ QString TableModel::CellText(int row, int column) const {
     return rows_.cellText ? ToQt(rows_.cellText(row, column)) : QString();
 }
 
+bool TableModel::AlignsRight(int column) const {
+    // The first column stays at the left, as Windows' list view keeps it.
+    return column > 0 && columns_[static_cast<std::size_t>(column)].alignRight;
+}
+
 QString TableModel::Description(int row) const {
     QStringList parts;
     for (int column = 1; column < columnCount(); ++column) {
@@ -67,7 +72,7 @@ QVariant TableModel::data(const QModelIndex& index, int role) const {
             }
             return {};
         case Qt::TextAlignmentRole:
-            if (columns_[static_cast<std::size_t>(index.column())].alignRight) {
+            if (AlignsRight(index.column())) {
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
             }
             return {};
@@ -86,7 +91,7 @@ QVariant TableModel::headerData(int section, Qt::Orientation orientation, int ro
         case Qt::ToolTipRole:  // names a column whose title is cut
             return ToQt(column.title);
         case Qt::TextAlignmentRole:
-            return QVariant::fromValue((column.alignRight ? Qt::AlignRight : Qt::AlignLeft) |
+            return QVariant::fromValue((AlignsRight(section) ? Qt::AlignRight : Qt::AlignLeft) |
                                        Qt::AlignVCenter);
         default:
             return {};

@@ -27,6 +27,7 @@ public:
 
 private:
     QString CellText(int row, int column) const;
+    bool AlignsRight(int column) const;
     // "Taille : 12 Ko, Modifié le : 14/06/2024 10:32": the other columns of the row, by their
     // titles, leaving out the empty ones.
     QString Description(int row) const;
