@@ -234,6 +234,47 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+TEST(RowSelection, TheProgramsRunOfChangesReachesTheControlInOneStep) {
+    using Kind = RowSelection::Push::Kind;
+    RowSelection rows;
+    rows.Reset(5);
+    EXPECT_EQ(rows.First(), -1);
+    EXPECT_EQ(rows.TakeWaiting().kind, Kind::Nothing);
+    for (int row = 0; row < 5; ++row) {
+        rows.Set(row, true);
+    }
+    EXPECT_EQ(rows.First(), 0);
+    EXPECT_EQ(rows.TakeWaiting().kind, Kind::SelectAll);
+    rows.Set(1, false);
+    rows.Set(3, false);
+    rows.Set(3, false);
+    const RowSelection::Push some = rows.TakeWaiting();
+    EXPECT_EQ(some.kind, Kind::Rows);
+    EXPECT_EQ(some.rows, (std::vector<std::pair<int, bool>>{{1, false}, {3, false}}));
+    EXPECT_EQ(rows.SelectedRows(), (std::vector<int>{0, 2, 4}));
+    for (int row : {0, 2, 4}) {
+        rows.Set(row, false);
+    }
+    EXPECT_EQ(rows.TakeWaiting().kind, Kind::DeselectAll);
+    EXPECT_FALSE(rows.Waiting());
+}
+
+TEST(RowSelection, FollowsWhatTheControlDid) {
+    RowSelection rows;
+    rows.Reset(6);
+    rows.Noted(0, 5, true);  // Ctrl+A
+    EXPECT_EQ(rows.SelectedRows().size(), 6u);
+    rows.Noted(0, 5, false);
+    rows.Noted(2, 4, true);  // a range with Shift
+    EXPECT_EQ(rows.SelectedRows(), (std::vector<int>{2, 3, 4}));
+    EXPECT_EQ(rows.First(), 2);
+    EXPECT_FALSE(rows.IsSelected(6));
+    EXPECT_FALSE(rows.IsSelected(-1));
+    EXPECT_FALSE(rows.Waiting()) << "what the control did, it knows";
+    rows.Reset(2);
+    EXPECT_EQ(rows.First(), -1);
+}
+
 TEST_F(CoreTest, WhatTheUserDidIsReportedUnlessTheListMadeItItself) {
     Show({"a", "b", "c"});
     core_.NoteViewSelection(0, 3, true);  // Ctrl+A in the view
@@ -454,6 +495,56 @@ TEST(CoreWindowsTest, FollowsTheWindowsFolderTexts) {
     core.ShowFolder(core.Rules().split("C:\\"), RowsOf({}));
     core.Activate(0);
     EXPECT_EQ(view.opened, (std::vector<std::string>{"C:\\Data\\Sous\\*.txt", "C:\\*.txt", ""}));
+}
+
+struct TextCase {
+    const char* text;
+    const char* folder;
+    const char* pattern;
+};
+
+TEST(WindowsFolderText, SplitsAsTheWindowsListReadsIt) {
+    const TextCase cases[] = {
+        {"", "", ""},
+        {"C:\\Data\\", "C:\\Data\\", "*.*"},
+        {"C:\\Data\\*.txt", "C:\\Data\\", "*.txt"},
+        {"C:\\Data\\Photos", "C:\\Data\\", "Photos"},
+        {"c:\\data\\", "C:\\data\\", "*.*"},
+        {"C:/Data/sub/", "C:\\Data\\sub\\", "*.*"},
+        {"d:/a?.md", "D:\\", "a?.md"},
+        {"C:", "C:\\", "*.*"},
+        {"c:\\", "C:\\", "*.*"},
+        {"\\\\serveur\\partage\\", "\\\\serveur\\partage\\", "*.*"},
+    };
+    for (const TextCase& c : cases) {
+        const platform::filelist::FolderText split =
+            platform::filelist::SplitWindowsFolderText(c.text);
+        EXPECT_EQ(split.folder, c.folder) << c.text;
+        EXPECT_EQ(split.pattern, c.pattern) << c.text;
+    }
+}
+
+TEST(WindowsFolderText, ParentLeadsUpAndFromARootToTheDrives) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"C:\\Data\\Photos\\", "C:\\Data\\"},
+        {"C:\\Data\\", "C:\\"},
+        {"C:\\", ""},
+        {"\\\\serveur\\partage\\Dossier\\", "\\\\serveur\\partage\\"},
+        {"\\\\serveur\\partage\\", ""},
+        {"", ""},
+    };
+    for (const auto& [folder, parent] : cases) {
+        EXPECT_EQ(platform::filelist::WindowsParentFolder(folder), parent) << folder;
+    }
+    EXPECT_EQ(platform::filelist::FolderTextWithPattern("C:\\a\\", "*.*",
+                                                        platform::filelist::kWindowsFolders),
+              "C:\\a\\");
+    EXPECT_EQ(platform::filelist::FolderTextWithPattern("C:\\a\\", "*.txt",
+                                                        platform::filelist::kWindowsFolders),
+              "C:\\a\\*.txt");
+    EXPECT_EQ(
+        platform::filelist::FolderTextWithPattern("", "*.txt", platform::filelist::kWindowsFolders),
+        "");
 }
 
 // What the program's marks show and what the filter leaves.

@@ -198,6 +198,15 @@ bool ListCore::TakeRelist(std::uint64_t ticket, std::vector<Row> fresh, const Ro
     return true;
 }
 
+bool ListCore::TakeRelist(std::uint64_t ticket, std::vector<Row> fresh,
+                          std::chrono::milliseconds cost) {
+    if (!pacer_.Running()) {
+        return false;
+    }
+    const RowChanges changes = CompareRows(rows_, fresh);
+    return TakeRelist(ticket, std::move(fresh), changes, cost);
+}
+
 void ListCore::WaitForView() {
     if (!viewAsked_) {
         viewAsked_ = true;

@@ -113,6 +113,8 @@ public:
     // whether it showed them.
     bool TakeRelist(std::uint64_t ticket, std::vector<Row> fresh, const RowChanges& changes,
                     std::chrono::milliseconds cost);
+    // The same, comparing the rows here when the re-list is still the one wanted.
+    bool TakeRelist(std::uint64_t ticket, std::vector<Row> fresh, std::chrono::milliseconds cost);
 
     // The selection and the focus row (-1: none), as the program or the user set them last.
     bool IsSelected(int row) const { return selection_.IsSelected(row); }
