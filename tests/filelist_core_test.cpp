@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <string>
@@ -100,9 +101,16 @@ std::string FocusName(const ListCore& core) {
     return row != nullptr ? row->name : "";
 }
 
-int RowNamed(const ListCore& core, const std::string& name) {
-    return core.RowNamed(name);
-}
+// A case's name for the test's: its words, joined.
+struct CaseName {
+    template <typename Info>
+    std::string operator()(const Info& info) const {
+        std::string name = info.param.what;
+        std::replace_if(
+            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
+        return name;
+    }
+};
 
 class CoreTest : public ::testing::Test {
 protected:
@@ -227,12 +235,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     -1,
                                     Kind::Nothing,
                                     {}}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        return name;
-    });
+    CaseName());
 
 TEST(RowSelection, TheProgramsRunOfChangesReachesTheControlInOneStep) {
     using Kind = RowSelection::Push::Kind;
@@ -294,7 +297,17 @@ TEST_F(CoreTest, WhatTheUserDidIsReportedUnlessTheListMadeItItself) {
     core_.NoteViewSelection(1, 2, false);
     core_.ViewChanged();
     EXPECT_EQ(SelectedNames(core_), (std::vector<std::string>{"..", "c"}));
-    EXPECT_EQ(view_.reports.size(), 2u);
+    // The view's own focus row does not replace the program's before it was told of it.
+    core_.SetRowSelected(1, true);
+    core_.NoteViewFocus(3);
+    EXPECT_EQ(core_.FocusRow(), 1);
+    core_.TakeProgramChanges();
+    core_.NoteViewFocus(3);
+    EXPECT_EQ(core_.FocusRow(), 3);
+    view_.reports.clear();
+    core_.NoteViewFocus(0);
+    core_.ViewChanged();
+    EXPECT_EQ(view_.reports.size(), 1u);
     EXPECT_EQ(view_.reports.back().source, kList);
     EXPECT_EQ(view_.reports.back().kind, EventKind::ControlEvent);
 }
@@ -317,12 +330,11 @@ TEST_P(RelistTest, SelectionAndFocusFollowTheirNames) {
     const RelistCase& c = GetParam();
     Show(c.before);
     for (const std::string& name : c.selected) {
-        core_.SetRowSelected(RowNamed(core_, name), true);
-    }
-    if (!c.focus.empty()) {
-        core_.NoteViewFocus(RowNamed(core_, c.focus));
+        core_.SetRowSelected(core_.RowNamed(name), true);
     }
     core_.TakeProgramChanges();
+    // Then the user moves the focus.
+    core_.NoteViewFocus(c.focus.empty() ? -1 : core_.RowNamed(c.focus));
     view_ = NoteView{};
     ASSERT_TRUE(Relist(c.after));
     std::vector<std::string> names;
@@ -374,12 +386,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"a", "b", "c"},
                    {"..", "a", "b"},
                    "a"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
-        std::replace_if(
-            name.begin(), name.end(), [](char c) { return !std::isalnum(c); }, '_');
-        return name;
-    });
+    CaseName());
 
 TEST_F(CoreTest, ARelistThatFoundNothingNewOrCameTooLateShowsNothing) {
     Show({"a", "b"});
@@ -608,8 +615,8 @@ TEST_F(CoreTest, TheFilterShowsOnlyRowsNoMarkLeavesOutAndKeepsWhatIsStillShown) 
     EXPECT_EQ(NamesOf(core_), (std::vector<std::string>{"..", "b", "d"}))
         << "\"..\" always, and a row without a mark";
     EXPECT_EQ(view_.changed, std::vector<RowsChange>{RowsChange::Filtered});
-    core_.SetRowSelected(RowNamed(core_, "d"), true);
-    core_.SetRowSelected(RowNamed(core_, "b"), true);
+    core_.SetRowSelected(core_.RowNamed("d"), true);
+    core_.SetRowSelected(core_.RowNamed("b"), true);
     core_.TakeProgramChanges();
     EXPECT_EQ(core_.RowState(1), platform::kItemFile | platform::kItemSelected);
 
@@ -618,7 +625,7 @@ TEST_F(CoreTest, TheFilterShowsOnlyRowsNoMarkLeavesOutAndKeepsWhatIsStillShown) 
     EXPECT_EQ(SelectedNames(core_), (std::vector<std::string>{"b", "d"}));
     EXPECT_EQ(FocusName(core_), "b");
 
-    core_.SetRowSelected(RowNamed(core_, "a"), true);
+    core_.SetRowSelected(core_.RowNamed("a"), true);
     core_.SetFilter(true);
     EXPECT_EQ(SelectedNames(core_), (std::vector<std::string>{"b", "d"}));
     EXPECT_EQ(core_.FocusRow(), -1) << "the focus row is left out";

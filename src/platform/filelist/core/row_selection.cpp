@@ -79,7 +79,11 @@ void RowSelection::Noted(int from, int to, bool selected) {
 }
 
 void RowSelection::NotedFocus(int row) {
-    focus_ = row >= 0 && static_cast<std::size_t>(row) < selected_.size() ? row : -1;
+    // The view catching up on its own before it was told of the program's focus row: the
+    // program's stays (the user's input always finds the program's changes taken first).
+    if (!focusWaiting_) {
+        focus_ = row >= 0 && static_cast<std::size_t>(row) < selected_.size() ? row : -1;
+    }
 }
 
 void RowSelection::Set(int row, bool selected) {
@@ -95,7 +99,7 @@ void RowSelection::Set(int row, bool selected) {
 }
 
 void RowSelection::SetFocus(int row) {
-    NotedFocus(row);
+    focus_ = row >= 0 && static_cast<std::size_t>(row) < selected_.size() ? row : -1;
     focusWaiting_ = true;
 }
 

@@ -27,7 +27,8 @@ public:
     int Focus() const { return focus_; }
 
     // What the view did (the user, or the view on its own): rows `from` to `to` are now
-    // selected or not; `row` now has the focus (-1: none).
+    // selected or not; `row` now has the focus (-1: none), unless the program's focus row still
+    // waits for the view.
     void Noted(int from, int to, bool selected);
     void NotedFocus(int row);
 
