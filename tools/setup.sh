@@ -20,6 +20,8 @@ packages=(
     # Installing and packaging: both validators, dpkg-shlibdeps, the file tool that cpack uses.
     desktop-file-utils appstream dpkg-dev file
     clang libclang-rt-14-dev
+    # The file tests' real USB-stick volumes (FAT and exFAT through FUSE) and their kills.
+    dosfstools fusefat exfatprogs exfat-fuse strace
 )
 
 missing=()

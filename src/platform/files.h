@@ -111,8 +111,10 @@ private:
 int CopyOneFileError(const std::string& source, const std::string& target);
 int CopyTreeError(const std::string& sourceFolder, const std::string& targetFolder,
                   const std::string& pattern, unsigned flags);
+// With `sourceLeft`: when the copy arrived (0), why something of the source stayed (in use,
+// changed or added meanwhile), 0 when the source is gone; the move still counts as done.
 int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targetFolder,
-                        const std::string& pattern, unsigned flags);
+                        const std::string& pattern, unsigned flags, int* sourceLeft = nullptr);
 int DeleteTreeError(const std::string& folder, const std::string& pattern, unsigned flags);
 int DeleteOneFileError(const std::string& path, bool clearAttributes);
 int MovePathError(const std::string& source, const std::string& target);

@@ -29,6 +29,10 @@ std::string FileListRowName(int, int) {
     ADD_FAILURE() << "the file list is not there yet on Windows";
     return {};
 }
+std::string FileListFolder(int) {
+    ADD_FAILURE() << "the file list is not there yet on Windows";
+    return {};
+}
 std::string ChooseFileToOpen(const std::string&, const std::string&, const std::string&) {
     ADD_FAILURE() << "the dialogs are not there yet on Windows";
     return {};

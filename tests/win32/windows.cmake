@@ -27,6 +27,14 @@ kv_add_win_test(win32/filelist_rules_win32_test kv_filelist)
 kv_add_win_test(filelist_core_test kv_filelist)
 kv_add_win_test(win32/shell_win32_test kv_shell)
 kv_add_win_test(win32/recycle_win32_test)
+# A folder holding a mounted volume, mounted as root around the recycle test.
+set(kv_recycle_mount ${CMAKE_BINARY_DIR}/recycle-mount)
+add_test(NAME recycle_mount_setup COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/win32/recycle_mount.sh mount ${kv_recycle_mount})
+add_test(NAME recycle_mount_cleanup COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/win32/recycle_mount.sh unmount ${kv_recycle_mount})
+set_tests_properties(recycle_mount_setup PROPERTIES FIXTURES_SETUP recycle_mount)
+set_tests_properties(recycle_mount_cleanup PROPERTIES FIXTURES_CLEANUP recycle_mount)
+set_tests_properties(recycle_win32_test PROPERTIES FIXTURES_REQUIRED recycle_mount)
+target_compile_definitions(recycle_win32_test PRIVATE KV_RECYCLE_MOUNT="Z:${kv_recycle_mount}")
 kv_add_win_test(backup_verify_hash_test)
 kv_add_win_test(win32/backup_restore_win32_test kv_backup)
 # The help file the build compiles, reached under Wine through its Z: drive.
@@ -62,6 +70,7 @@ kv_add_win_toolkit_test(toolkit_windows_win32_test)
 kv_add_win_toolkit_test(toolkit_controls_win32_test)
 kv_add_win_toolkit_test(toolkit_bars_win32_test)
 kv_add_win_toolkit_test(toolkit_keys_win32_test)
+kv_add_win_toolkit_test(toolkit_tools_win32_test)
 # They press keys and move the pointer on the display all tests share: alone, so that no other
 # test's window takes the keys or lies under the pointer.
 set_tests_properties(toolkit_bars_win32_test toolkit_keys_win32_test PROPERTIES RUN_SERIAL TRUE)

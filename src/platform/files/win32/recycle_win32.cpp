@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "platform/files.h"
 #include "platform/files/win32/com_apartment_win32.h"
@@ -55,6 +56,25 @@ DWORD WindowsErrorOfShellResult(int result) {
     }
 }
 
+// True when a volume is mounted on a folder anywhere below `folder`: mounted folders are
+// reparse points (Wine shows a Unix mount point as one too), never entered here.
+bool HoldsMountPoint(const std::wstring& folder) {
+    std::vector<win32::FolderEntry> entries;
+    if (!win32::ListFolder(folder, entries)) {
+        return true;  // what cannot be seen may hold one
+    }
+    for (const win32::FolderEntry& entry : entries) {
+        if (!win32::IsFolder(entry.attributes)) {
+            continue;
+        }
+        const std::wstring path = win32::Join(folder, entry.name);
+        if (win32::IsLink(entry.attributes) ? win32::IsVolumeRoot(path) : HoldsMountPoint(path)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int TrashPathError(const std::string& path) {
@@ -64,11 +84,18 @@ int TrashPathError(const std::string& path) {
     if (!win32::IsFullyQualified(wide) || wide.starts_with(L"\\\\?\\")) {
         return ERROR_INVALID_NAME;
     }
-    if (win32::AttributesOf(wide) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD attributes = win32::AttributesOf(wide);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
         return ERROR_FILE_NOT_FOUND;
     }
     if (win32::IsVolumeRoot(wide)) {
         return ERROR_ACCESS_DENIED;
+    }
+    // A volume mounted inside would go to the recycle bin with the folder, and emptying the bin
+    // would erase it: such a folder stays, as a tree delete never enters a mounted volume.
+    if (win32::IsFolder(attributes) && !win32::IsLink(attributes) &&
+        HoldsMountPoint(win32::ExtendedPath(wide))) {
+        return ERROR_NOT_SAME_DEVICE;
     }
     // A folder the program itself holds (a list showing it) would make the shell say it is in
     // use.

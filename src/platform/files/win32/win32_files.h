@@ -72,7 +72,8 @@ enum CopyOption : unsigned {
 DWORD CopyFileAside(const std::wstring& source, const std::wstring& target, unsigned options);
 
 // Deletes a file, clearing its attributes first when `clearAttributes`; a read-only file stays
-// otherwise. Returns 0 or a Windows error code.
+// otherwise, and so does one reached through a link the system hides (hidden_links.h), whose
+// target would go instead. Returns 0 or a Windows error code.
 DWORD DeleteFileClearing(const std::wstring& path, bool clearAttributes);
 
 }  // namespace platform::win32
