@@ -465,6 +465,16 @@ TEST(RelistPacerTest, ReListsAtTheRateTheirCostAllows) {
     EXPECT_FALSE(pacer.Next(t0, false).start);
 }
 
+// When a watcher reports a burst of changes: after the quiet time, and at the latest a second
+// after the burst began.
+TEST(RelistPacerTest, WatchersReportABurstOnceQuietOrOnceASecond) {
+    const std::pair<std::int64_t, int> cases[] = {
+        {0, 200}, {500, 200}, {800, 200}, {900, 100}, {1000, 0}, {5000, 0}};
+    for (const auto& [sinceBurst, wait] : cases) {
+        EXPECT_EQ(platform::filelist::ReportWaitMs(sinceBurst), wait) << sinceBurst;
+    }
+}
+
 TEST_F(CoreTest, ActivatingARowOpensItsFolderWithThePatternOrReportsIt) {
     core_.ShowFolder(FolderText{"/data/", "*.txt"}, RowsOf({"sub/", "a.txt"}));
     core_.Activate(1);

@@ -136,7 +136,7 @@ private:
     bool settingColumns_ = false;
     // Scrolled there before the rows changed.
     QPoint scroll_;
-    std::array<int, kColumnCount> columnWidths_{150, 80, 80, 80};
+    std::array<int, kColumnCount> columnWidths_ = kColumnStartWidths;
 };
 
 // The list registered as control `id`, nullptr when `id` is no file list.

@@ -6,6 +6,7 @@
 // thread answers the user most of the time.
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 
@@ -15,6 +16,12 @@ namespace platform::filelist {
 // burst of changes can hold its report back.
 inline constexpr int kChangeSettleMs = 200;
 inline constexpr int kChangeReportMaxMs = 1000;
+// How long a watcher waits, from a change seen now, before it reports the burst that began
+// `sinceBurstMs` ago: the quiet time, cut short so that the burst is reported in time.
+inline int ReportWaitMs(std::int64_t sinceBurstMs) {
+    return static_cast<int>(
+        std::clamp<std::int64_t>(kChangeReportMaxMs - sinceBurstMs, 0, kChangeSettleMs));
+}
 
 class RelistPacer {
 public:

@@ -6,7 +6,9 @@ namespace platform::filelist {
 
 void RowSelection::Reset(std::size_t rows) {
     selected_.assign(rows, 0);
-    isWaiting_.assign(rows, 0);
+    // Made when the program first changes a row: most listings are only looked at.
+    isWaiting_.clear();
+    isWaiting_.shrink_to_fit();
     waiting_.clear();
     count_ = 0;
     focus_ = -1;
@@ -92,6 +94,9 @@ void RowSelection::Set(int row, bool selected) {
     }
     const auto index = static_cast<std::size_t>(row);
     Put(index, selected);
+    if (isWaiting_.empty()) {
+        isWaiting_.assign(selected_.size(), 0);
+    }
     if (isWaiting_[index] == 0) {
         isWaiting_[index] = 1;
         waiting_.push_back(row);

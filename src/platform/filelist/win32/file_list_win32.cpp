@@ -28,17 +28,9 @@ std::unordered_map<HWND, FileList*>& Lists() {
     return lists;
 }
 
-struct Column {
-    int width;
-    int format;
-};
-// The list's starting widths, the sizes on the right.
-constexpr std::array<Column, kColumnCount> kColumns = {{
-    {150, LVCFMT_LEFT},
-    {80, LVCFMT_RIGHT},
-    {80, LVCFMT_LEFT},
-    {80, LVCFMT_LEFT},
-}};
+// The sizes on the right.
+constexpr std::array<int, kColumnCount> kColumnFormats = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT,
+                                                          LVCFMT_LEFT};
 
 // The list's display-mode values 0 to 3 and the control's views.
 constexpr std::array<DWORD, 4> kViewStyles = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
@@ -115,12 +107,12 @@ FileList::FileList(int id, HWND list, unsigned flags)
         kExtendedStyles | ((flags & kGridLines) != 0 ? LVS_EX_GRIDLINES : 0));
     ListView_SetImageList(list_, ShellTypes::SmallImages(), LVSIL_SMALL);
     ListView_SetImageList(list_, ShellTypes::LargeImages(), LVSIL_NORMAL);
-    for (std::size_t i = 0; i < kColumns.size(); ++i) {
+    for (std::size_t i = 0; i < kColumnFormats.size(); ++i) {
         std::wstring title = wtf8::ToWide(kColumnTitles[i]);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-        column.fmt = kColumns[i].format;
-        column.cx = kColumns[i].width;
+        column.fmt = kColumnFormats[i];
+        column.cx = kColumnStartWidths[i];
         column.pszText = title.data();
         column.iSubItem = static_cast<int>(i);
         ListView_InsertColumn(list_, static_cast<int>(i), &column);
@@ -455,7 +447,7 @@ int FileList::ViewMode() const {
 }
 
 void FileList::SetColumnWidth(int column, int width) {
-    if (column < 0 || column >= static_cast<int>(kColumns.size()) || width < 0) {
+    if (column < 0 || column >= kColumnCount || width < 0) {
         return;
     }
     // The details view's column itself, whichever view is shown (in the list view, the
@@ -467,7 +459,7 @@ void FileList::SetColumnWidth(int column, int width) {
 }
 
 int FileList::ColumnWidth(int column) const {
-    if (column < 0 || column >= static_cast<int>(kColumns.size())) {
+    if (column < 0 || column >= kColumnCount) {
         return 0;
     }
     LVCOLUMNW settings{};
@@ -481,7 +473,7 @@ bool FileList::HasGridLines() const {
 
 void FileList::ShowSortArrows() {
     HWND header = ListView_GetHeader(list_);
-    for (int column = 0; column < static_cast<int>(kColumns.size()); ++column) {
+    for (int column = 0; column < kColumnCount; ++column) {
         HDITEMW item{};
         item.mask = HDI_FORMAT;
         Header_GetItem(header, column, &item);

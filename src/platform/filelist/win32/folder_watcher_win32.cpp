@@ -152,8 +152,6 @@ namespace {
 
 using Shared = FolderWatcher::Shared;
 using Report = FolderWatcher::Report;
-constexpr int kSettleMs = FolderWatcher::kSettleMs;
-constexpr int kMaxDelayMs = FolderWatcher::kMaxDelayMs;
 
 // A thread that waits for a folder of a server that is gone is left to end by itself.
 constexpr DWORD kEndWaitMs = 1000;
@@ -240,7 +238,8 @@ void WatchUntilStopped(Shared& s, DirectoryReads& reads) {
         DWORD timeout = INFINITE;
         if (changed) {
             const ULONGLONG due =
-                std::min<ULONGLONG>(lastChange + kSettleMs, burstStart + kMaxDelayMs);
+                lastChange + static_cast<ULONGLONG>(
+                                 ReportWaitMs(static_cast<std::int64_t>(lastChange - burstStart)));
             const ULONGLONG now = GetTickCount64();
             timeout = due > now ? static_cast<DWORD>(due - now) : 0;
         }
