@@ -468,8 +468,8 @@ TEST(RelistPacerTest, ReListsAtTheRateTheirCostAllows) {
 // When a watcher reports a burst of changes: after the quiet time, and at the latest a second
 // after the burst began.
 TEST(RelistPacerTest, WatchersReportABurstOnceQuietOrOnceASecond) {
-    const std::pair<std::int64_t, int> cases[] = {
-        {0, 200}, {500, 200}, {800, 200}, {900, 100}, {1000, 0}, {5000, 0}};
+    const std::pair<std::int64_t, int> cases[] = {{0, 200},   {500, 200}, {800, 200},
+                                                  {900, 100}, {1000, 0},  {5000, 0}};
     for (const auto& [sinceBurst, wait] : cases) {
         EXPECT_EQ(platform::filelist::ReportWaitMs(sinceBurst), wait) << sinceBurst;
     }
