@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #include "filelist_fixture.h"
+#include "filelist_marks_cases.h"
 #include "platform/filelist/display_text.h"
 #include "platform/filelist/drive_roots.h"
 #include "platform/filelist/file_urls.h"
@@ -684,20 +685,8 @@ TEST_F(FileListTest, MarksTintTheirRowsTellReadersAndFilterTheRows) {
     const auto cell = [&](const std::string& name, int role) {
         return view->model()->index(RowOf(name), platform::kColumnName).data(role);
     };
-    const QColor tint(0, 150, 60);
-    platform::SetFileListMarks(
-        kList,
-        [&](const std::string& folder,
-            const std::string& name) -> std::optional<platform::FileListMark> {
-            EXPECT_EQ(folder, tree_.Root());
-            if (name == "zeta.txt" || name == "new.txt") {
-                return platform::FileListMark{"plus récent ici", true, {0, 150, 60}, false};
-            }
-            if (name == "Alpha" || name == "delta.md") {
-                return platform::FileListMark{"identique", false, {}, true};
-            }
-            return std::nullopt;
-        });
+    const QColor tint(filelist_marks::kTint.r, filelist_marks::kTint.g, filelist_marks::kTint.b);
+    platform::SetFileListMarks(kList, filelist_marks::MixedFolderMarks(tree_.Root()));
     EXPECT_EQ(cell("zeta.txt", Qt::ForegroundRole).value<QColor>(), tint);
     EXPECT_FALSE(cell("Alpha", Qt::ForegroundRole).isValid()) << "a mark without a colour";
     EXPECT_FALSE(cell("beta", Qt::ForegroundRole).isValid()) << "no mark";
@@ -711,7 +700,7 @@ TEST_F(FileListTest, MarksTintTheirRowsTellReadersAndFilterTheRows) {
     EXPECT_TRUE(TakeEvents().empty()) << "marks are no change of the user's";
 
     platform::SetFileListFilter(kList, true);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "beta", "Gamma.txt", "zeta.txt"}))
+    EXPECT_EQ(Names(), filelist_marks::kFiltered)
         << "the rows a mark leaves out go, the unmarked ones stay";
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("beta"));
     EXPECT_TRUE(List()->Selection().isRowSelected(RowOf("beta"), {}));
@@ -720,8 +709,7 @@ TEST_F(FileListTest, MarksTintTheirRowsTellReadersAndFilterTheRows) {
     tree_.CreateFile("new.txt");
     tree_.CreateFile("other.txt");
     ASSERT_TRUE(WaitForReport(ControlEventType::FolderRefreshed, 5000));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "beta", "Gamma.txt", "new.txt", "other.txt",
-                                                 "zeta.txt"}))
+    EXPECT_EQ(Names(), filelist_marks::kFilteredWithNewFiles)
         << "a re-list marks and filters its new rows";
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("beta"));
     EXPECT_EQ(List()->FocusRow(), RowOf("zeta.txt"));

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <optional>
 
+#include "filelist_marks_cases.h"
 #include "win32/filelist_win32_fixture.h"
 
 namespace {
@@ -289,38 +290,25 @@ TEST_F(FileList, MarksTintTheirRowsAndFilterTheRows) {
     platform::SetFileListRowSelected(kList, RowOf("beta"), true);
     TakeEvents();
     const std::vector<std::uint32_t> before = DrawnPixels(List());
-    const platform::Rgb tint{0, 150, 60};
+    const platform::Rgb tint = filelist_marks::kTint;
     const auto tinted = [&] {
         const std::vector<std::uint32_t> drawn = DrawnPixels(List());
         return std::any_of(drawn.begin(), drawn.end(), [&](auto p) { return Near(p, tint); });
     };
     ASSERT_FALSE(tinted()) << "the list draws nothing of that colour by itself";
-    platform::SetFileListMarks(
-        kList,
-        [&](const std::string& folder,
-            const std::string& name) -> std::optional<platform::FileListMark> {
-            EXPECT_EQ(folder, tree_.Root());
-            if (name == "zeta.txt" || name == "new.txt") {
-                return platform::FileListMark{"plus récent ici", true, tint, false};
-            }
-            if (name == "Alpha" || name == "delta.md") {
-                return platform::FileListMark{"identique", false, {}, true};
-            }
-            return std::nullopt;
-        });
+    platform::SetFileListMarks(kList, filelist_marks::MixedFolderMarks(tree_.Root()));
     EXPECT_TRUE(tinted());
     EXPECT_TRUE(TakeEvents().empty()) << "marks are no change of the user's";
 
     platform::SetFileListFilter(kList, true);
-    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "beta", "Gamma.txt", "zeta.txt"}))
+    EXPECT_EQ(Names(), filelist_marks::kFiltered)
         << "the rows a mark leaves out go, the unmarked ones stay";
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("beta"));
     EXPECT_TRUE(IsSelected(RowOf("beta")));
     tree_.MakeFile("new.txt");
     tree_.MakeFile("other.txt");
     ASSERT_TRUE(WaitForReport(ControlEventType::FolderRefreshed, 5000));
-    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "beta", "Gamma.txt", "new.txt", "other.txt",
-                                                 "zeta.txt"}))
+    EXPECT_EQ(Names(), filelist_marks::kFilteredWithNewFiles)
         << "a re-list marks and filters its new rows";
     EXPECT_TRUE(IsSelected(RowOf("beta")));
 
