@@ -45,12 +45,15 @@ std::string FoldedName(std::string_view name) {
     return folded;
 }
 
-bool PlacedNames::TakenByAnother(int dir, const std::string& name, const struct stat& st) const {
-    // A file system that keeps identities: the entry found is one placed under another name.
+bool PlacedNames::HoldsLocked(int dir, const std::string& name) const {
+    struct stat st;
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    // A file system that keeps identities: the entry found is one placed here.
     const auto sameInode = byInode_.equal_range(static_cast<unsigned long long>(st.st_ino));
     for (auto it = sameInode.first; it != sameInode.second; ++it) {
-        const Placed& placed = placed_[it->second];
-        if (placed.st.st_dev == st.st_dev && placed.name != name) {
+        if (placed_[it->second].st.st_dev == st.st_dev) {
             return true;
         }
     }
@@ -59,9 +62,11 @@ bool PlacedNames::TakenByAnother(int dir, const std::string& name, const struct 
     const auto sameLetters = byFolded_.equal_range(FoldedName(name));
     for (auto it = sameLetters.first; it != sameLetters.second; ++it) {
         const Placed& placed = placed_[it->second];
+        if (placed.name == name) {
+            return true;
+        }
         struct stat other;
-        if (placed.name != name &&
-            fstatat(dir, placed.name.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (fstatat(dir, placed.name.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
             !ListsBoth(dir, name, placed.name)) {
             return true;
         }
@@ -69,21 +74,34 @@ bool PlacedNames::TakenByAnother(int dir, const std::string& name, const struct 
     return false;
 }
 
-int PlacedNames::Place(int dir, const std::string& name, const std::function<int()>& place) {
-    const std::lock_guard lock(mutex_);
+void PlacedNames::NoteLocked(int dir, const std::string& name) {
     struct stat st;
-    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        TakenByAnother(dir, name, st)) {
-        return EEXIST;
-    }
-    if (const int error = place()) {
-        return error;
-    }
     if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
         placed_.push_back({name, st});
         byFolded_.emplace(FoldedName(name), placed_.size() - 1);
         byInode_.emplace(static_cast<unsigned long long>(st.st_ino), placed_.size() - 1);
     }
+}
+
+bool PlacedNames::Holds(int dir, const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    return HoldsLocked(dir, name);
+}
+
+void PlacedNames::Note(int dir, const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    NoteLocked(dir, name);
+}
+
+int PlacedNames::Place(int dir, const std::string& name, const std::function<int()>& place) {
+    const std::lock_guard lock(mutex_);
+    if (HoldsLocked(dir, name)) {
+        return EEXIST;
+    }
+    if (const int error = place()) {
+        return error;
+    }
+    NoteLocked(dir, name);
     return 0;
 }
 
