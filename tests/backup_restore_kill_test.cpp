@@ -148,9 +148,12 @@ TEST_P(RestoreKillLoop, EveryKilledRunLosesNoLiveFile) {
         whole = i == 0 ? took : std::min(whole, took);
     }
     std::mt19937 random(20240503);
-    constexpr int kRounds = 150;
+    // Rounds go on until this many runs were really killed, within a bound: on a loaded
+    // machine more of the drivers reach their end before their moment comes.
+    constexpr int kWantedKills = 75;
+    constexpr int kMaxRounds = 400;
     int killed = 0;
-    for (int i = 0; i < kRounds; ++i) {
+    for (int i = 0; i < kMaxRounds && killed < kWantedKills; ++i) {
         Round round(tree.CreateDir("tour" + std::to_string(i)), static_cast<unsigned>(i));
         const auto liveBefore = round.LiveContents();
         const restore_test::LiveRecord record = restore_test::LiveRecord::Take(round.live);
@@ -170,8 +173,8 @@ TEST_P(RestoreKillLoop, EveryKilledRunLosesNoLiveFile) {
         ASSERT_EQ(round.Torn(liveBefore), std::vector<std::string>{}) << "round " << i;
         fs::remove_all(tree.Path("tour" + std::to_string(i)));
     }
-    // The kills really struck: most runs did not get to their end.
-    EXPECT_GT(killed, kRounds / 2);
+    // The kills really struck: that many runs did not get to their end.
+    EXPECT_GE(killed, kWantedKills);
 }
 
 // /tmp has a trash; a memory file system has none, so replaced files are set aside there.
