@@ -25,6 +25,7 @@
 namespace {
 
 using fileops_test::DriveRow;
+using fileops_test::Drop;
 using fileops_test::Msg;
 using fileops_test::Scene;
 using fileops_test::Snapshot;
@@ -89,25 +90,6 @@ std::string OtherVolume() {
 #else
     return "/dev/shm";
 #endif
-}
-
-// Drops `paths` on the list as the toolkit does, then runs the loop's handler on it.
-void Drop(int list, const std::vector<std::string>& paths) {
-    platform::DiscardPendingEvents();
-    platform::Event drop;
-    drop.kind = platform::EventKind::FilesDropped;
-    drop.window = ids::kMainWindow;
-    drop.source = list;
-    drop.droppedFiles = paths;
-    platform::PostEvent(drop);
-    for (int tries = 0; tries < 100; ++tries) {
-        if (platform::WaitForEventFor(1000) == platform::EventKind::FilesDropped) {
-            ASSERT_EQ(platform::DroppedFiles(), drop.droppedFiles);
-            vireo::DropMove(list == ids::kLeftList ? vireo::kLeftPanel : vireo::kRightPanel);
-            return;
-        }
-    }
-    FAIL() << "the drop never came out of the queue";
 }
 
 TEST(MoveSelection, MovesFilesAndFoldersMergingOnYes) {

@@ -23,6 +23,7 @@
 
 namespace {
 
+using fileops_test::Drop;
 using fileops_test::Msg;
 using fileops_test::Scene;
 using fileops_test::Snapshot;
@@ -201,31 +202,20 @@ protected:
                 vireo::MoveSelection(vireo::kLeftPanel);
                 break;
             case Operation::Drop:
-                Drop(names);
+                DropItems(names);
                 break;
         }
     }
 
     // Drops the items `names` of the source folder on the right panel, which shows the
-    // destination, as the toolkit does.
-    void Drop(const std::vector<std::string>& names) {
+    // destination.
+    void DropItems(const std::vector<std::string>& names) {
         s_->Show(vireo::kRightPanel, destination_->Root());
-        platform::DiscardPendingEvents();
-        platform::Event drop;
-        drop.kind = platform::EventKind::FilesDropped;
-        drop.window = ids::kMainWindow;
-        drop.source = ids::kRightList;
+        std::vector<std::string> paths;
         for (const std::string& name : names) {
-            drop.droppedFiles.push_back(sourceFolder_ + name);
+            paths.push_back(sourceFolder_ + name);
         }
-        platform::PostEvent(drop);
-        for (int tries = 0; tries < 100; ++tries) {
-            if (platform::WaitForEventFor(1000) == platform::EventKind::FilesDropped) {
-                vireo::DropMove(vireo::kRightPanel);
-                return;
-            }
-        }
-        FAIL() << "the drop never came out of the queue";
+        Drop(ids::kRightList, paths);
     }
 
     // The entries of the destination's top level whose names are `name` but for case.
@@ -357,6 +347,46 @@ TEST_P(Twins, TheLaterTwinFailsAndStaysAtTheSource) {
         s_->ExpectOneLogLinePerFailure(c.operation == Operation::Copy ? "kv.copy" : "kv.move");
     }
 }
+
+#ifndef _WIN32
+// Where the target tells the twins apart, as the tests' own folder does, both arrive.
+TEST(TwinsOnACaseSensitiveTarget, BothArriveWithoutAMessage) {
+    for (const Operation operation : {Operation::Copy, Operation::Move, Operation::Drop}) {
+        SCOPED_TRACE(static_cast<int>(operation));
+        Scene s;
+        std::vector<std::string> names;
+        for (const Twin& twin : {kUpperFile, kLowerFile}) {
+            s.tree.CreateFile(std::string("source/") + twin.name, twin.content);
+            names.push_back(twin.name);
+        }
+        for (const Twin& twin : {kUpperFolder, kLowerFolder}) {
+            s.tree.CreateFile(std::string("source/") + twin.name + "/a.jpg", twin.content);
+            names.push_back(twin.name);
+        }
+        const Snapshot before = Take(s.source);
+
+        if (operation == Operation::Drop) {
+            std::vector<std::string> paths;
+            for (const std::string& name : names) {
+                paths.push_back(s.source + name);
+            }
+            s.Show(vireo::kRightPanel, s.target);
+            Drop(ids::kRightList, paths);
+            EXPECT_TRUE(s.Messages().empty());
+        } else {
+            s.dialogs.AnswerText(s.target);
+            ASSERT_TRUE(s.Select(vireo::kLeftPanel, names));
+            operation == Operation::Copy ? vireo::CopySelection(vireo::kLeftPanel)
+                                         : vireo::MoveSelection(vireo::kLeftPanel);
+            EXPECT_EQ(s.Messages().size(), 1u);  // the end of the walk
+        }
+
+        EXPECT_EQ(Take(s.target), before);
+        EXPECT_EQ(Take(s.source).empty(), operation != Operation::Copy);
+        EXPECT_TRUE(s.log.Lines().empty());
+    }
+}
+#endif
 
 INSTANTIATE_TEST_SUITE_P(Destinations, Twins, testing::ValuesIn(kDestinations), DestinationName);
 

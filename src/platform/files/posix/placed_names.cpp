@@ -27,6 +27,18 @@ bool ListsBoth(int dir, const std::string& first, const std::string& second) {
     return seenFirst && seenSecond;
 }
 
+// `name` with its ASCII letters in the other case: another spelling to ask the folder about.
+std::string OtherCase(std::string name) {
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return name;
+}
+
 }  // namespace
 
 std::string FoldedName(std::string_view name) {
@@ -46,6 +58,10 @@ std::string FoldedName(std::string_view name) {
 }
 
 bool PlacedNames::HoldsLocked(int dir, const std::string& name) const {
+    const auto sameLetters = byFolded_.equal_range(FoldedName(name));
+    if (folding_ == Folding::No && sameLetters.first == sameLetters.second) {
+        return false;
+    }
     struct stat st;
     if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return false;
@@ -59,7 +75,6 @@ bool PlacedNames::HoldsLocked(int dir, const std::string& name) const {
     }
     // One that gives each name its own identity (FUSE drivers of FAT and exFAT): a name of the
     // same letters placed before stands for the same entry unless the folder lists both.
-    const auto sameLetters = byFolded_.equal_range(FoldedName(name));
     for (auto it = sameLetters.first; it != sameLetters.second; ++it) {
         const Placed& placed = placed_[it->second];
         if (placed.name == name) {
@@ -75,11 +90,26 @@ bool PlacedNames::HoldsLocked(int dir, const std::string& name) const {
 }
 
 void PlacedNames::NoteLocked(int dir, const std::string& name) {
-    struct stat st;
-    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        placed_.push_back({name, st});
+    // Where names are told apart only the letters are asked about, and looked up when they match.
+    if (folding_ == Folding::No) {
+        placed_.push_back({name, {}});
         byFolded_.emplace(FoldedName(name), placed_.size() - 1);
-        byInode_.emplace(static_cast<unsigned long long>(st.st_ino), placed_.size() - 1);
+        return;
+    }
+    struct stat st;
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return;
+    }
+    placed_.push_back({name, st});
+    byFolded_.emplace(FoldedName(name), placed_.size() - 1);
+    byInode_.emplace(static_cast<unsigned long long>(st.st_ino), placed_.size() - 1);
+    const std::string other = OtherCase(name);
+    if (folding_ == Folding::Unknown && other != name) {
+        // Found also when the folder holds that spelling as an entry of its own: the slower
+        // answer, never a wrong one.
+        struct stat probe;
+        const bool found = fstatat(dir, other.c_str(), &probe, AT_SYMLINK_NOFOLLOW) == 0;
+        folding_ = found ? Folding::Yes : Folding::No;
     }
 }
 

@@ -37,10 +37,18 @@ private:
         struct stat st;
     };
 
+    // Whether the folder takes another spelling of a name for it, as its first noted name with
+    // letters showed. Where it does not, only a name of the same letters can stand for a noted
+    // entry, and most questions need no look at the disk: a walk of many files pays nothing for
+    // them. (A file system that tells cases apart but takes other forms of one name for it, as
+    // a normalising one, is taken for one that tells names apart.)
+    enum class Folding { Unknown, Yes, No };
+
     bool HoldsLocked(int dir, const std::string& name) const;
     void NoteLocked(int dir, const std::string& name);
 
     std::mutex mutex_;  // guards everything below
+    Folding folding_ = Folding::Unknown;
     std::vector<Placed> placed_;
     // Indexes into placed_: by identity, and by the names' upper-case forms, which find the
     // names a folding file system may take for one even where it gives no stable identities.
