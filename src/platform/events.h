@@ -27,6 +27,7 @@ enum class ControlEventType {
     DragStart,
     Change,
     FolderRefreshed,
+    RowActivated,  // a table's row chosen with Enter or a double click (TableFocusedRow)
 };
 
 struct Event {

@@ -43,3 +43,10 @@ add_executable(fileops_front_win32_test win32/fileops_front_win32_test.cpp)
 target_link_libraries(fileops_front_win32_test PRIVATE kv_test_support kv_program)
 add_test(NAME fileops_front_win32_test COMMAND fileops_front_win32_test)
 set_tests_properties(fileops_front_win32_test PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+# The controls of the tools' windows, driven with the system's own pointer and keys: alone.
+kv_add_program_test(tool_controls_test)
+set_tests_properties(tool_controls_test PROPERTIES RUN_SERIAL TRUE)
+# The same controls in one window, to look at (no test).
+add_executable(tool_controls_demo tool_controls_demo.cpp)
+target_link_libraries(tool_controls_demo PRIVATE kv_platform_core)
+target_link_options(tool_controls_demo PRIVATE -mwindows)

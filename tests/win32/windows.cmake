@@ -69,6 +69,7 @@ kv_add_win_toolkit_test(toolkit_windows_win32_test)
 kv_add_win_toolkit_test(toolkit_controls_win32_test)
 kv_add_win_toolkit_test(toolkit_bars_win32_test)
 kv_add_win_toolkit_test(toolkit_keys_win32_test)
+kv_add_win_toolkit_test(toolkit_tools_win32_test)
 # They press keys and move the pointer on the display all tests share: alone, so that no other
 # test's window takes the keys or lies under the pointer.
 set_tests_properties(toolkit_bars_win32_test toolkit_keys_win32_test PROPERTIES RUN_SERIAL TRUE)

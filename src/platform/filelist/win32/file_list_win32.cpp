@@ -1,7 +1,6 @@
 #include "platform/filelist/win32/file_list_win32.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <unordered_map>
 
 #include "platform/controls.h"
@@ -14,6 +13,7 @@
 #include "platform/filelist/win32/shell_types_win32.h"
 #include "platform/files/wtf8.h"
 #include "platform/win32/layer.h"
+#include "platform/win32/list_view_rows.h"
 
 namespace platform::filelist::win32 {
 namespace {
@@ -144,16 +144,10 @@ LRESULT FileList::Message(UINT message, WPARAM wParam, LPARAM lParam) {
         ApplyProgramChanges();
     }
     switch (message) {
-        case WM_GETDLGCODE: {
+        case WM_GETDLGCODE:
             // Enter belongs to the list (it opens a folder row), not to a dialog's button.
-            LRESULT code = PassOn(message, wParam, lParam);
-            const auto* pending = reinterpret_cast<const MSG*>(lParam);
-            if (wParam == VK_RETURN || (pending != nullptr && pending->message == WM_KEYDOWN &&
-                                        pending->wParam == VK_RETURN)) {
-                code |= DLGC_WANTMESSAGE;
-            }
-            return code;
-        }
+            return platform::win32::WithEnterWanted(PassOn(message, wParam, lParam), wParam,
+                                                    lParam);
         case WM_KEYDOWN:
             if (wParam == VK_RETURN && NoModifierHeld()) {
                 Activate(FocusedRow());
@@ -232,24 +226,13 @@ bool FileList::Notified(const NMHDR& header, LRESULT& result) {
             return true;
         case LVN_ITEMCHANGED: {
             const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-            const UINT changed = change.uOldState ^ change.uNewState;
-            if ((change.uChanged & LVIF_STATE) == 0 ||
-                (changed & (LVIS_SELECTED | LVIS_FOCUSED)) == 0) {
+            if (!platform::win32::ReportsSelectionOrFocus(change)) {
                 return true;
             }
-            if ((changed & LVIS_SELECTED) != 0) {
-                // -1: every row.
-                const int last = change.iItem < 0 ? RowCount() - 1 : change.iItem;
-                selection_.Noted(std::max(change.iItem, 0), last,
-                                 (change.uNewState & LVIS_SELECTED) != 0);
+            if (const auto chosen = platform::win32::SelectionInReport(change, RowCount())) {
+                selection_.Noted(chosen->from, chosen->to, chosen->selected);
             }
-            if ((changed & LVIS_FOCUSED) != 0) {
-                if ((change.uNewState & LVIS_FOCUSED) != 0) {
-                    controlFocus_ = change.iItem;
-                } else if (change.iItem == controlFocus_ || change.iItem < 0) {
-                    controlFocus_ = -1;
-                }
-            }
+            controlFocus_ = platform::win32::FocusAfterReport(change, controlFocus_);
             if (!quiet_) {
                 Post(ControlEventType::Change);
             }
@@ -294,12 +277,8 @@ void FileList::FillDisplayInfo(LVITEMW& item) const {
     if (row == nullptr) {
         return;
     }
-    if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
-        const std::wstring text = CellText(*row, item.iSubItem);
-        const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
-        const std::size_t length = std::min(text.size(), room);
-        std::wmemcpy(item.pszText, text.data(), length);
-        item.pszText[length] = L'\0';
+    if ((item.mask & LVIF_TEXT) != 0) {
+        platform::win32::PutCellText(item, CellText(*row, item.iSubItem));
     }
     if ((item.mask & LVIF_IMAGE) != 0) {
         item.iImage = ShellTypes::Shared().IconIndex(row->type, row->name);
@@ -529,20 +508,8 @@ void FileList::ShowSortArrows() {
 
 Geometry FileList::FocusedRowArea() {
     ApplyProgramChanges();
-    HWND window = platform::win32::WindowHandle(window_);
-    RECT area{};
-    GetClientRect(list_, &area);
-    if (const int focused = FocusedRow(); focused >= 0) {
-        ListView_EnsureVisible(list_, focused, FALSE);
-        const RECT shown = area;
-        ListView_GetItemRect(list_, focused, &area, LVIR_BOUNDS);
-        // A row scrolled sideways out of sight still has its height in sight.
-        area.left = std::clamp(area.left, shown.left, shown.right);
-        area.right = std::clamp(area.right, area.left, shown.right);
-    }
-    MapWindowPoints(list_, window != nullptr ? window : GetParent(list_),
-                    reinterpret_cast<POINT*>(&area), 2);
-    return Geometry{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    return platform::win32::ShownRowArea(list_, FocusedRow(),
+                                         platform::win32::WindowHandle(window_));
 }
 
 void FileList::EnableDrop() {
