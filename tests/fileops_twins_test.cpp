@@ -142,14 +142,14 @@ protected:
         s_ = nullptr;
         s_ = std::make_unique<Scene>();
 #ifdef _WIN32
-        sourceTree_ = std::make_unique<TempTree>(win_test::kUnixRoot);
+        sourceTree_ = std::make_unique<TempTree>(files_test::kUnixRoot);
         const std::string script =
-            "cd '" + win_test::UnixPathOf(sourceTree_->Root()) +
+            "cd '" + files_test::UnixPathOf(sourceTree_->Root()) +
             "' && mkdir Photos photos && printf '" + kUpperFile.content + "' > " + kUpperFile.name +
             " && printf '" + kLowerFile.content + "' > " + kLowerFile.name + " && printf '" +
             kOtherContent + "' > " + kOther + " && printf '" + kUpperFolder.content +
             "' > Photos/a.jpg && printf '" + kLowerFolder.content + "' > photos/a.jpg";
-        if (!sourceTree_->Valid() || !win_test::RunUnixShell(script)) {
+        if (!sourceTree_->Valid() || !files_test::RunUnixShell(script)) {
             return false;
         }
         destination_ = destinationRoot_.empty() ? std::make_unique<TempTree>()
