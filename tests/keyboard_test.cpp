@@ -299,12 +299,13 @@ TEST_F(KeyboardTest, MenuKeysOpenTheFocusedListsPopupUnderThePopupsRules) {
                                                                            : ids::kLeftPopupMenu));
             EXPECT_EQ(vireo::ActivePanel, vireo::kLeftPanel) << "a popup switches no panel";
             if (c.shown) {
-                // Opened just below the focused row.
+                // Opened just below the focused row, across from it: from its left edge, unless
+                // the screen's edge pushed the menu back to the left.
                 const platform::Geometry row = platform::FileListFocusedRowArea(c.list);
                 const platform::Geometry opened =
                     testing_support::MenuAreaIn(menu, ids::kMainWindow);
                 EXPECT_EQ(opened.y, row.y + row.height);
-                EXPECT_GE(opened.x, row.x);
+                EXPECT_GT(opened.x + opened.width, row.x);
                 EXPECT_LE(opened.x, row.x + row.width);
             }
             platform::HideMenu(menu);
