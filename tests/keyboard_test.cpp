@@ -71,6 +71,13 @@ TEST(KeyTable, EachKeySendsItsToolbarCommandFromWhereItMayBePressed) {
         {{Key::F5, platform::kShift}, ids::kLeftList, 0},
         {{Key::F3}, ids::kLeftList, 0},
         {{Key::Escape}, ids::kLeftList, 0},
+        // The backup tools, from anywhere in the main window; a letter alone is the lists'
+        // type-ahead.
+        {{Key::F2, platform::kShift}, ids::kLeftList, ids::kCmdCompare},
+        {{Key::LetterV, platform::kAlt}, ids::kRightList, ids::kCmdVersions},
+        {{Key::LetterF, platform::kControl}, -1, ids::kCmdSearch},
+        {{Key::LetterF}, ids::kLeftList, 0},
+        {{Key::LetterV, platform::kControl}, ids::kLeftList, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(vireo::CommandOfKey(c.stroke, c.focused), c.command)

@@ -92,7 +92,18 @@ void Start(bool keepShown) {
     });
 }
 
-std::string DoneText(const backup::CompareCounts& counts) {
+constexpr char kLeftUnread[] = "Le dossier de gauche n'a pu être lu : rien n'est comparé.";
+constexpr char kRightUnread[] = "Le dossier de droite n'a pu être lu : rien n'est comparé.";
+
+std::string DoneText(const backup::Comparison& comparison) {
+    // A compared folder that cannot be read leaves every entry of the other side unreadable.
+    if (comparison.Tree(backup::Side::Left).entries.front().error != 0) {
+        return kLeftUnread;
+    }
+    if (comparison.Tree(backup::Side::Right).entries.front().error != 0) {
+        return kRightUnread;
+    }
+    const backup::CompareCounts counts = comparison.Counts();
     const std::uint64_t differing = counts.leftNewer + counts.rightNewer + counts.contentDiffers +
                                     counts.onlyLeft + counts.onlyRight + counts.unreadable;
     if (differing == 0) {
@@ -159,7 +170,7 @@ void TakeComparison() {
     ShowCompareMarks(CurrentComparison, OnlyDifferingChosen());
     const backup::CompareCounts counts = CurrentComparison->Counts();
     ShowCompareCounts(counts);
-    ShowCompareStatus(DoneText(counts));
+    ShowCompareStatus(DoneText(*CurrentComparison));
     SearchFollowsComparison();
     if (gRelistedMeanwhile) {
         Start(true);

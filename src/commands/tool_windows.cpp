@@ -28,8 +28,9 @@ void ShowItemInLeftPanel(const std::string& path) {
             platform::SetFileListRowSelected(list, row, wanted);
         }
     }
-    // As button 19 makes it: the toolbar's commands then act on what the user looks at.
-    if (ActivePanel != kLeftPanel) {
+    // As a click on button 19 makes it (pressed: the right panel is active), so that the
+    // toolbar's commands act on what the user looks at.
+    if (platform::IsToolbarButtonToggled(ids::kCmdToggleActivePanel)) {
         platform::ClickToolbarButton(ids::kCmdToggleActivePanel);
     }
     platform::ActivateWindowById(ids::kMainWindow);

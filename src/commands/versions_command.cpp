@@ -6,6 +6,7 @@
 
 #include "app/ids.h"
 #include "app/selection.h"
+#include "backup/backup_paths.h"
 #include "backup/compare.h"
 #include "backup/latest_job.h"
 #include "backup/versions.h"
@@ -91,7 +92,8 @@ void ShowFileVersions(PanelPair panel) {
                                  platform::MessageIcon::Information);
         return;
     }
-    OpenVersionsWindow(path);
+    // Named as the search names it: below the backup folder, or the whole path of a live file.
+    OpenVersionsWindow(path, backup::RelativeBelow(Profile.BackupFolder, path).value_or(path));
     gNumber = Job().Start([query = *query](backup::Progress& progress) {
         return backup::FindVersions(query, progress);
     });

@@ -18,7 +18,7 @@ constexpr char kLooking[] = "Recherche des versions dans les sauvegardes...";
 constexpr char kOnlyItself[] = "Aucune autre copie de ce fichier dans les sauvegardes.";
 constexpr char kItselfMark[] = "oui (ce fichier)";
 
-constexpr int kWidth = 640;
+constexpr int kWidth = 680;
 constexpr int kHeight = 340;
 constexpr int kMargin = 8;
 constexpr int kLineHeight = 20;
@@ -44,6 +44,18 @@ std::string Describe(const backup::Version& version, const std::string& fileName
         return version.name;
     }
     return version.name == fileName ? version.set : version.set + " : " + version.name;
+}
+
+// "Sauvegarde du 2024-06-01 → 2024-06-05": the last without the words it shares with the first.
+std::string Span(const std::string& first, const std::string& last) {
+    std::size_t shared = 0;
+    while (shared < first.size() && shared < last.size() && first[shared] == last[shared]) {
+        ++shared;
+    }
+    while (shared > 0 && last[shared - 1] != ' ') {
+        --shared;
+    }
+    return first + " → " + last.substr(shared);
 }
 
 std::string StatusOf(const backup::VersionList& versions) {
@@ -88,10 +100,10 @@ void Layout() {
 void Build() {
     platform::CreateTextLabel(ids::kVersionsFile, 0, 0, 10, 10, "", 0);
     platform::CreateTable(ids::kVersionsTable, 0, 0, 10, 10,
-                          {{"Sauvegarde", 300},
-                           {"Taille", 110, true},
-                           {"Modifié le", 130},
-                           {"Identique à l'actuel", 120}},
+                          {{"Sauvegarde", 290},
+                           {"Taille", 90, true},
+                           {"Modifié le", 135},
+                           {"Identique à l'actuel", 130}},
                           {Cell, {}}, platform::kBorderSunken);
     platform::SetAccessibleText(ids::kVersionsTable, kTitle);
     platform::CreateTextLabel(ids::kVersionsStatus, 0, 0, 10, 10, "", 0);
@@ -115,7 +127,7 @@ std::string VersionCellText(const backup::VersionList& versions, const backup::V
             if (row.first == row.last) {
                 return Describe(first, fileName);
             }
-            return Describe(first, fileName) + " … " + Describe(last, fileName) + " (" +
+            return Span(Describe(first, fileName), Describe(last, fileName)) + " (" +
                    GroupedNumber(row.last - row.first + 1) + " copies identiques)";
         }
         case 1:
@@ -129,7 +141,7 @@ std::string VersionCellText(const backup::VersionList& versions, const backup::V
     }
 }
 
-void OpenVersionsWindow(const std::string& path) {
+void OpenVersionsWindow(const std::string& path, const std::string& shownPath) {
     if (OpenToolWindow(ids::kVersionsWindow, kWidth, kHeight, kTitle)) {
         Build();
     }
@@ -137,7 +149,7 @@ void OpenVersionsWindow(const std::string& path) {
     gFileName = FileNameOf(path);
     platform::SetTableRowCount(ids::kVersionsTable, 0);
     platform::SetControlText(ids::kVersionsFile,
-                             "Versions de « " + gFileName + " » (" + path + ")");
+                             "Versions de « " + gFileName + " », dans « " + shownPath + " »");
     platform::SetControlText(ids::kVersionsStatus, kLooking);
     platform::FocusControl(ids::kVersionsTable);
 }

@@ -11,8 +11,8 @@
 namespace vireo {
 
 // Opens the window for the file at `path`, or brings it forward with its table emptied,
-// saying that the versions are looked for.
-void OpenVersionsWindow(const std::string& path);
+// saying that the versions are looked for; `shownPath` names the file for the user.
+void OpenVersionsWindow(const std::string& path, const std::string& shownPath);
 bool IsVersionsWindowOpen();
 // The versions found: a row for each of their rows, the focus on the one that holds the file
 // itself (or the newest).
