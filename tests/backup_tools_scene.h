@@ -52,6 +52,19 @@ public:
         vireo::UpdatePanelLabels(panel);
     }
 
+    // Shows `folder` in the panel as a double click on a folder row does: the list reports the
+    // change, and the main loop handles the report.
+    void Navigate(vireo::PanelPair panel, const std::string& folder) {
+        platform::SetFileListFolder(panel.list, folder);
+        platform::Event report;
+        report.kind = platform::EventKind::ControlEvent;
+        report.window = ids::kMainWindow;
+        report.source = panel.list;
+        report.type = platform::ControlEventType::Change;
+        platform::PostEvent(report);
+        RunQueued();
+    }
+
     // Selects exactly the row named `name` of the panel; false when it has none.
     bool Select(vireo::PanelPair panel, const std::string& name) {
         bool found = false;
