@@ -6,9 +6,9 @@
 #include "about/about_text.h"
 #include "app/profile.h"
 #include "fileops/file_name_rules.h"
+#include "files_fault_cases.h"
 #include "platform/dialogs.h"
 #include "platform/filelist.h"
-#include "win32/win_fault_cases.h"
 
 // The Win32 toolkit layer is not there yet. The program files above reach it from functions
 // these tests never call; these stand-ins only say so if one ever is.
@@ -38,6 +38,7 @@ std::string ChooseFileToOpen(const std::string&, const std::string&, const std::
 namespace {
 
 using namespace win_test;
+using files_test::HeldOpen;
 
 TEST(NameRules, SplitTheExtensionAsRenameDoes) {
     const struct {
