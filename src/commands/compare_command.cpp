@@ -24,7 +24,12 @@ constexpr char kComparing[] = "Comparaison en cours...";
 constexpr char kDriveList[] =
     "Un panneau montre la liste des lecteurs : ouvrez un dossier dans chacun pour les comparer.";
 
-using CompareJob = backup::LatestJob<backup::Comparison>;
+// A compare with its counts, both made on the work's thread: counting goes over every entry.
+struct Compared {
+    backup::Comparison comparison;
+    backup::CompareCounts counts;
+};
+using CompareJob = backup::LatestJob<Compared>;
 
 // Where the compare stands, across events.
 enum class Stage {
@@ -82,20 +87,21 @@ void Start(bool keepShown) {
     ShowCompareStatus(kComparing);
     gStage = Stage::Running;
     gNumber = Job().Start([left = gLeft, right = gRight, options = gOptions](
-                              backup::Progress& progress) -> std::optional<backup::Comparison> {
+                              backup::Progress& progress) -> std::optional<Compared> {
         std::optional<backup::Comparison> comparison =
             backup::CompareFolders(left, right, options, progress);
-        if (comparison && options.byContent && !backup::CompareContents(*comparison, progress)) {
+        if (!comparison || (options.byContent && !backup::CompareContents(*comparison, progress))) {
             return std::nullopt;
         }
-        return comparison;
+        const backup::CompareCounts counts = comparison->Counts();
+        return Compared{std::move(*comparison), counts};
     });
 }
 
 constexpr char kLeftUnread[] = "Le dossier de gauche n'a pu être lu : rien n'est comparé.";
 constexpr char kRightUnread[] = "Le dossier de droite n'a pu être lu : rien n'est comparé.";
 
-std::string DoneText(const backup::Comparison& comparison) {
+std::string DoneText(const backup::Comparison& comparison, const backup::CompareCounts& counts) {
     // A compared folder that cannot be read leaves every entry of the other side unreadable.
     if (comparison.Tree(backup::Side::Left).entries.front().error != 0) {
         return kLeftUnread;
@@ -103,7 +109,6 @@ std::string DoneText(const backup::Comparison& comparison) {
     if (comparison.Tree(backup::Side::Right).entries.front().error != 0) {
         return kRightUnread;
     }
-    const backup::CompareCounts counts = comparison.Counts();
     const std::uint64_t differing = counts.leftNewer + counts.rightNewer + counts.contentDiffers +
                                     counts.onlyLeft + counts.onlyRight + counts.unreadable;
     if (differing == 0) {
@@ -161,16 +166,15 @@ void TakeComparison() {
     if (!gJob || gStage != Stage::Running) {
         return;
     }
-    std::optional<backup::Comparison> result = gJob->Take(gNumber);
+    std::optional<Compared> result = gJob->Take(gNumber);
     if (!result) {
         return;
     }
-    CurrentComparison = std::make_shared<const backup::Comparison>(std::move(*result));
+    CurrentComparison = std::make_shared<const backup::Comparison>(std::move(result->comparison));
     gStage = Stage::Shown;
     ShowCompareMarks(CurrentComparison, OnlyDifferingChosen());
-    const backup::CompareCounts counts = CurrentComparison->Counts();
-    ShowCompareCounts(counts);
-    ShowCompareStatus(DoneText(*CurrentComparison));
+    ShowCompareCounts(result->counts);
+    ShowCompareStatus(DoneText(*CurrentComparison, result->counts));
     SearchFollowsComparison();
     if (gRelistedMeanwhile) {
         Start(true);
