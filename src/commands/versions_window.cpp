@@ -100,10 +100,10 @@ void Layout() {
 void Build() {
     platform::CreateTextLabel(ids::kVersionsFile, 0, 0, 10, 10, "", 0);
     platform::CreateTable(ids::kVersionsTable, 0, 0, 10, 10,
-                          {{"Sauvegarde", 290},
-                           {"Taille", 90, true},
-                           {"Modifié le", 135},
-                           {"Identique à l'actuel", 130}},
+                          {{"Sauvegarde", 330},
+                           {"Taille", 80, true},
+                           {"Modifié le", 125},
+                           {"Identique à l'actuel", 120}},
                           {Cell, {}}, platform::kBorderSunken);
     platform::SetAccessibleText(ids::kVersionsTable, kTitle);
     platform::CreateTextLabel(ids::kVersionsStatus, 0, 0, 10, 10, "", 0);
