@@ -82,9 +82,9 @@ TEST_F(VersionsTest, TheCopiesOfABackupFileInOrderWithIdenticalOnesCollapsed) {
     ASSERT_TRUE(ShowVersionsOf(vireo::kLeftPanel, "rapport.txt"));
     EXPECT_EQ(Scene::TableLines(ids::kVersionsTable, 4),
               (std::vector<std::string>{
-                  Line("Sauvegarde du 2024-06-01 → 2024-06-02 (2 copies identiques)", "2 octets",
+                  Line("Sauvegarde du 2024-06-01 – 2024-06-02 (2 copies)", "2 octets",
                        kFirst, "non"),
-                  Line("Sauvegarde du 2024-06-03 → 2024-06-04 (2 copies identiques)", "3 octets",
+                  Line("Sauvegarde du 2024-06-03 – 2024-06-04 (2 copies)", "3 octets",
                        kSecondVersion, "oui (ce fichier)"),
                   Line(std::string("Sauvegarde du 2024-06-04 : ") + kStampedName, "4 octets",
                        kStamped, "non"),
@@ -162,9 +162,9 @@ TEST_F(VersionsTest, ALiveFileHasVersionsOnceTheCompareHasPairedItsFolder) {
     ASSERT_TRUE(ShowVersionsOf(vireo::kRightPanel, "rapport.txt"));
     EXPECT_EQ(Scene::TableLines(ids::kVersionsTable, 4),
               (std::vector<std::string>{
-                  Line("Sauvegarde du 2024-06-01 → 2024-06-02 (2 copies identiques)", "2 octets",
+                  Line("Sauvegarde du 2024-06-01 – 2024-06-02 (2 copies)", "2 octets",
                        kFirst, "non"),
-                  Line("Sauvegarde du 2024-06-03 → 2024-06-04 (2 copies identiques)", "3 octets",
+                  Line("Sauvegarde du 2024-06-03 – 2024-06-04 (2 copies)", "3 octets",
                        kSecondVersion, "oui"),
                   Line(std::string("Sauvegarde du 2024-06-04 : ") + kStampedName, "4 octets",
                        kStamped, "non"),

@@ -98,7 +98,8 @@ xdotool windowactivate "$chooser"; sleep 0.8
 xdotool type --delay 15 "$profile_path"; xdotool key Return
 main=$(wait_for "Korvel Vireo - Profil")
 sleep 1.5
-xdotool windowmove "$main" 0 0; sleep 0.8
+# At the top left, its title bar in sight, with room for the tools' windows beside it.
+xdotool windowmove "$main" 0 30; sleep 0.8
 eval "$(xwininfo -id "$main" | sed -n 's/^ *Absolute upper-left X: */X=/p; s/^ *Absolute upper-left Y: */Y=/p')"
 at() { xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.2; }
 # The list's rows below its header, one every `step` pixels from `first` (".." is row 0).

@@ -15,9 +15,9 @@ namespace {
 
 constexpr char kTitle[] = "Comparer les deux panneaux";
 constexpr int kWidth = 460;
-constexpr int kHeight = 390;
+constexpr int kHeight = 410;
 constexpr int kMargin = 8;
-constexpr int kFoldersHeight = 36;
+constexpr int kFoldersHeight = 54;
 constexpr int kLineHeight = 20;
 constexpr int kCheckHeight = 22;
 constexpr int kButtonWidth = 100;

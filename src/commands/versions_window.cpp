@@ -46,7 +46,8 @@ std::string Describe(const backup::Version& version, const std::string& fileName
     return version.name == fileName ? version.set : version.set + " : " + version.name;
 }
 
-// "Sauvegarde du 2024-06-01 → 2024-06-05": the last without the words it shares with the first.
+// "Sauvegarde du 2024-06-01 – 2024-06-05": the last without the words it shares with the first
+// (an en dash: the faces of both systems have it).
 std::string Span(const std::string& first, const std::string& last) {
     std::size_t shared = 0;
     while (shared < first.size() && shared < last.size() && first[shared] == last[shared]) {
@@ -55,7 +56,7 @@ std::string Span(const std::string& first, const std::string& last) {
     while (shared > 0 && last[shared - 1] != ' ') {
         --shared;
     }
-    return first + " → " + last.substr(shared);
+    return first + " – " + last.substr(shared);
 }
 
 std::string StatusOf(const backup::VersionList& versions) {
@@ -128,7 +129,7 @@ std::string VersionCellText(const backup::VersionList& versions, const backup::V
                 return Describe(first, fileName);
             }
             return Span(Describe(first, fileName), Describe(last, fileName)) + " (" +
-                   GroupedNumber(row.last - row.first + 1) + " copies identiques)";
+                   GroupedNumber(row.last - row.first + 1) + " copies)";
         }
         case 1:
             return ExactSizeText(last.size);
