@@ -15,8 +15,11 @@
 #include "backup_tools_scene.h"
 #include "commands/compare_command.h"
 #include "commands/compare_marks.h"
+#include "commands/key_table.h"
 #include "platform/controls.h"
 #include "platform/filelist.h"
+#include "platform/keys.h"
+#include "platform/menus.h"
 #include "platform/table.h"
 #include "platform/windows.h"
 #include "support/toolkit_probe.h"
@@ -231,6 +234,54 @@ TEST_F(CompareTest, TheCommandOrClosingItsWindowTurnsTheCompareOff) {
     // A navigation compares nothing now.
     scene_.Navigate(vireo::kLeftPanel, scene_.tree.Path(kSet + "dossier/"));
     EXPECT_FALSE(platform::IsWindowOpen(ids::kCompareWindow));
+}
+
+}  // namespace
+
+namespace {
+
+// The three keys, pressed as the user presses them in the main window, and the popup items
+// that name them.
+TEST_F(CompareTest, TheKeysOpenEachToolAndThePopupItemsNameThem) {
+    vireo::EnableKeyboard();
+    struct Case {
+        platform::KeyStroke key;
+        const char* keyName;
+        int leftItem;
+        int window;
+    };
+    const Case cases[] = {
+        {{platform::Key::F2, platform::kShift},
+         "Maj+F2",
+         ids::kCmdLeftCompare,
+         ids::kCompareWindow},
+        {{platform::Key::LetterF, platform::kControl},
+         "Ctrl+F",
+         ids::kCmdLeftSearch,
+         ids::kSearchWindow},
+        {{platform::Key::LetterV, platform::kAlt},
+         "Alt+V",
+         ids::kCmdLeftVersions,
+         ids::kVersionsWindow},
+    };
+    ASSERT_TRUE(scene_.Select(vireo::kLeftPanel, "pareil.txt"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keyName);
+        platform::ActivateWindowById(ids::kMainWindow);
+        platform::FocusControl(ids::kLeftList);
+        ASSERT_TRUE(Scene::RunUntil([] { return platform::FocusedControl() == ids::kLeftList; }));
+        testing_support::PressKeyAsUser(c.key);
+        EXPECT_TRUE(Scene::RunUntil([&] { return platform::IsWindowOpen(c.window); }));
+        for (const int menu : {ids::kLeftPopupMenu, ids::kRightPopupMenu}) {
+            const int item = menu == ids::kLeftPopupMenu ? c.leftItem : c.leftItem + 10;
+            for (int index = 0; index < platform::MenuEntryCount(menu); ++index) {
+                if (platform::MenuEntryItem(menu, index) == item) {
+                    EXPECT_EQ(platform::MenuEntryKeyName(menu, index), c.keyName);
+                }
+            }
+        }
+    }
+    EXPECT_EQ(platform::MenuEntryKeyName(ids::kLeftPopupMenu, 0), "") << "the Parts' items";
 }
 
 }  // namespace
