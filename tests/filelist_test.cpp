@@ -115,9 +115,17 @@ TEST_F(FileListTest, WildcardsInFileNamesAreOrdinaryCharacters) {
 }
 
 TEST_F(FileListTest, EmptyTextShowsTheDrives) {
-    Create("");
+    // Other tests mount and unmount volumes meanwhile: the list is compared with a drive list
+    // that stayed the same while it was shown.
+    std::vector<std::string> drives;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        drives = platform::DriveRoots();
+        Create("");
+        if (platform::DriveRoots() == drives) {
+            break;
+        }
+    }
     EXPECT_EQ(platform::FileListFolder(kList), "");
-    const std::vector<std::string> drives = platform::DriveRoots();
     ASSERT_FALSE(drives.empty());
     EXPECT_EQ(drives.front(), "/");
     ASSERT_EQ(platform::FileListRowCount(kList), static_cast<int>(drives.size()));

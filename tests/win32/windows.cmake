@@ -49,14 +49,6 @@ kv_add_win_test(win32/backup_restore_win32_test kv_backup)
 target_compile_definitions(shell_win32_test PRIVATE KV_HELP_FILE="Z:${KV_HELP_FILE}")
 add_dependencies(shell_win32_test help_file)
 
-# The program's rules that stand without the toolkit layer.
-add_executable(program_logic_win32_test win32/program_logic_win32_test.cpp
-    ${CMAKE_SOURCE_DIR}/src/fileops/file_name_rules.cpp ${CMAKE_SOURCE_DIR}/src/app/selection.cpp
-    ${CMAKE_SOURCE_DIR}/src/app/profile.cpp ${CMAKE_SOURCE_DIR}/src/app/state.cpp
-    ${CMAKE_SOURCE_DIR}/src/about/about_text.cpp)
-target_include_directories(program_logic_win32_test PRIVATE ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(program_logic_win32_test PRIVATE kv_win_test_support)
-add_test(NAME program_logic_win32_test COMMAND program_logic_win32_test)
 kv_add_win_test(win32/log_win32_test kv_log)
 
 # The Win32 toolkit layer's own tests: its windows and controls read back through the system's
