@@ -157,8 +157,8 @@ void CompareOptionChanged() {
     }
     if (!SameOptions(ChosenCompareOptions(), gOptions)) {
         Start(false);
-    } else if (CurrentComparison) {
-        ShowCompareMarks(CurrentComparison, OnlyDifferingChosen());
+    } else {
+        FilterCompareMarks(OnlyDifferingChosen());
     }
 }
 

@@ -20,6 +20,8 @@ std::string MarkText(const backup::RowMark& mark) {
 void ShowCompareMarks(const std::shared_ptr<const backup::Comparison>& /*comparison*/,
                       bool /*onlyDiffering*/) {}
 
+void FilterCompareMarks(bool /*onlyDiffering*/) {}
+
 void DropCompareMarks() {}
 
 }  // namespace vireo

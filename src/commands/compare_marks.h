@@ -16,6 +16,8 @@ namespace vireo {
 // a mark on each row the compare saw. `onlyDiffering` leaves the other rows out.
 void ShowCompareMarks(const std::shared_ptr<const backup::Comparison>& comparison,
                       bool onlyDiffering);
+// Only the rows that differ in both lists, or every row again.
+void FilterCompareMarks(bool onlyDiffering);
 // Both lists without marks nor filter.
 void DropCompareMarks();
 
