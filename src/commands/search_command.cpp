@@ -169,12 +169,12 @@ void Answer() {
 }  // namespace
 
 void SearchBackup(PanelPair /*panel*/) {
-    OpenSearchWindow(Cell);
-    // The backup folder changes with the profile: its names are read anew.
-    if (gIndexRoot != Profile.BackupFolder || (!gIndex && !Job().Current().running)) {
+    // Read anew each time the window opens (the backup may have changed since, or the profile),
+    // and kept while it stays open.
+    if (OpenSearchWindow(Cell) || gIndexRoot != Profile.BackupFolder) {
         gIndexRoot = Profile.BackupFolder;
-        gIndex.reset();
         gSearch.reset();
+        gIndex.reset();
         const std::string root = gIndexRoot;
         gNumber = Job().Start([root](backup::Progress& progress) {
             return backup::SearchIndex::Build(root, progress);
@@ -219,6 +219,11 @@ void SearchFollowsComparison() {
 
 void CloseBackupSearch() {
     CloseSearchWindow();
+    if (gJob) {
+        gJob->Cancel();
+    }
+    gSearch.reset();
+    gIndex.reset();
     gDeletedFrom.reset();
     gDeleted.clear();
     gShowingDeleted = false;
@@ -226,8 +231,6 @@ void CloseBackupSearch() {
 
 void EndBackupSearch() {
     CloseBackupSearch();
-    gSearch.reset();
-    gIndex.reset();
     gIndexRoot.clear();
     gJob.reset();
 }

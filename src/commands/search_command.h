@@ -1,5 +1,5 @@
-// "Rechercher dans la sauvegarde": every name below the profile's backup folder, read once in
-// the background, searched at each keystroke; or, with "Supprimés depuis", the backup's files
+// "Rechercher dans la sauvegarde": every name below the profile's backup folder, read in the
+// background when the window opens, searched at each keystroke; or, with "Supprimés depuis", the backup's files
 // that the live folder paired by the compare no longer has.
 #pragma once
 
@@ -17,8 +17,7 @@ void SearchResultsReport();
 void TakeSearchIndex();
 // The compare shown changed (or ended): "Supprimés depuis" follows it.
 void SearchFollowsComparison();
-// The window's close box or Escape: it closes; the index is kept for the next search while the
-// backup folder stays the same.
+// The window's close box or Escape: it closes, and the names are read anew when it opens again.
 void CloseBackupSearch();
 // Stops the work and lets go of the index (the program ends).
 void EndBackupSearch();
