@@ -56,7 +56,7 @@ mkdir -p "$profiles"
 chmod -R a+rwX "$scratch"
 
 exec 3<> <(:)
-Xvfb -displayfd 3 -screen 0 1400x900x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1480x900x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 pids+=($!)
 read -r -t 20 display <&3
 export DISPLAY=":$display"
@@ -106,9 +106,13 @@ at() { xdotool mousemove $((X + $1)) $((Y + $2)); sleep 0.2; }
 if $windows; then first=85; step=17; else first=81; step=18; fi
 row() { echo $((first + step * $1)); }
 
+# The right panel active, in details like the left one (the view-mode button, its last item).
+xdotool key Tab; sleep 0.3
+if $windows; then at 334 10; else at 357 15; fi
+xdotool click 1; sleep 0.8
+xdotool key Down Down Down Down Return; sleep 0.8
 if [ -n "$right_folder" ]; then
     # The right panel's folder through the toolbar's chooser ("Choisir et ouvrir un dossier").
-    xdotool key Tab; sleep 0.3
     at 410 10; xdotool click 1
     folder_chooser=$(wait_for "Coisissez un r")
     xdotool windowactivate "$folder_chooser"; sleep 0.5
@@ -121,7 +125,7 @@ at 60 "$(row 1)"; xdotool click 1; sleep 0.3
 xdotool key shift+F2
 compare=$(wait_for "Comparer les deux panneaux")
 sleep 1
-xdotool windowmove "$compare" 930 40; sleep 0.8
+xdotool windowmove "$compare" 1005 40; sleep 0.8
 import -window root "$out/screenshot-${suffix}compare.png"
 # The versions of the report.
 report_row=5
