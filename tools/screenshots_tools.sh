@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The backup tools' screenshots kept in docs/: the compare of the two panels (marks in both
-# lists, the compare's window), a file's versions and the search of the backup, on a small
+# The backup tools' screenshots kept in docs/: a panel's popup menu with the tools' items, the
+# compare of the two panels (marks in both lists, the compare's window), a file's versions and
+# the search of the backup, on a small
 # backup of four daily sets and a live folder made here (the demo's copies all carry one time).
 #
 #   tools/screenshots_tools.sh [folder]             the Linux program (build/)
@@ -120,6 +121,10 @@ if [ -n "$right_folder" ]; then
 fi
 # The newest set, in the left panel.
 at 60 "$(row 4)"; xdotool click --repeat 2 --delay 80 1; sleep 1
+# The popup menu, its last three items the tools' with their keys.
+at 80 "$(row 5)"; xdotool click 1; sleep 0.3; xdotool click 3; sleep 0.8
+import -window root -crop 520x400+0+0 "$out/screenshot-${suffix}tools-menu.png"
+xdotool key Escape; sleep 0.4
 # Compare: the marks, and the compare's window beside the main window.
 at 60 "$(row 1)"; xdotool click 1; sleep 0.3
 xdotool key shift+F2
