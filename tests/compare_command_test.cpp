@@ -5,6 +5,7 @@
 // its command and by closing its window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <vector>
@@ -73,6 +74,9 @@ protected:
         }
         scene_.Show(vireo::kLeftPanel, scene_.tree.Path(kSet));
         scene_.Show(vireo::kRightPanel, scene_.live);
+        // Both in details, where a reader hears each row's columns.
+        platform::SetFileListViewMode(ids::kLeftList, platform::kViewDetails);
+        platform::SetFileListViewMode(ids::kRightList, platform::kViewDetails);
     }
 
     // Turns the compare on and waits for its result.
@@ -87,19 +91,48 @@ protected:
         });
     }
 
-    // Each row's state as the panel's list shows it to a reader, by name.
+    // Each row's state as the panel's list tells a reader, after the row's size, type and date;
+    // by name. Where the system's readers show less than the toolkit tells them (Wine), the
+    // marks the compare gives the list.
     static std::map<std::string, std::string> StatesShown(vireo::PanelPair panel) {
         std::map<std::string, std::string> states;
-        const backup::FolderMarks marks(
-            *vireo::CurrentComparison,
-            panel == vireo::kLeftPanel ? backup::Side::Left : backup::Side::Right, "");
-        for (int row = 0; row < platform::FileListRowCount(panel.list); ++row) {
-            const std::string name = platform::FileListRowName(panel.list, row);
-            if (const std::optional<backup::RowMark> mark = marks.Find(name)) {
-                states[name] = vireo::MarkText(*mark);
+        if (!testing_support::ReadersSeeTheToolkit()) {
+            const backup::FolderMarks marks(
+                *vireo::CurrentComparison,
+                panel == vireo::kLeftPanel ? backup::Side::Left : backup::Side::Right, "");
+            for (int row = 0; row < platform::FileListRowCount(panel.list); ++row) {
+                const std::string name = platform::FileListRowName(panel.list, row);
+                if (const std::optional<backup::RowMark> mark = marks.Find(name)) {
+                    states[name] = vireo::MarkText(*mark);
+                }
+            }
+            return states;
+        }
+        for (const testing_support::AccessibleItem& item :
+             testing_support::AccessibleItemsOf(panel.list)) {
+            if (item.row < 0 || item.column != platform::kColumnName) {
+                continue;
+            }
+            for (const char* state : {"identique", "plus récent ici", "plus ancien ici",
+                                      "seulement ici", "contenu différent", "illisible"}) {
+                const std::size_t at = item.description.find(std::string(", ") + state);
+                if (at != std::string::npos) {
+                    states[item.name] = item.description.substr(at + 2);
+                    break;
+                }
             }
         }
         return states;
+    }
+
+    // The names the panel's list shows, ".." first.
+    static std::vector<std::string> RowsShown(vireo::PanelPair panel) {
+        std::vector<std::string> names;
+        for (int row = 0; row < platform::FileListRowCount(panel.list); ++row) {
+            names.push_back(platform::FileListRowName(panel.list, row));
+        }
+        std::sort(names.begin() + (names.empty() ? 0 : 1), names.end());
+        return names;
     }
 
     static std::map<std::string, std::string> Counts() {
@@ -179,6 +212,32 @@ TEST_F(CompareTest, EachRowOfBothListsGetsItsStateUnderEachRule) {
     EXPECT_EQ(platform::ControlText(ids::kCompareStatus),
               "Comparaison terminée : 8 fichiers diffèrent.");
     EXPECT_TRUE(scene_.dialogs.Messages().empty());
+}
+
+TEST_F(CompareTest, TheFilterShowsOnlyTheRowsThatDiffer) {
+    ASSERT_TRUE(CompareNow());
+    const std::vector<std::string> everyRow = RowsShown(vireo::kLeftPanel);
+    testing_support::ClickAsUser(ids::kCompareOnlyDiffering);
+    Scene::RunQueued();
+    EXPECT_EQ(RowsShown(vireo::kLeftPanel),
+              (std::vector<std::string>{"..", "ancien.txt", "copie.txt", "dossier", "heure.txt",
+                                        "modifié.txt", "supprimé.txt", "taille.txt"}));
+    EXPECT_EQ(RowsShown(vireo::kRightPanel),
+              (std::vector<std::string>{"..", "ancien.txt", "copie.txt", "dossier", "heure.txt",
+                                        "modifié.txt", "nouveau.txt", "taille.txt"}));
+    testing_support::ClickAsUser(ids::kCompareOnlyDiffering);
+    Scene::RunQueued();
+    EXPECT_EQ(RowsShown(vireo::kLeftPanel), everyRow);
+    // Turned off, the compare leaves every row and no mark.
+    testing_support::ClickAsUser(ids::kCompareOnlyDiffering);
+    Scene::RunQueued();
+    Scene::Choose(ids::kCmdCompare);
+    EXPECT_EQ(RowsShown(vireo::kLeftPanel), everyRow);
+    if (testing_support::ReadersSeeTheToolkit()) {
+        for (const auto& item : testing_support::AccessibleItemsOf(ids::kLeftList)) {
+            EXPECT_EQ(item.description.find("identique"), std::string::npos) << item.name;
+        }
+    }
 }
 
 TEST_F(CompareTest, ANavigationOfEitherPanelComparesTheNewPair) {

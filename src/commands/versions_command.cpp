@@ -83,7 +83,7 @@ void ShowFileVersions(PanelPair panel) {
         }
         return;
     }
-    const std::string path = ItemPath(platform::ControlText(panel.pathField), name);
+    const std::string path = ItemPath(PanelFolder(panel.list), name);
     const std::optional<backup::VersionQuery> query = QueryFor(path);
     if (!query) {
         platform::ShowMessageBox(kTitle,

@@ -52,7 +52,7 @@ void WalkToChosenDestination(PanelPair panel, const std::string& progressText,
                              const DestinationVisit& visit) {
     const int focused = platform::FocusedControl();
     DestinationWalk walk;
-    walk.sourceFolder = platform::ControlText(panel.pathField);
+    walk.sourceFolder = PanelFolder(panel.list);
     walk.destination = ChooseDestination(walk.sourceFolder);
     if (walk.destination.empty()) {
         return;

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/ids.h"
+#include "app/selection.h"
 #include "app/state.h"
 #include "fileops/failure_log.h"
 #include "fileops/folder_move.h"
@@ -139,7 +140,7 @@ void DropMove(PanelPair panel) {
     // back, so that the next key acts where the user was.
     const int focused = platform::FocusedControl();
     DropWalk walk;
-    walk.folder = platform::FileListFolder(panel.list);
+    walk.folder = PanelFolder(panel.list);
     walk.entries = platform::DroppedFiles();
     walk.driveRoots = platform::DriveRoots();
     const std::string progressText = kProgressText;
