@@ -66,6 +66,12 @@ void DropFile(const std::string& source, const std::string& folder, const std::s
     if (IsSameItem(source, target)) {
         return;
     }
+    // What an earlier entry of the drop brought there may be its only copy: never asked about.
+    if (PlacedByThisWalk(target)) {
+        Refused(kRefusedPlacedByThisWalk, kLog, kMoveDroppedFile, source, target);
+        ShowFileNotMoved(name);
+        return;
+    }
     const bool replace = platform::PathKind(target) != platform::kPathMissing;
     if (replace && !MayReplaceFile(name)) {
         return;
@@ -90,6 +96,9 @@ bool FolderDropped(const std::string& source, const std::string& name, const Dro
     }
     if (IsSameOrInside(source, target)) {
         return Refused(kRefusedIntoItself, kLog, kMoveDroppedFolder, source, target);
+    }
+    if (PlacedByThisWalk(target)) {
+        return Refused(kRefusedPlacedByThisWalk, kLog, kMoveDroppedFolder, source, target);
     }
     if (!MayMergeInto(target, name)) {
         return true;
