@@ -6,8 +6,5 @@ kv_add_test(fileops_rename_test kv_program)
 kv_add_test(fileops_progress_test kv_program)
 kv_add_test(fileops_names_test kv_program)
 kv_add_test(fileops_walk_test kv_program)
-<<<<<<< HEAD
 kv_add_test(fileops_panel_folder_test kv_program)
-=======
 kv_add_test(fileops_twins_test kv_program)
->>>>>>> walk-twins
