@@ -36,6 +36,7 @@ constexpr QtKey kQtKeys[] = {
     {platform::Key::F7, Qt::Key_F7},         {platform::Key::F8, Qt::Key_F8},
     {platform::Key::F9, Qt::Key_F9},         {platform::Key::F10, Qt::Key_F10},
     {platform::Key::F11, Qt::Key_F11},       {platform::Key::F12, Qt::Key_F12},
+    {platform::Key::LetterF, Qt::Key_F},     {platform::Key::LetterV, Qt::Key_V},
 };
 
 std::string Text(const QAccessibleInterface& object, QAccessible::Text which) {

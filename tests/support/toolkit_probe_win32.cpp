@@ -61,6 +61,7 @@ constexpr VirtualKey kVirtualKeys[] = {
     {platform::Key::F7, VK_F7},         {platform::Key::F8, VK_F8},
     {platform::Key::F9, VK_F9},         {platform::Key::F10, VK_F10},
     {platform::Key::F11, VK_F11},       {platform::Key::F12, VK_F12},
+    {platform::Key::LetterF, 'F'},      {platform::Key::LetterV, 'V'},
 };
 
 // Keys whose scan codes sit in the extended part of the keyboard.

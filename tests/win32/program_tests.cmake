@@ -31,6 +31,12 @@ foreach(program_test ${kv_program_tests})
     kv_add_program_test(${program_test} kv_program)
 endforeach()
 target_sources(icons_test PRIVATE support/png_file.h support/png_file_wic.cpp)
+# The backup tools' commands; they type into their windows and bring them forward: alone.
+foreach(tools_test versions_command_test search_command_test compare_command_test)
+    kv_add_program_test(${tools_test} kv_program)
+    target_sources(${tools_test} PRIVATE backup_fixture.cpp)
+    set_tests_properties(${tools_test} PROPERTIES RUN_SERIAL TRUE)
+endforeach()
 target_link_libraries(icons_test PRIVATE windowscodecs ole32)
 
 # The real dialogs of each file operation, in front of its busy window with the keyboard: it
