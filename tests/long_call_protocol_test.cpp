@@ -7,11 +7,13 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/event_queue.h"
 #include "platform/long_call_protocol.h"
 #include "platform/toolkit.h"
 
@@ -276,6 +278,76 @@ TEST(LongCallProtocol, ALongerCallWaitsWithTheToolkitOnceTheGlanceIsOver) {
         wait, [&] { waited = wait.UntilWaited(); }, 1ms);
     EXPECT_TRUE(waited);
     EXPECT_FALSE(wait.MissedWake());
+}
+
+// The moments both toolkits' waits keep to, on a clock the test moves itself.
+class LongCallMomentsTest : public ::testing::Test {
+protected:
+    static constexpr int kProgramWindow = 4;
+    using Clock = platform::LongCallMoments::Clock;
+
+    void SetUp() override { platform::EndProgramOnClose(kProgramWindow); }
+    void TearDown() override {
+        platform::EndProgramOnClose(-1);
+        while (platform::queue::TakeFrontOrNone() != platform::EventKind::None) {
+        }
+    }
+    static void AskToClose(int window) {
+        platform::Event request;
+        request.kind = platform::EventKind::CloseRequest;
+        request.window = window;
+        platform::queue::Push(request);
+    }
+
+    const Clock::time_point start_ = Clock::now();
+    platform::LongCallMoments moments_{start_};
+};
+
+TEST_F(LongCallMomentsTest, InputIsHeldForTheFirstSecondThenNothingIsLeftToWaitFor) {
+    struct Case {
+        std::chrono::milliseconds at;
+        bool held;
+        std::optional<std::chrono::milliseconds> untilNext;
+    };
+    const Case cases[] = {
+        {0ms, true, platform::kInputHeld},
+        {400ms, true, platform::kInputHeld - 400ms},
+        {platform::kInputHeld - 1ms, true, 1ms},
+        {platform::kInputHeld, false, std::nullopt},
+        {platform::kInputHeld + 60s, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.at.count());
+        EXPECT_EQ(moments_.InputHeld(start_ + c.at), c.held);
+        EXPECT_FALSE(moments_.CloseGraceOver(start_ + c.at));
+        EXPECT_EQ(moments_.UntilNext(start_ + c.at), c.untilNext);
+    }
+}
+
+TEST_F(LongCallMomentsTest, OnlyTheProgramWindowsRequestStartsTheGraceAndItEndsTheCall) {
+    const auto asked = start_ + platform::kInputHeld + 500ms;
+    const auto grace = std::chrono::milliseconds(platform::kCloseGraceMs);
+    AskToClose(kProgramWindow + 1);
+    EXPECT_FALSE(moments_.CloseGraceOver(asked));
+    EXPECT_EQ(moments_.UntilNext(asked), std::nullopt);
+    AskToClose(kProgramWindow);
+    EXPECT_FALSE(moments_.CloseGraceOver(asked));
+    EXPECT_EQ(moments_.UntilNext(asked), grace);
+    // Counted from the first look that saw the request, not from later ones.
+    EXPECT_FALSE(moments_.CloseGraceOver(asked + grace - 1ms));
+    EXPECT_EQ(moments_.UntilNext(asked + grace - 1ms), 1ms);
+    EXPECT_TRUE(moments_.CloseGraceOver(asked + grace));
+}
+
+TEST_F(LongCallMomentsTest, ARequestSeenWhileInputIsHeldCountsItsGraceFromThere) {
+    AskToClose(kProgramWindow);
+    EXPECT_FALSE(moments_.CloseGraceOver(start_));
+    EXPECT_EQ(moments_.UntilNext(start_), platform::kInputHeld);
+    const auto released = start_ + platform::kInputHeld;
+    EXPECT_EQ(moments_.UntilNext(released),
+              std::chrono::milliseconds(platform::kCloseGraceMs) - platform::kInputHeld);
+    EXPECT_TRUE(
+        moments_.CloseGraceOver(start_ + std::chrono::milliseconds(platform::kCloseGraceMs)));
 }
 
 // Through the toolkit's own wait (Qt's event loop, or the Win32 message wait), which needs no

@@ -1,9 +1,13 @@
 #include "platform/long_call_protocol.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
 #include <thread>
+
+#include "platform/event_queue.h"
+#include "platform/toolkit.h"
 
 namespace platform {
 namespace {
@@ -33,6 +37,10 @@ struct LongCall {
     // Written by the worker before it says it finished, read after the worker has ended.
     std::exception_ptr failure;
 };
+
+// The window whose close request ends the program, -1 before the program says which. The
+// user-interface thread's only.
+int gProgramWindow = -1;
 
 // On a worker of RunLongCall, the call it works for; null on every other thread.
 thread_local LongCall* tWorkerCall = nullptr;
@@ -76,6 +84,39 @@ void ServeSteps(LongCall& call, std::chrono::milliseconds glance) {
 }
 
 }  // namespace
+
+LongCallMoments::LongCallMoments(Clock::time_point start) : inputReleased_(start + kInputHeld) {}
+
+bool LongCallMoments::InputHeld(Clock::time_point now) const {
+    return now < inputReleased_;
+}
+
+bool LongCallMoments::CloseGraceOver(Clock::time_point now) {
+    if (!graceEnds_ && gProgramWindow >= 0 && queue::HoldsCloseRequestOf(gProgramWindow)) {
+        graceEnds_ = now + std::chrono::milliseconds(kCloseGraceMs);
+    }
+    return graceEnds_ && now >= *graceEnds_;
+}
+
+std::optional<std::chrono::milliseconds> LongCallMoments::UntilNext(Clock::time_point now) const {
+    std::optional<Clock::time_point> next;
+    if (now < inputReleased_) {
+        next = inputReleased_;
+    }
+    if (graceEnds_ && (!next || *graceEnds_ < *next)) {
+        next = *graceEnds_;
+    }
+    if (!next) {
+        return std::nullopt;
+    }
+    // Rounded up, so that a wake-up at the end of it finds the moment come.
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
+    return std::max(left, std::chrono::milliseconds{1});
+}
+
+void EndProgramOnClose(int window) {
+    gProgramWindow = window;
+}
 
 void RunLongCall(LongCallWait& wait, const std::function<void()>& work,
                  std::chrono::milliseconds glance) {

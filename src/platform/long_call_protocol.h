@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -27,6 +28,34 @@ public:
     virtual void StepComing() {}
     // On the worker: runs the work, in whatever the toolkit needs the thread to be in first.
     virtual void RunOnWorker(const std::function<void()>& work) const { work(); }
+};
+
+// A long call holds the user's input back (it waits in the queue, handled once the call is
+// over) only this long; beyond it the call may be stuck for good, and input is taken and
+// dropped, as a disabled window drops it, so that a close request gets through.
+inline constexpr std::chrono::milliseconds kInputHeld{1000};
+
+// The moments every toolkit's wait of one long call keeps to, the same on both sides: input
+// held back for the call's first kInputHeld, then dropped; once the program's window asked to
+// close (EndProgramOnClose), kCloseGraceMs for the call to return before the process ends.
+// Made with the call's wait; on the user-interface thread only.
+class LongCallMoments {
+public:
+    using Clock = std::chrono::steady_clock;
+    explicit LongCallMoments(Clock::time_point start = Clock::now());
+
+    // Whether input still waits in the queue rather than being dropped.
+    bool InputHeld(Clock::time_point now = Clock::now()) const;
+    // Looks whether the program's window asked to close, starting the grace the first time it
+    // did; whether the grace is over, and the process is to end now.
+    bool CloseGraceOver(Clock::time_point now = Clock::now());
+    // How long the wait may sleep before the next of the moments, at least 1 ms; nothing when
+    // none is left to come.
+    std::optional<std::chrono::milliseconds> UntilNext(Clock::time_point now = Clock::now()) const;
+
+private:
+    const Clock::time_point inputReleased_;
+    std::optional<Clock::time_point> graceEnds_;
 };
 
 // Runs `work` on a worker thread and returns once it has returned, serving the steps it hands

@@ -3,7 +3,6 @@
 // on, and the request then waits in the queue as any event.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <chrono>
 #include <condition_variable>
 #include <cstdlib>
@@ -64,13 +63,13 @@ TEST_F(StuckCallClose, ACallThatReturnsInTimeGoesOnAndTheRequestWaits) {
         done = true;
         changed.notify_all();
     });
-    QElapsedTimer took;
-    took.start();
+    const auto start = std::chrono::steady_clock::now();
     platform::RunWithUiAlive([&] {
         std::unique_lock lock(mutex);
         changed.wait(lock, [&] { return done; });
     });
-    EXPECT_LT(took.elapsed(), kAfterInputHeldMs + platform::kCloseGraceMs);
+    EXPECT_LT(std::chrono::steady_clock::now() - start,
+              std::chrono::milliseconds(kAfterInputHeldMs + platform::kCloseGraceMs));
     EXPECT_EQ(platform::WaitForEventFor(0), platform::EventKind::CloseRequest);
     EXPECT_EQ(platform::EventWindow(), kWindow);
 }

@@ -636,7 +636,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string fsname = argc > 4 ? argv[4] : "/dev/kvtest";
-    const std::string options = "-ofsname=" + fsname + ",subtype=kvtest,default_permissions";
+    // Mounted by root, it is open to the other users too: the Windows tests reach it as the
+    // unprivileged user Wine runs as. The kernel still checks each file's permissions.
+    const std::string options = "-ofsname=" + fsname + ",subtype=kvtest,default_permissions" +
+                                (geteuid() == 0 ? ",allow_other" : "");
     std::vector<char*> fuseArgs = {argv[0], const_cast<char*>(options.c_str())};
     fuse_args args = FUSE_ARGS_INIT(static_cast<int>(fuseArgs.size()), fuseArgs.data());
     const fuse_operations ops = Operations();

@@ -45,6 +45,12 @@ add_executable(fileops_front_win32_test win32/fileops_front_win32_test.cpp)
 target_link_libraries(fileops_front_win32_test PRIVATE kv_test_support kv_program)
 add_test(NAME fileops_front_win32_test COMMAND fileops_front_win32_test)
 set_tests_properties(fileops_front_win32_test PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+# A long call that never returns, as one stuck on a volume that stopped answering, while the
+# program's window is asked to close; the same source as on Linux.
+add_executable(stuck_call_close_test volumes/stuck_call_close_test.cpp)
+target_link_libraries(stuck_call_close_test PRIVATE kv_test_support kv_platform)
+add_test(NAME stuck_call_close_test COMMAND stuck_call_close_test)
+set_tests_properties(stuck_call_close_test PROPERTIES TIMEOUT 600)
 # The controls of the tools' windows, driven with the system's own pointer and keys: alone.
 kv_add_program_test(tool_controls_test)
 set_tests_properties(tool_controls_test PROPERTIES RUN_SERIAL TRUE)

@@ -4,7 +4,6 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -15,13 +14,10 @@
 #include <QTimer>
 #include <QTranslator>
 #include <QWidget>
-#include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <vector>
 
-#include "platform/event_queue.h"
 #include "platform/long_call_protocol.h"
 #include "platform/qt/fonts.h"
 
@@ -29,8 +25,6 @@ namespace platform {
 namespace {
 
 std::unique_ptr<QApplication> gApplication;
-// The window whose close request ends the program, -1 before the program says which.
-int gProgramWindow = -1;
 
 #ifndef Q_OS_WIN
 // Without a desktop session (the offscreen platform) the toolkit searches no system folder for
@@ -124,11 +118,6 @@ private:
     std::vector<QPointer<QSocketNotifier>> held_;
 };
 
-// A long call holds the user's input back (it waits in the toolkit's queue and is handled
-// once the call is over) only this long; beyond it the call may be stuck for good, and input
-// is taken and dropped, as a disabled window drops it, so that a close request gets through.
-constexpr int kInputHeldMs = 1000;
-
 // Drops the user's input to the widgets while engaged; the windows themselves still take
 // theirs, so their close requests and their activation go on. Lives on the user-interface
 // thread only.
@@ -178,36 +167,30 @@ private:
 };
 
 // The user-interface thread waits for a long call in the toolkit's event loop, with socket
-// activity held and, for the call's first kInputHeldMs, without user input; a posted call is a
+// activity held and, for the call's first kInputHeld, without user input; a posted call is a
 // wake-up that cannot be lost between the check and the wait. Once the call is long, input is
 // taken (and dropped) so that a close request is seen; once the program's window asked to
 // close, the call has kCloseGraceMs to return.
 class LongCallWaitQt : public LongCallWait {
 public:
-    LongCallWaitQt()
-        : dispatcher_(QAbstractEventDispatcher::instance()),
-          inputHeld_(kInputHeldMs, Qt::PreciseTimer) {
+    LongCallWaitQt() : dispatcher_(QAbstractEventDispatcher::instance()) {
         wake_.setSingleShot(true);
         wake_.setTimerType(Qt::PreciseTimer);
     }
 
     bool Wait() override {
-        if (!closing_ && gProgramWindow >= 0 && queue::HoldsCloseRequestOf(gProgramWindow)) {
-            closing_.emplace(kCloseGraceMs, Qt::PreciseTimer);
-        }
-        if (closing_ && closing_->hasExpired()) {
+        if (moments_.CloseGraceOver()) {
             // A worker that has not returned by now may never: it cannot be stopped, and the
             // user who asked to close is not kept waiting for it.
             EndProcessNow(0);
         }
-        // Only wakes the wait at the next of these two moments; started again for what is
-        // left, since a wake-up may come a little early.
-        const QDeadlineTimer& next = inputHeld_.hasExpired() && closing_ ? *closing_ : inputHeld_;
-        if (!next.hasExpired()) {
-            wake_.start(static_cast<int>(std::max<qint64>(1, next.remainingTime())));
+        // Only wakes the wait at the next moment; started again for what is left, since a
+        // wake-up may come a little early.
+        if (const auto next = moments_.UntilNext()) {
+            wake_.start(static_cast<int>(next->count()));
         }
         hold_.Engage();
-        const bool isLong = inputHeld_.hasExpired();
+        const bool isLong = !moments_.InputHeld();
         if (isLong) {
             drop_.Engage();
         }
@@ -231,8 +214,7 @@ public:
 private:
     QAbstractEventDispatcher* const dispatcher_;  // read by the worker too
     // The rest is the user-interface thread's only.
-    const QDeadlineTimer inputHeld_;
-    std::optional<QDeadlineTimer> closing_;
+    LongCallMoments moments_;
     QTimer wake_;
     SocketActivityHold hold_;
     InputDrop drop_;
@@ -281,10 +263,6 @@ void RunOnUiThread(const std::function<void()>& step) {
 
 void ProcessPendingToolkitEvents() {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-}
-
-void EndProgramOnClose(int window) {
-    gProgramWindow = window;
 }
 
 void EndProcessNow(int code) {

@@ -25,6 +25,10 @@ bool gOleStarted = false;
 // Messages the user-interface thread still handles while a long call runs: painting and timers
 // (a marquee bar's step, a caret). Input and the program's own wake-ups wait in the queue.
 constexpr UINT kAliveMask = QS_PAINT | QS_TIMER | QS_SENDMESSAGE;
+// Once input is no longer held back: input, to be dropped, and posted messages, among which
+// the window manager's close request (a posted WM_SYSCOMMAND). The program's own posted
+// wake-ups still wait in the queue: they are left there.
+constexpr UINT kLongMask = kAliveMask | QS_INPUT | QS_POSTMESSAGE;
 // WM_TIMER to WM_SYSTIMER: timers of the windows and of the system (caret blink).
 constexpr UINT kSystemTimer = 0x0118;
 
@@ -35,22 +39,68 @@ void DispatchRange(UINT first, UINT last) {
     }
 }
 
+// The close request of the window a message is for, sent as the system would send it for
+// this message; false when the message asks for something else.
+bool AsksToClose(const MSG& message) {
+    switch (message.message) {
+        case WM_SYSCOMMAND:
+            return (message.wParam & 0xFFF0) == SC_CLOSE;
+        case WM_SYSKEYDOWN:
+            return message.wParam == VK_F4;
+        case WM_NCLBUTTONDOWN:
+            return message.wParam == HTCLOSE;
+        default:
+            return false;
+    }
+}
+
+// Takes the user's input out of the queue and drops it, as a disabled window drops it, but
+// for the requests to close a window (its close box, Alt+F4, the window manager's request),
+// which go to that window.
+void DropInputButCloseRequests() {
+    constexpr UINT kRanges[][2] = {{WM_KEYFIRST, WM_KEYLAST},
+                                   {WM_MOUSEFIRST, WM_MOUSELAST},
+                                   {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK},
+                                   {WM_SYSCOMMAND, WM_SYSCOMMAND}};
+    for (const auto& range : kRanges) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, range[0], range[1], PM_REMOVE)) {
+            if (AsksToClose(message) && message.hwnd != nullptr) {
+                SendMessageW(GetAncestor(message.hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
+            }
+        }
+    }
+}
+
 // The user-interface thread waits for a long call on an event the worker sets, handling paint
-// and timer messages only. An auto-reset event stays set until the wait takes it, so no wake is
-// lost between the check and the wait.
+// and timer messages only for the call's first kInputHeld; a longer call may be stuck for
+// good, and input is then taken and dropped, so that a close request is seen. Once the
+// program's window asked to close, the call has kCloseGraceMs to return. An auto-reset event
+// stays set until the wait takes it, so no wake is lost between the check and the wait.
 class LongCallWaitWin32 : public LongCallWait {
 public:
     LongCallWaitWin32() : wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
     bool Wait() override {
+        if (moments_.CloseGraceOver()) {
+            // A worker that has not returned by now may never: it cannot be stopped, and the
+            // user who asked to close is not kept waiting for it.
+            EndProcessNow(0);
+        }
+        const auto next = moments_.UntilNext();
+        const bool isLong = !moments_.InputHeld();
         HANDLE wake = wake_.Get();
-        if (!wake_.Valid() ||
-            MsgWaitForMultipleObjectsEx(1, &wake, INFINITE, kAliveMask, 0) == WAIT_FAILED) {
+        if (!wake_.Valid() || MsgWaitForMultipleObjectsEx(
+                                  1, &wake, next ? static_cast<DWORD>(next->count()) : INFINITE,
+                                  isLong ? kLongMask : kAliveMask, 0) == WAIT_FAILED) {
             return false;
         }
         // Sent messages are delivered by the peeks themselves.
         DispatchRange(WM_TIMER, kSystemTimer);
         DispatchRange(WM_PAINT, WM_PAINT);
+        if (isLong) {
+            DropInputButCloseRequests();
+        }
         return true;
     }
     void Wake() override {
@@ -66,6 +116,7 @@ public:
 
 private:
     const win32::UniqueHandle wake_;  // set by the worker, waited on by the user-interface thread
+    LongCallMoments moments_;         // the user-interface thread's only
 };
 
 }  // namespace
@@ -125,10 +176,6 @@ void ProcessPendingToolkitEvents() {
         win32::HandleMessage(message);
     }
 }
-
-// The wait of RunWithUiAlive does not end the process on a close request yet: a close request
-// waits for the long call as before.
-void EndProgramOnClose(int) {}
 
 void EndProcessNow(int code) {
     EnumThreadWindows(
