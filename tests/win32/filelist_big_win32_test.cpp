@@ -99,7 +99,16 @@ TEST_F(BigFolder, OpensAndSortsWhileTheWindowKeepsAnswering) {
         << big << " is made by the test's setup";
     Create(tree_.Root());
     AnswerWatch watch(platform::win32::WindowHandle(kWindow));
-    EXPECT_GT(Noted(watch, "open", [&] { platform::SetFileListFolder(kList, big); }), 0)
+    // Wine reads the whole folder in its first answer: longer than a list waits for a folder
+    // that does not answer, so its rows may come after the call, with a change report.
+    EXPECT_GT(Noted(watch, "open",
+                    [&] {
+                        platform::SetFileListFolder(kList, big);
+                        if (Shown() != kEntries + 1) {
+                            EXPECT_TRUE(WaitForReport(platform::ControlEventType::Change, 60000));
+                        }
+                    }),
+              0)
         << "the window answered while the folder was read";
     EXPECT_EQ(Shown(), kEntries + 1);
     EXPECT_EQ(Cell(1, platform::kColumnName), "fichier 0.txt");

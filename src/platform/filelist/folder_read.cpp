@@ -1,48 +1,13 @@
 #include "platform/filelist/folder_read.h"
 
 #include <atomic>
-#include <chrono>
 
 #include "platform/toolkit.h"
 
 namespace platform::filelist {
 namespace {
 
-// Under this, nobody sees the window wait, and nothing else gets to run in between.
-constexpr std::chrono::milliseconds kGlance{10};
-constexpr std::chrono::milliseconds kLook{10};
-
 std::atomic<int> gUnderWay{0};
-
-// What the waiting has seen of the reading's answers so far.
-struct Answers {
-    std::uint64_t seen = 0;
-    std::chrono::steady_clock::time_point last = std::chrono::steady_clock::now();
-};
-
-// Waits until the reading finished, went quiet for kQuietMs or `until` came; whether it
-// finished.
-bool WaitForAnswers(FolderRead& read, Answers& answers,
-                    std::chrono::steady_clock::time_point until) {
-    using Clock = std::chrono::steady_clock;
-    std::unique_lock lock(read.mutex);
-    while (!read.finished) {
-        const Clock::time_point now = Clock::now();
-        const std::uint64_t steps = read.progress.steps.load();
-        if (steps != answers.seen) {
-            answers.seen = steps;
-            answers.last = now;
-        } else if (!read.progress.fileSystemDone.load() &&
-                   now - answers.last >= std::chrono::milliseconds(kQuietMs)) {
-            return false;
-        }
-        if (now >= until) {
-            return false;
-        }
-        read.done.wait_for(lock, std::min<Clock::duration>(kLook, until - now));
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -72,16 +37,7 @@ void StartFolderRead(const std::shared_ptr<FolderRead>& read, std::function<void
 }
 
 bool WaitWhileAnswered(FolderRead& read) {
-    Answers answers;
-    const auto start = std::chrono::steady_clock::now();
-    if (WaitForAnswers(read, answers, start + kGlance)) {
-        return true;
-    }
-    bool finished = false;
-    RunWithUiAlive([&] {
-        finished = WaitForAnswers(read, answers, std::chrono::steady_clock::time_point::max());
-    });
-    return finished;
+    return WaitWhileAnswered(read.progress, read);
 }
 
 int ReadsUnderWay() {

@@ -3,19 +3,18 @@
 // reading of a volume that stopped answering behind, to take its rows if they ever come.
 #pragma once
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/filelist/folder_reader.h"
 #include "platform/filelist/folder_watcher.h"
+#include "platform/filelist/read_progress.h"
 
 namespace platform::filelist {
 
-struct FolderRead {
+struct FolderRead : ReadEnd {
     // Fixed before it starts.
     unsigned id = 0;
     std::string folder;  // "" for the drive list
@@ -31,19 +30,13 @@ struct FolderRead {
     // Written by the reading before `finished`, read once it is.
     WatchAttempt watched;
     std::vector<Row> rows;
-    std::mutex mutex;
-    std::condition_variable done;
-    bool finished = false;
 };
 
 // Starts the reading. `whenDone` runs on its thread once it finished, and may only post.
 void StartFolderRead(const std::shared_ptr<FolderRead>& read, std::function<void()> whenDone);
 
-// Waits for the reading as long as the file system answers it, the windows repainting beyond a
-// glance; whether it finished. False when nothing was answered for kQuietMs: the volume
-// stopped answering, or answers too slowly to be waited for.
+// WaitWhileAnswered for this reading.
 bool WaitWhileAnswered(FolderRead& read);
-inline constexpr int kQuietMs = 60;
 
 // How many readings are still under way, those left behind included.
 int ReadsUnderWay();

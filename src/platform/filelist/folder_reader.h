@@ -7,19 +7,12 @@
 #include <optional>
 #include <vector>
 
+#include "platform/filelist/read_progress.h"
 #include "platform/filelist/row.h"
 #include "platform/filelist/row_order.h"
 #include "platform/files/name_pattern.h"
 
 namespace platform::filelist {
-
-// How far a reading got, so that whoever waits for it can tell a slow folder from a volume that
-// stopped answering: `steps` grows while the file system answers, and `fileSystemDone` is
-// raised once nothing more is asked of it (only the sort and the merge remain).
-struct ReadProgress {
-    std::atomic<std::uint64_t> steps{0};
-    std::atomic<bool> fileSystemDone{false};
-};
 
 // The ".." row followed by the folder's subfolders and the files that match `pattern`, each
 // named by its bytes, sorted in `order`. A folder that cannot be read gives the ".." row alone.

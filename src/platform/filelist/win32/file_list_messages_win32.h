@@ -12,6 +12,8 @@ inline constexpr UINT kRelistDone = WM_APP + 0x41;  // wParam: the re-list's gen
 inline constexpr UINT kOpenRow = WM_APP + 0x42;
 // The program's selection and focus changes, handed to the control once its call is over.
 inline constexpr UINT kApplyProgramChanges = WM_APP + 0x43;
+// A first reading finished after the list stopped waiting for it; wParam: its number.
+inline constexpr UINT kLateRows = WM_APP + 0x44;
 
 // The timer that asks the core again whether a re-list may start; a number the control's own
 // timers do not use.

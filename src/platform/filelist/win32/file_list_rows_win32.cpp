@@ -1,12 +1,11 @@
-// The rows a Windows list reads for its core: a folder read on a worker while the windows
-// repaint, a sort, and the re-lists that follow the watched folder when the core wants them.
+// The rows a Windows list reads for its core: a folder read on a thread nobody waits for, waited
+// for only while its volume answers; a sort; and the re-lists that follow the watched folder
+// when the core wants them, on threads of their own too.
 #include <windows.h>
 
 #include <dbt.h>
 
-#include <atomic>
 #include <chrono>
-#include <thread>
 
 #include "platform/filelist.h"
 #include "platform/filelist/win32/file_list_messages_win32.h"
@@ -18,31 +17,81 @@
 
 namespace platform::filelist::win32 {
 
-FileList::~FileList() {
-    for (const auto& job : relists_) {
-        job->worker.join();
-    }
-}
+// The readings still under way end by themselves; what they post then finds no list.
+FileList::~FileList() = default;
 
 void FileList::ShowFolderText(const std::string& text) {
     const FolderText split = core_.Rules().split(text);
-    // Re-lists of what was shown before are of no use any more.
+    // Re-lists of what was shown before are of no use any more, nor a reading left behind.
     core_.ForgetRelists();
+    late_.reset();
     KillTimer(list_, kRelistTimer);
     openPending_ = false;
     // Watched before it is read: whatever changes while it is read is read again afterwards.
-    // The folder is opened on the watcher's thread, waited for here by the reading worker.
+    // The folder is opened on the watcher's thread, waited for by the reading.
     watch_ = watcher_.Watch(split.folder);
     deviceLetGo_ = false;
-    std::vector<Row> rows;
+    auto reading = std::make_shared<FolderReading>();
+    reading->number = ++readCount_;
+    reading->order = core_.Order();
+    StartReading(reading, split.folder, split.pattern, kLateRows);
     busy_ = true;
-    RunWithUiAlive([&, order = core_.Order(), watch = watch_] {
-        watcher_.WaitUntilWatching(watch);
-        const ComApartment com;
-        rows = ReadListRows(split.folder, split.pattern, order);
-    });
+    const bool finished = WaitWhileAnswered(reading->progress, *reading);
     busy_ = false;
-    core_.ShowFolder(split, std::move(rows));
+    if (finished) {
+        const std::lock_guard lock(reading->mutex);
+        core_.ShowFolder(split, std::move(reading->rows));
+    } else {
+        // Shown as a folder that cannot be read until its volume answers.
+        late_ = std::move(reading);
+        core_.ShowFolder(split, UnreadRows(split.folder));
+    }
+    StartWantedRelist();
+}
+
+void FileList::StartReading(const std::shared_ptr<FolderReading>& reading,
+                            const std::string& folder, const std::string& pattern, UINT done) {
+    RunDetached([reading, folder, pattern, done, list = list_,
+                 watched = watcher_.UntilWatching(watch_)] {
+        watched();
+        const ComApartment com;
+        const auto start = std::chrono::steady_clock::now();
+        std::vector<Row> rows = ReadListRows(folder, pattern, reading->order, &reading->progress);
+        {
+            const std::lock_guard lock(reading->mutex);
+            reading->rows = std::move(rows);
+            reading->cost = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            reading->finished = true;
+        }
+        reading->done.notify_all();
+        PostMessageW(list, done, static_cast<WPARAM>(reading->number), 0);
+    });
+}
+
+void FileList::TakeLateRows(std::uint64_t number) {
+    if (!late_ || late_->number != number) {
+        return;  // shown in time, or left for another folder
+    }
+    const std::shared_ptr<FolderReading> reading = std::move(late_);
+    std::vector<Row> rows;
+    {
+        const std::lock_guard lock(reading->mutex);
+        rows = std::move(reading->rows);
+    }
+    // The user may have sorted the ".." row meanwhile.
+    const SortOrder order = core_.Order();
+    if (order.column != reading->order.column || order.descending != reading->order.descending) {
+        busy_ = true;
+        RunWithUiAlive([&] {
+            const ComApartment com;
+            rows = Reordered(rows, SortedIndices(rows, order));
+        });
+        busy_ = false;
+    }
+    const FolderText shown = core_.Shown();
+    core_.ShowFolder(shown, std::move(rows));
+    core_.Post(ControlEventType::Change);
     StartWantedRelist();
 }
 
@@ -161,7 +210,7 @@ void FileList::WatchedFolderChanged() {
 }
 
 void FileList::StartWantedRelist() {
-    const RelistPacer::Decision next = core_.NextRelist(busy_);
+    const RelistPacer::Decision next = core_.NextRelist(busy_ || late_ != nullptr);
     if (next.start) {
         KillTimer(list_, kRelistTimer);
         StartRelist(core_.StartRelist());
@@ -171,35 +220,31 @@ void FileList::StartWantedRelist() {
 }
 
 void FileList::StartRelist(std::uint64_t ticket) {
-    auto job = std::make_unique<RelistJob>();
-    job->ticket = ticket;
-    RelistJob* running = job.get();
-    running->worker =
-        std::thread([running, list = list_, folder = core_.Folder(), pattern = core_.Pattern(),
-                     order = core_.Order(), watcher = &watcher_, watch = watch_] {
-            // A folder watched again is read once the watch is in place, so that no change
-            // falls between the two.
-            watcher->WaitUntilWatching(watch);
-            const ComApartment com;
-            const auto start = std::chrono::steady_clock::now();
-            running->rows = ReadListRows(folder, pattern, order);
-            running->cost = std::chrono::duration_cast<std::chrono::milliseconds>(
-                std::chrono::steady_clock::now() - start);
-            PostMessageW(list, kRelistDone, static_cast<WPARAM>(running->ticket), 0);
-        });
-    relists_.push_back(std::move(job));
+    auto reading = std::make_shared<FolderReading>();
+    reading->number = ticket;
+    reading->order = core_.Order();
+    // A folder watched again is read once the watch is in place, so that no change falls
+    // between the two.
+    StartReading(reading, core_.Folder(), core_.Pattern(), kRelistDone);
+    relists_.push_back(std::move(reading));
 }
 
 void FileList::RelistDone(std::uint64_t ticket) {
     const auto found = std::find_if(relists_.begin(), relists_.end(),
-                                    [&](const auto& job) { return job->ticket == ticket; });
+                                    [&](const auto& job) { return job->number == ticket; });
     if (found == relists_.end()) {
         return;
     }
-    std::unique_ptr<RelistJob> job = std::move(*found);
+    const std::shared_ptr<FolderReading> job = std::move(*found);
     relists_.erase(found);
-    job->worker.join();
-    core_.TakeRelist(ticket, std::move(job->rows), job->cost);
+    std::vector<Row> rows;
+    std::chrono::milliseconds cost{0};
+    {
+        const std::lock_guard lock(job->mutex);
+        rows = std::move(job->rows);
+        cost = job->cost;
+    }
+    core_.TakeRelist(ticket, std::move(rows), cost);
     StartWantedRelist();
 }
 

@@ -192,6 +192,9 @@ LRESULT FileList::Message(UINT message, WPARAM wParam, LPARAM lParam) {
             return 0;
         case WM_DEVICECHANGE:
             return DeviceChanged(wParam, lParam);
+        case kLateRows:
+            TakeLateRows(static_cast<std::uint64_t>(wParam));
+            return 0;
         case kRelistDone:
             RelistDone(static_cast<std::uint64_t>(wParam));
             return 0;

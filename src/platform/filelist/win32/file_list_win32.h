@@ -12,11 +12,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/events.h"
 #include "platform/filelist/core/list_core.h"
+#include "platform/filelist/read_progress.h"
 #include "platform/filelist/win32/drop_target_win32.h"
 #include "platform/filelist/win32/folder_watcher_win32.h"
 #include "platform/filelist/win32/row_reader_win32.h"
@@ -27,11 +27,14 @@
 
 namespace platform::filelist::win32 {
 
-// One re-list under way. The worker owns `rows` and `cost` until it posts that it is done; the
-// list reads them only after joining it.
-struct RelistJob {
-    std::uint64_t ticket = 0;  // the core's number of this re-list
-    std::thread worker;
+// One reading of the folder shown (or of the drives), on a thread nobody waits for: a volume
+// that stopped answering may hold it for good. The reading owns `rows` and `cost` until it
+// says it finished; the list reads them only after.
+struct FolderReading : ReadEnd {
+    // The list's number of a folder's first reading, or the core's ticket of a re-list.
+    std::uint64_t number = 0;
+    SortOrder order;
+    ReadProgress progress;
     std::vector<Row> rows;
     std::chrono::milliseconds cost{0};
 };
@@ -121,6 +124,12 @@ private:
     void StartWantedRelist();
     void StartRelist(std::uint64_t ticket);
     void RelistDone(std::uint64_t ticket);
+    // Reads the folder shown on a thread of its own, which posts `done` with the reading's
+    // number once it finished.
+    void StartReading(const std::shared_ptr<FolderReading>& reading, const std::string& folder,
+                      const std::string& pattern, UINT done);
+    // The rows of a first reading that came after the list stopped waiting for them.
+    void TakeLateRows(std::uint64_t number);
 
     const HWND list_;
     int window_ = -1;  // the window the list was made for
@@ -138,8 +147,12 @@ private:
     int pendingRow_ = -1;
     std::string pendingName_;
     platform::win32::ComPtr<FileDropTarget> dropTarget_;  // while the list accepts drops
-    // Re-lists on workers, to be joined; only the one the core still wants is shown.
-    std::vector<std::unique_ptr<RelistJob>> relists_;
+    // Re-lists under way; only the one the core still wants is shown.
+    std::vector<std::shared_ptr<FolderReading>> relists_;
+    // The first reading of the folder shown, while its volume has not answered it: meanwhile
+    // the folder shows as one that cannot be read, and no re-list starts.
+    std::shared_ptr<FolderReading> late_;
+    std::uint64_t readCount_ = 0;
     // The watch of the folder shown; its reports are the only ones taken up.
     std::uint64_t watch_ = 0;
     // The watch let go of the folder because the system asked whether its volume may go: it

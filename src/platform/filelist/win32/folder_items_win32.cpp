@@ -20,11 +20,11 @@ std::int64_t SecondsSince1970(const FILETIME& time) {
 }  // namespace
 
 bool ReadFolderItems(const std::string& folder, const std::string& pattern,
-                     std::vector<FolderItem>& items) {
+                     std::vector<FolderItem>& items, std::atomic<std::uint64_t>* answered) {
     namespace files = platform::win32;
     std::vector<files::FolderEntry> entries;
     const std::wstring path = files::ExtendedPath(folder);
-    if (path.empty() || !files::ListFolder(path, entries)) {
+    if (path.empty() || !files::ListFolder(path, entries, answered)) {
         return false;
     }
     // The same pattern rules as the Linux list, on the name as the program holds it.

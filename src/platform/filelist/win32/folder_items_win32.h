@@ -2,6 +2,7 @@
 // whose entries already carry size, time and attributes.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,8 +18,10 @@ struct FolderItem {
 
 // The subfolders of `folder` and those of its files that match `pattern` (Windows wildcards;
 // "*" or "*.*" takes every file), in the order the system lists them, "." and ".." left out.
-// False, with nothing listed, when the folder cannot be read.
+// False, with nothing listed, when the folder cannot be read. `answered`, when given, grows
+// with each entry the system hands over.
 bool ReadFolderItems(const std::string& folder, const std::string& pattern,
-                     std::vector<FolderItem>& items);
+                     std::vector<FolderItem>& items,
+                     std::atomic<std::uint64_t>* answered = nullptr);
 
 }  // namespace platform::filelist::win32

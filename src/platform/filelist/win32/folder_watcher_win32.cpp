@@ -351,11 +351,17 @@ std::uint64_t FolderWatcher::Watch(const std::string& folder) {
 }
 
 void FolderWatcher::WaitUntilWatching(std::uint64_t watch) {
-    std::unique_lock lock(shared_->mutex);
-    shared_->changed.wait(lock, [&] {
-        return shared_->stopping || shared_->servedNumber >= watch ||
-               shared_->requestNumber != watch;
-    });
+    UntilWatching(watch)();
+}
+
+std::function<void()> FolderWatcher::UntilWatching(std::uint64_t watch) const {
+    return [shared = shared_, watch] {
+        std::unique_lock lock(shared->mutex);
+        shared->changed.wait(lock, [&] {
+            return shared->stopping || shared->servedNumber >= watch ||
+                   shared->requestNumber != watch;
+        });
+    };
 }
 
 bool FolderWatcher::LetGoOfVolumeOf(HANDLE handle) {

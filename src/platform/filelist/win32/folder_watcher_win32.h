@@ -48,6 +48,9 @@ public:
     // Waits until watch `watch` is in place (or its folder could not be opened), or another
     // watch replaced it. Not on the user-interface thread.
     void WaitUntilWatching(std::uint64_t watch);
+    // The same wait, for a thread that may outlive the watcher (a reading of a volume that
+    // stopped answering): what it returns holds what the wait needs.
+    std::function<void()> UntilWatching(std::uint64_t watch) const;
     // Lets go of the folder now, if the watcher holds one on the volume of `handle`, and
     // returns once it is closed; the watcher then reports LetGo. True when it let go.
     bool LetGoOfVolumeOf(HANDLE handle);

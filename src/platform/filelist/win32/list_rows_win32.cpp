@@ -10,27 +10,30 @@
 namespace platform::filelist::win32 {
 namespace {
 
-std::vector<Row> DriveRows() {
+std::vector<Row> DriveRows(ReadProgress* progress) {
     ShellTypes& types = ShellTypes::Shared();
     std::vector<Row> rows;
     for (const std::string& root : platform::DriveRoots()) {
         Row row;
         row.name = root;
         row.kind = RowKind::Drive;
+        // The drive's kind and label: a question to the drive itself.
         row.type = types.ForDrive(wtf8::ToWide(root));
         rows.push_back(std::move(row));
+        if (progress != nullptr) {
+            progress->steps.fetch_add(1);
+        }
     }
     return rows;
 }
 
-std::vector<Row> FolderRows(const std::string& folder, const std::string& pattern) {
-    std::vector<Row> rows(1);
-    rows[0].name = "..";
-    rows[0].kind = RowKind::Parent;
-    rows[0].type = ShellTypes::kParent;
+std::vector<Row> FolderRows(const std::string& folder, const std::string& pattern,
+                            ReadProgress* progress) {
+    std::vector<Row> rows = UnreadRows(folder);
     KeepDriveErrorsQuiet();
     std::vector<FolderItem> items;
-    if (!ReadFolderItems(folder, pattern, items)) {
+    if (!ReadFolderItems(folder, pattern, items,
+                         progress != nullptr ? &progress->steps : nullptr)) {
         return rows;
     }
     ShellTypes& types = ShellTypes::Shared();
@@ -50,9 +53,24 @@ std::vector<Row> FolderRows(const std::string& folder, const std::string& patter
 }  // namespace
 
 std::vector<Row> ReadListRows(const std::string& folder, const std::string& pattern,
-                              SortOrder order) {
-    std::vector<Row> rows = folder.empty() ? DriveRows() : FolderRows(folder, pattern);
+                              SortOrder order, ReadProgress* progress) {
+    std::vector<Row> rows =
+        folder.empty() ? DriveRows(progress) : FolderRows(folder, pattern, progress);
+    if (progress != nullptr) {
+        progress->fileSystemDone.store(true);
+    }
     return Reordered(rows, SortedIndices(rows, order));
+}
+
+std::vector<Row> UnreadRows(const std::string& folder) {
+    if (folder.empty()) {
+        return {};
+    }
+    std::vector<Row> rows(1);
+    rows[0].name = "..";
+    rows[0].kind = RowKind::Parent;
+    rows[0].type = ShellTypes::kParent;
+    return rows;
 }
 
 }  // namespace platform::filelist::win32

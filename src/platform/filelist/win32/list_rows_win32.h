@@ -7,6 +7,7 @@
 
 #include "platform/filelist/core/row.h"
 #include "platform/filelist/core/row_order.h"
+#include "platform/filelist/read_progress.h"
 #include "platform/files/win32/com_apartment_win32.h"
 
 namespace platform::filelist::win32 {
@@ -15,8 +16,14 @@ namespace platform::filelist::win32 {
 // `order`; a folder that cannot be read (gone, a drive without a medium) gives the ".." row
 // alone, without any question from the system. `folder` "" gives the drives, one row each,
 // named like "C:\", without a ".." row. The calling thread must have entered COM.
+// `progress`, when given, is told of each entry or drive the system answered about, and when
+// nothing more is asked of it.
 std::vector<Row> ReadListRows(const std::string& folder, const std::string& pattern,
-                              SortOrder order);
+                              SortOrder order, ReadProgress* progress = nullptr);
+
+// What a folder's list shows while it cannot be read: the ".." row alone ("" for the drives:
+// nothing).
+std::vector<Row> UnreadRows(const std::string& folder);
 
 // A worker that lists folders enters COM first: the shell's look-ups need it.
 using platform::win32::ComApartment;

@@ -91,7 +91,8 @@ std::wstring TemporaryName(const wchar_t* purpose) {
     return name;
 }
 
-bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries) {
+bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries,
+                std::atomic<std::uint64_t>* answered) {
     WIN32_FIND_DATAW data;
     // The basic information leaves out the short names, and the large fetch asks for the
     // entries in big batches: both count on folders of many thousands of entries.
@@ -106,6 +107,9 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries) {
         if (std::wcscmp(name, L".") != 0 && std::wcscmp(name, L"..") != 0) {
             const ULONGLONG size = (ULONGLONG{data.nFileSizeHigh} << 32) | data.nFileSizeLow;
             entries.push_back({name, data.dwFileAttributes, size, data.ftLastWriteTime});
+        }
+        if (answered != nullptr) {
+            answered->fetch_add(1, std::memory_order_relaxed);
         }
     } while (FindNextFileW(find, &data));
     const bool complete = GetLastError() == ERROR_NO_MORE_FILES;

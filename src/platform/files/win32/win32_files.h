@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -53,7 +55,9 @@ struct FolderEntry {
 };
 // The whole listing of a folder, "." and ".." left out; false when it cannot be read. Taken
 // in full before anything is written, so that a copy cannot feed on its own output.
-bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries);
+// `answered`, when given, grows with each entry the system hands over.
+bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries,
+                std::atomic<std::uint64_t>* answered = nullptr);
 
 // The tree walks' match of a file name: platform::NamePattern's rules, the same as the file
 // list's, over the system's own names.
