@@ -96,6 +96,22 @@ set_tests_properties(filelist_big_folder_made PROPERTIES FIXTURES_SETUP kv_big_f
 set_tests_properties(filelist_big_folder_removed PROPERTIES FIXTURES_CLEANUP kv_big_folder)
 set_tests_properties(filelist_big_win32_test PROPERTIES FIXTURES_REQUIRED kv_big_folder)
 
+# A FUSE volume that stops answering, mounted as root around the tests that use it (Wine's
+# user cannot mount); alone, since a drive letter on a stalled volume holds every Wine program
+# that starts meanwhile.
+set(kv_test_volume_dir ${CMAKE_BINARY_DIR}/test-volume)
+add_test(NAME test_volume_setup COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/win32/test_volume_mount.sh
+         mount ${kv_test_volume_dir} ${CMAKE_SOURCE_DIR})
+add_test(NAME test_volume_cleanup COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/win32/test_volume_mount.sh
+         unmount ${kv_test_volume_dir})
+set_tests_properties(test_volume_setup PROPERTIES FIXTURES_SETUP test_volume)
+set_tests_properties(test_volume_cleanup PROPERTIES FIXTURES_CLEANUP test_volume)
+kv_add_win_toolkit_test(filelist_volumes_win32_test kv_filelist kv_win_test_support)
+target_compile_definitions(filelist_volumes_win32_test PRIVATE
+                           KV_TEST_VOLUME_DIR="Z:${kv_test_volume_dir}")
+set_tests_properties(filelist_volumes_win32_test PROPERTIES FIXTURES_REQUIRED test_volume
+                     RUN_SERIAL TRUE)
+
 # The real dialogs, driven from a helper thread as a user drives them (on a display).
 kv_add_win_test(win32/dialogs_win32_test kv_platform_core)
 target_sources(dialogs_win32_test PRIVATE win32/support/screen_user.cpp win32/support/screen_user.h)

@@ -29,7 +29,7 @@ void FileList::ShowFolderText(const std::string& text) {
     openPending_ = false;
     // Watched before it is read: whatever changes while it is read is read again afterwards.
     // The folder is opened on the watcher's thread, waited for by the reading.
-    watch_ = watcher_.Watch(split.folder);
+    watch_ = Watch(split.folder);
     deviceLetGo_ = false;
     auto reading = std::make_shared<FolderReading>();
     reading->number = ++readCount_;
@@ -52,7 +52,7 @@ void FileList::ShowFolderText(const std::string& text) {
 void FileList::StartReading(const std::shared_ptr<FolderReading>& reading,
                             const std::string& folder, const std::string& pattern, UINT done) {
     RunDetached([reading, folder, pattern, done, list = list_,
-                 watched = watcher_.UntilWatching(watch_)] {
+                 watched = watcher_->UntilWatching(watch_)] {
         watched();
         const ComApartment com;
         const auto start = std::chrono::steady_clock::now();
@@ -169,7 +169,7 @@ void FileList::WatchReported(std::uint64_t watch, bool letGo) {
 }
 
 void FileList::WatchAgain() {
-    watch_ = watcher_.Watch(core_.Folder());
+    watch_ = Watch(core_.Folder());
     WatchedFolderChanged();
 }
 
@@ -182,7 +182,7 @@ LRESULT FileList::DeviceChanged(WPARAM event, LPARAM data) {
     switch (event) {
         case DBT_DEVICEQUERYREMOVE:
             // The volume may go once nothing holds it.
-            if (watcher_.LetGoOfVolumeOf(handle)) {
+            if (watcher_->LetGoOfVolumeOf(handle)) {
                 deviceLetGo_ = true;
             }
             break;
@@ -195,13 +195,30 @@ LRESULT FileList::DeviceChanged(WPARAM event, LPARAM data) {
             } else if (event != DBT_DEVICEQUERYREMOVEFAILED) {
                 // Pulled out without asking: the let-go's report watches again, which fails,
                 // and re-reads what is left.
-                watcher_.LetGoOfVolumeOf(handle);
+                watcher_->LetGoOfVolumeOf(handle);
             }
             break;
         default:
             break;
     }
     return TRUE;
+}
+
+std::uint64_t FileList::Watch(const std::string& folder) {
+    if (watcher_->Opening()) {
+        // Left to end by itself; it reports nothing more.
+        watcher_ = MakeWatcher();
+    }
+    return watcher_->Watch(folder);
+}
+
+std::unique_ptr<FolderWatcher> FileList::MakeWatcher() const {
+    return std::make_unique<FolderWatcher>(
+        [list = list_](std::uint64_t watch, FolderWatcher::Report report) {
+            PostMessageW(list, kWatchedFolderChanged, static_cast<WPARAM>(watch),
+                         report == FolderWatcher::Report::LetGo ? 1 : 0);
+        },
+        list_);
 }
 
 void FileList::WatchedFolderChanged() {

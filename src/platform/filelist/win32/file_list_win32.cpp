@@ -93,14 +93,7 @@ FileList* FileList::Of(HWND list) {
 }
 
 FileList::FileList(int id, HWND list, unsigned flags)
-    : list_(list),
-      core_(id, kWindowsFolderRules, *this),
-      watcher_(
-          [list](std::uint64_t watch, FolderWatcher::Report report) {
-              PostMessageW(list, kWatchedFolderChanged, static_cast<WPARAM>(watch),
-                           report == FolderWatcher::Report::LetGo ? 1 : 0);
-          },
-          list) {
+    : list_(list), core_(id, kWindowsFolderRules, *this), watcher_(MakeWatcher()) {
     KeepDriveErrorsQuiet();
     ListView_SetExtendedListViewStyleEx(
         list_, kExtendedStyles | LVS_EX_GRIDLINES,

@@ -118,6 +118,10 @@ private:
     // Watches the folder shown again and re-reads it: what happened while it was not watched
     // is shown.
     void WatchAgain();
+    // Watches `folder` from now on, with a watcher of its own when the one so far is still
+    // opening a folder (which may never answer); the watch's number.
+    std::uint64_t Watch(const std::string& folder);
+    std::unique_ptr<FolderWatcher> MakeWatcher() const;
     LRESULT DeviceChanged(WPARAM event, LPARAM data);
     void WatchedFolderChanged();
     // Starts the re-list the core wants, now or when its pacing allows.
@@ -158,8 +162,9 @@ private:
     // The watch let go of the folder because the system asked whether its volume may go: it
     // is watched again once the system has said what became of the volume.
     bool deviceLetGo_ = false;
-    // Last: its thread stops first, so no report arrives for a list that is going.
-    FolderWatcher watcher_;
+    // Last: its thread stops first, so no report arrives for a list that is going. Replaced by
+    // a new one when a folder it opens does not answer.
+    std::unique_ptr<FolderWatcher> watcher_;
 };
 
 // The list registered as control `id`, nullptr when `id` is no file list.

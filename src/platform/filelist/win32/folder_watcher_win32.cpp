@@ -330,14 +330,19 @@ FolderWatcher::FolderWatcher(Notify notify, HWND deviceWindow)
 }
 
 FolderWatcher::~FolderWatcher() {
+    bool opening = false;
     {
         const std::lock_guard lock(shared_->mutex);
         shared_->stopping = true;
         shared_->notify = nullptr;
+        opening = shared_->openingNumber != 0;
         shared_->changed.notify_all();
     }
     SetEvent(shared_->wake.Get());
-    WaitForSingleObject(shared_->ended.Get(), kEndWaitMs);
+    // A thread in the middle of an open may wait for a volume that stopped answering.
+    if (!opening) {
+        WaitForSingleObject(shared_->ended.Get(), kEndWaitMs);
+    }
 }
 
 std::uint64_t FolderWatcher::Watch(const std::string& folder) {
@@ -362,6 +367,11 @@ std::function<void()> FolderWatcher::UntilWatching(std::uint64_t watch) const {
                    shared->requestNumber != watch;
         });
     };
+}
+
+bool FolderWatcher::Opening() const {
+    const std::lock_guard lock(shared_->mutex);
+    return shared_->openingNumber != 0;
 }
 
 bool FolderWatcher::LetGoOfVolumeOf(HANDLE handle) {

@@ -54,6 +54,9 @@ public:
     // Lets go of the folder now, if the watcher holds one on the volume of `handle`, and
     // returns once it is closed; the watcher then reports LetGo. True when it let go.
     bool LetGoOfVolumeOf(HANDLE handle);
+    // Whether the thread is opening a folder now: one of a volume that stopped answering may
+    // hold it for good, and every later watch with it.
+    bool Opening() const;
 
     // Quiet time after the last change before the report, and the longest a burst of changes
     // can hold it back: the same on both systems. How often the list then re-reads the folder
