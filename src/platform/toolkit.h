@@ -43,6 +43,11 @@ void ProcessPendingToolkitEvents();
 void RunDetached(std::function<void()> work);
 // How many threads of RunDetached are still running.
 int DetachedWorkRunning();
+// Whether `ask` returns within `within`, asked on a thread of RunDetached: a question about a
+// path of a volume that may have stopped answering, where the answer itself does not matter.
+bool AnswersWithin(std::function<void()> ask, std::chrono::milliseconds within);
+// How long a question that a local folder answers in microseconds is waited for.
+inline constexpr std::chrono::milliseconds kAnswerAtOnce{50};
 
 // How long a close request of the program's window waits for the long call under way
 // (RunWithUiAlive) before the process ends without it.

@@ -7,13 +7,16 @@
 // After windows.h, which it needs.
 #include <commctrl.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/dialogs.h"
 #include "win32/support/screen_user.h"
+#include "win32/support/test_volume_win32.h"
 #include "win32/support/win_tree.h"
 
 namespace {
@@ -338,6 +341,47 @@ TEST_F(ChooserTest, CancellingEitherChooserGivesTheEmptyText) {
     EXPECT_EQ(platform::ChooseFileToOpen(kProfileTitle, profiles_, "*.ini"), "");
     EXPECT_EQ(platform::ChooseFolder("Dossier", profiles_), "");
     EXPECT_EQ(user.Outcome(), "");
+}
+
+// A start folder on a volume that stopped answering (its lookups stall): the chooser opens at
+// once elsewhere, instead of holding the window until the volume answers.
+TEST_F(ChooserTest, TheFolderChooserNeverOpensOnAFolderThatDoesNotAnswer) {
+    if (!win_test::TestVolumeMounted()) {
+        GTEST_SKIP() << "no test volume: the fixture mounts one only as root, with FUSE";
+    }
+    ASSERT_EQ(win_test::TestVolumeCommand(
+                  "limit " + std::to_string(win_test::kTestVolumeStallLimitMs) + "\nstall getattr"),
+              "ok\nok");
+    std::atomic<bool> shown{false};
+    bool stalled = false;
+    // A chooser that waits for the volume is let go of after a while and then cancelled, so
+    // that the test fails instead of hanging.
+    std::thread letGo([&] {
+        const ULONGLONG end = GetTickCount64() + 10000;
+        while (!shown && GetTickCount64() < end) {
+            Sleep(10);
+        }
+        if (!shown) {
+            win_test::TestVolumeCommand("release");
+            HWND late = nullptr;
+            for (const ULONGLONG gone = GetTickCount64() + 60000;
+                 (late = FindDialog(thread_, L"Dossier")) == nullptr && GetTickCount64() < gone;) {
+                Sleep(10);
+            }
+            win_test::Press(late, IDCANCEL);
+        }
+    });
+    ScreenUser user({{Shown("Dossier"), [&] {
+                          shown = true;
+                          stalled = win_test::TestVolumeStalls();
+                          win_test::Press(dialog_, IDCANCEL);
+                      }}});
+    EXPECT_EQ(platform::ChooseFolder("Dossier", win_test::TestVolumeFolder()), "");
+    EXPECT_EQ(user.Outcome(), "");
+    letGo.join();
+    win_test::TestVolumeCommand("release");
+    EXPECT_TRUE(shown) << "the chooser waited for the volume";
+    EXPECT_TRUE(stalled) << "the volume still held the folder while the chooser was open";
 }
 
 // ---- The text requester ------------------------------------------------------------------

@@ -115,6 +115,8 @@ set_tests_properties(filelist_volumes_win32_test PROPERTIES FIXTURES_REQUIRED te
 # The real dialogs, driven from a helper thread as a user drives them (on a display).
 kv_add_win_test(win32/dialogs_win32_test kv_platform_core)
 target_sources(dialogs_win32_test PRIVATE win32/support/screen_user.cpp win32/support/screen_user.h)
+target_compile_definitions(dialogs_win32_test PRIVATE KV_TEST_VOLUME_DIR="Z:${kv_test_volume_dir}")
+set_tests_properties(dialogs_win32_test PROPERTIES FIXTURES_REQUIRED test_volume)
 
 include(win32/program_tests.cmake)
 

@@ -12,10 +12,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <chrono>
-#include <condition_variable>
-#include <memory>
-#include <mutex>
 
 #include "platform/dialogs/shown_dialogs.h"
 #include "platform/qt/french_file_view.h"
@@ -26,9 +22,6 @@
 
 namespace platform::detail {
 namespace {
-
-// Local folders answer in microseconds.
-constexpr int kAnswerMs = 50;
 
 // The program's window kept on top (the busy window of a file operation), nullptr when none is
 // shown.
@@ -93,22 +86,12 @@ bool IsFolder(const std::string& path) {
 // Whether the folder answers at once. Asked on a thread of its own: a folder of a volume that
 // stopped answering would hold the dialog, which asks on the user-interface thread, for good.
 bool Answers(const std::string& folder) {
-    struct Question {
-        std::mutex mutex;
-        std::condition_variable answered;
-        bool done = false;
-    };
-    auto question = std::make_shared<Question>();
-    RunDetached([question, folder] {
-        struct stat st;
-        stat(folder.c_str(), &st);
-        const std::lock_guard lock(question->mutex);
-        question->done = true;
-        question->answered.notify_all();
-    });
-    std::unique_lock lock(question->mutex);
-    return question->answered.wait_for(lock, std::chrono::milliseconds(kAnswerMs),
-                                       [&] { return question->done; });
+    return AnswersWithin(
+        [folder] {
+            struct stat st;
+            stat(folder.c_str(), &st);
+        },
+        kAnswerAtOnce);
 }
 
 // A chooser is not opened on a folder that does not answer at once: it opens in the user's

@@ -1,8 +1,11 @@
 #include "platform/win32/dialogs_shell_chooser.h"
 
+#include <shlobj.h>
+
 #include "platform/files/win32/com_apartment_win32.h"
 #include "platform/files/win32/handles_win32.h"
 #include "platform/files/win32/win32_paths.h"
+#include "platform/toolkit.h"
 #include "platform/win32/dialogs_owner.h"
 #include "platform/win32/layer.h"
 
@@ -15,13 +18,30 @@ public:
     PWSTR text = nullptr;
 };
 
+// The start folder when it answers at once, otherwise the user's own folder, from where the
+// user can still go anywhere: the dialog reads its folder on the user-interface thread, and
+// one of a volume that stopped answering would hold it for good.
+std::wstring StartFolderThatAnswers(const std::string& folder) {
+    std::wstring path = PlainPath(ExtendedPath(folder));
+    if (AnswersWithin([path] { GetFileAttributesW(path.c_str()); }, kAnswerAtOnce)) {
+        return path;
+    }
+    TaskMemory profile;
+    if (FAILED(SHGetKnownFolderPath(FOLDERID_Profile, 0, nullptr, &profile.text)) ||
+        profile.text == nullptr) {
+        return {};
+    }
+    return profile.text;
+}
+
 void OpenIn(IFileOpenDialog& dialog, const std::string& folder) {
     if (folder.empty()) {
         return;
     }
     ComPtr<IShellItem> item;
-    const std::wstring path = PlainPath(ExtendedPath(folder));
-    if (SUCCEEDED(SHCreateItemFromParsingName(path.c_str(), nullptr, IID_PPV_ARGS(&item)))) {
+    const std::wstring path = StartFolderThatAnswers(folder);
+    if (!path.empty() &&
+        SUCCEEDED(SHCreateItemFromParsingName(path.c_str(), nullptr, IID_PPV_ARGS(&item)))) {
         // The start folder is where the dialog opens each time, not the one it last remembered.
         dialog.SetFolder(item.Get());
     }
