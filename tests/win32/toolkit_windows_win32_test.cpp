@@ -6,9 +6,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
 #include <cwctype>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -16,6 +20,7 @@
 
 #include "platform/controls.h"
 #include "platform/events.h"
+#include "platform/long_call_protocol.h"
 #include "platform/toolkit.h"
 #include "platform/win32/layer.h"
 #include "platform/win32/registry.h"
@@ -315,6 +320,53 @@ TEST_F(Queue, ALongCallKeepsTimersRunningButTakesNoInputAndNoEvents) {
         sources.insert(platform::EventSource());
     }
     EXPECT_EQ(sources, (std::set<int>{47, 62}));
+}
+
+// Past the second during which a long call holds input back.
+void WaitPastTheInputHold() {
+    std::mutex mutex;
+    std::condition_variable never;
+    std::unique_lock lock(mutex);
+    never.wait_for(lock, platform::kInputHeld + std::chrono::milliseconds(200),
+                   [] { return false; });
+}
+
+TEST_F(Queue, PastItsFirstSecondALongCallDropsInput) {
+    ASSERT_EQ(platform::OpenWindow(kWindow, 300, 200, "", kMainFrame), kWindow);
+    ASSERT_TRUE(platform::CreatePushButton(62, 10, 10, 80, 22, "Fermer"));
+    HWND button = platform::win32::ControlHandle(62);
+    platform::RunWithUiAlive([&] {
+        WaitPastTheInputHold();
+        PostMessageW(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+        PostMessageW(button, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+        // Answered by the wait that took the click, or by a later one.
+        SendMessageW(button, WM_NULL, 0, 0);
+    });
+    platform::ProcessPendingToolkitEvents();
+    EXPECT_FALSE(platform::HasPendingEvents()) << "a click of a long call's second second";
+}
+
+// Wine hands the window manager's close request on as a posted WM_SYSCOMMAND.
+TEST_F(Queue, TheWindowManagersCloseRequestEndsTheProcessWhileALongCallNeverReturns) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            platform::OpenWindow(kWindow, 300, 200, "", kMainFrame);
+            platform::EndProgramOnClose(kWindow);
+            HWND window = platform::win32::WindowHandle(kWindow);
+            platform::RunWithUiAlive([&] {
+                WaitPastTheInputHold();
+                PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+                // As a worker in a call of a volume that stopped answering, far past the
+                // grace (not for ever, so that a program that waits for it fails here).
+                std::mutex mutex;
+                std::condition_variable never;
+                std::unique_lock lock(mutex);
+                never.wait_for(lock, std::chrono::seconds(20), [] { return false; });
+            });
+            std::exit(3);  // the process waited for the call
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(Queue, AStepHandedBackRunsOnTheUserInterfaceThreadWhileTheWorkWaits) {
