@@ -7,12 +7,15 @@
 #include <chrono>
 #include <condition_variable>
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "platform/filelist.h"
 #include "platform/filelist/win32/drive_roots_win32.h"
 #include "platform/filelist/win32/folder_items_win32.h"
 #include "platform/filelist/win32/folder_watcher_win32.h"
+#include "platform/filelist/win32/list_rows_win32.h"
+#include "platform/filelist/win32/shell_types_win32.h"
 #include "platform/files.h"
 #include "platform/files/win32/held_folders_win32.h"
 #include "platform/files/wtf8.h"
@@ -121,6 +124,46 @@ TEST(DriveList, ListsTheDrivesWithoutAskingThem) {
     EXPECT_EQ(platform::filelist::win32::DriveKindOf("C:\\"), DriveKind::Fixed);
     EXPECT_EQ(platform::filelist::win32::DriveKindOf("?:\\"), DriveKind::Unknown);
     EXPECT_EQ(platform::filelist::win32::FixedDriveLabel("?:\\"), "");
+}
+
+// One drive of three never answers, as one on a volume that stopped answering (a dead share,
+// a stalled stick): the list has every drive at once, that one with an unknown drive's kind.
+TEST(DriveList, ADriveThatDoesNotAnswerIsListedWithoutWaitingForIt) {
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable opened;
+        bool open = false;
+    };
+    auto gate = std::make_shared<Gate>();
+    constexpr std::uint32_t kAnswered = 5;
+    const auto kindOf = [gate](const std::string& root) -> std::uint32_t {
+        if (root == "Q:\\") {
+            std::unique_lock lock(gate->mutex);
+            gate->opened.wait_for(lock, std::chrono::seconds(20), [&] { return gate->open; });
+            return kAnswered + 1;
+        }
+        return kAnswered;
+    };
+    platform::filelist::ReadProgress progress;
+    const std::vector<platform::filelist::Row> rows =
+        platform::filelist::win32::DriveRowsOf({"C:\\", "Q:\\", "R:\\"}, kindOf, &progress);
+    {
+        const std::lock_guard lock(gate->mutex);
+        gate->open = true;
+        gate->opened.notify_all();
+    }
+    ASSERT_EQ(rows.size(), 3u);
+    const std::uint32_t unanswered =
+        platform::filelist::win32::ShellTypes::Shared().ForUnansweredDrive(L"Q:\\");
+    const std::string expected[] = {"C:\\", "Q:\\", "R:\\"};
+    const std::uint32_t kinds[] = {kAnswered, unanswered, kAnswered};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].name, expected[i]);
+        EXPECT_EQ(rows[i].kind, platform::filelist::RowKind::Drive);
+        EXPECT_EQ(rows[i].type, kinds[i]) << rows[i].name;
+    }
+    EXPECT_NE(unanswered, kAnswered);
+    EXPECT_GE(progress.steps.load(), 1u) << "the drives that answered are told";
 }
 
 // Counts the watcher's reports, which arrive on its own thread, by the watch they are about.

@@ -2,6 +2,8 @@
 // thread: a folder's (with its pattern) or the drives'.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,14 @@ namespace platform::filelist::win32 {
 // nothing more is asked of it.
 std::vector<Row> ReadListRows(const std::string& folder, const std::string& pattern,
                               SortOrder order, ReadProgress* progress = nullptr);
+
+// One row per root, in the order given, each of the kind `kindOf` tells, asked for all the
+// roots at once on threads of their own: a drive that has not answered within kAnswerAtOnce
+// (a volume that stopped answering) takes ShellTypes::ForUnansweredDrive. `progress` is told
+// of each answer.
+std::vector<Row> DriveRowsOf(const std::vector<std::string>& roots,
+                             std::function<std::uint32_t(const std::string&)> kindOf,
+                             ReadProgress* progress = nullptr);
 
 // What a folder's list shows while it cannot be read: the ".." row alone ("" for the drives:
 // nothing).

@@ -121,15 +121,7 @@ std::uint32_t ShellTypes::ForDrive(const std::wstring& root) {
         }
     }
     if (kind.icon < 0) {
-        SHSTOCKICONINFO stock{};
-        stock.cbSize = sizeof stock;
-        if (SUCCEEDED(SHGetStockIconInfo(StockIconOf(drive), SHGSI_SYSICONINDEX, &stock))) {
-            kind.icon = stock.iSysImageIndex;
-        }
-    }
-    if (kind.icon < 0) {
-        const std::lock_guard lock(mutex_);
-        kind.icon = kinds_[kFolder].icon;
+        kind = StockKind(drive);
     }
     // Each drive is a kind of its own, told anew at each listing: another medium may be in.
     const std::wstring key = L"drive " + root;
@@ -141,6 +133,30 @@ std::uint32_t ShellTypes::ForDrive(const std::wstring& root) {
         }
     }
     return Intern(key, kind);
+}
+
+std::uint32_t ShellTypes::ForUnansweredDrive(const std::wstring& root) {
+    const std::wstring key = L"drive " + root;
+    {
+        const std::lock_guard lock(mutex_);
+        if (const auto found = byKey_.find(key); found != byKey_.end()) {
+            return found->second;
+        }
+    }
+    return Intern(key, StockKind(DriveKind::Unknown));
+}
+
+ShellTypes::Kind ShellTypes::StockKind(DriveKind drive) {
+    Kind kind;
+    SHSTOCKICONINFO stock{};
+    stock.cbSize = sizeof stock;
+    if (SUCCEEDED(SHGetStockIconInfo(StockIconOf(drive), SHGSI_SYSICONINDEX, &stock))) {
+        kind.icon = stock.iSysImageIndex;
+    } else {
+        const std::lock_guard lock(mutex_);
+        kind.icon = kinds_[kFolder].icon;
+    }
+    return kind;
 }
 
 std::wstring ShellTypes::TypeName(std::uint32_t kind, std::string_view fileName) {

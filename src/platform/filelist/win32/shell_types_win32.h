@@ -14,6 +14,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/filelist/win32/drive_roots_win32.h"
+
 namespace platform::filelist::win32 {
 
 class ShellTypes {
@@ -33,6 +35,9 @@ public:
     // The kind of a drive root ("C:\"). The shell is asked only about fixed and memory drives,
     // which answer at once; an empty card reader or a network drive is never touched.
     std::uint32_t ForDrive(const std::wstring& root);
+    // The kind of a drive that did not answer in time (a volume that stopped answering): the
+    // one it had at an earlier listing, or an unknown drive's picture without a type name.
+    std::uint32_t ForUnansweredDrive(const std::wstring& root);
 
     // The shell's type name; a kUncached row names its file (UTF-8).
     std::wstring TypeName(std::uint32_t kind, std::string_view fileName = {});
@@ -53,6 +58,8 @@ private:
     static Kind AskAboutFile(const std::wstring& fileName, DWORD attributes);
     static Kind AskAboutExtensionOf(std::string_view fileName);
     std::uint32_t Intern(const std::wstring& key, const Kind& kind);
+    // The system's picture of a drive of this kind.
+    Kind StockKind(DriveKind drive);
 
     static constexpr std::size_t kMaxKinds = 4096;
     // Protected by mutex_: lists on several threads ask at once.
