@@ -9,9 +9,11 @@
 #include "commands/panel_events.h"
 #include "commands/view_selection.h"
 #include "fileops/copy.h"
+#include "fileops/copy_verify.h"
 #include "fileops/delete_recycle.h"
 #include "fileops/move.h"
 #include "fileops/rename_newfolder.h"
+#include "fileops/restore.h"
 
 namespace vireo {
 namespace {
@@ -61,6 +63,13 @@ constexpr PanelCommand kPanelCommands[] = {
     {ids::kCmdPictures, OpenPictures, Side::Active},
     {ids::kCmdVideos, OpenVideos, Side::Active},
     {ids::kCmdMusic, OpenMusic, Side::Active},
+    // The restore tools: the popup items act on their menu's panel, the keys on the panel the
+    // user is in.
+    {ids::kCmdLeftRestore, RestoreToOtherPanel, Side::Left},
+    {ids::kCmdLeftCopyVerify, CopyAndVerify, Side::Left},
+    {ids::kCmdRightCopyVerify, CopyAndVerify, Side::Right},
+    {ids::kCmdRestoreKey, RestoreToOtherPanel, Side::Active},
+    {ids::kCmdCopyVerifyKey, CopyAndVerify, Side::Active},
 };
 
 struct CommandWithoutPanel {

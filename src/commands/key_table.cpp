@@ -26,7 +26,8 @@ struct KeyCommand {
     From from;
 };
 
-// Each key sends a toolbar button's command, so it acts as that button does.
+// Each key sends a toolbar button's command, so it acts as that button does, or a command of
+// its own that acts on the same panel.
 constexpr KeyCommand kKeyCommands[] = {
     {{Key::F5}, ids::kCmdCopy, "F5", From::Anywhere},
     {{Key::F6}, ids::kCmdMove, "F6", From::Anywhere},
@@ -38,6 +39,9 @@ constexpr KeyCommand kKeyCommands[] = {
     {{Key::Enter}, ids::kCmdOpen, "Entrée", From::List},
     {{Key::F1}, ids::kCmdHelp, "F1", From::Anywhere},
     {{Key::Tab}, ids::kCmdToggleActivePanel, "Tab", From::Anywhere},
+    // The restore tools' commands, which no toolbar button sends.
+    {{Key::F6, platform::kShift}, ids::kCmdRestoreKey, "Maj+F6", From::Anywhere},
+    {{Key::F5, platform::kShift}, ids::kCmdCopyVerifyKey, "Maj+F5", From::Anywhere},
 };
 
 // Keys the lists handle themselves, named on the toolbar button that does the same.

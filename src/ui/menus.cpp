@@ -25,6 +25,10 @@ constexpr MenuEntry kLeftPopup[] = {
     {kSeparator, nullptr, kNoImage},
     {ids::kCmdLeftRecycle, "Envoyer à la corbeille", ids::kImgRecycle},
     {ids::kCmdLeftDelete, "Supprimer définitivement", ids::kImgDelete},
+    // The backup tools.
+    {kSeparator, nullptr, kNoImage},
+    {ids::kCmdLeftRestore, "Restaurer vers l'autre panneau...", kNoImage},
+    {ids::kCmdLeftCopyVerify, "Copier et vérifier...", kNoImage},
 };
 
 constexpr MenuEntry kRightPopup[] = {
@@ -35,6 +39,9 @@ constexpr MenuEntry kRightPopup[] = {
     {kSeparator, nullptr, kNoImage},
     {ids::kCmdRightRecycle, "Envoyer à la corbeille", ids::kImgRecycle},
     {ids::kCmdRightDelete, "Supprimer définitivement", ids::kImgDelete},
+    // The backup tools.
+    {kSeparator, nullptr, kNoImage},
+    {ids::kCmdRightCopyVerify, "Copier et vérifier...", kNoImage},
 };
 
 constexpr MenuEntry kViewModes[] = {
