@@ -10,6 +10,7 @@
 #include "fileops/long_call.h"
 #include "fileops/path_guards.h"
 #include "fileops/progress_window.h"
+#include "fileops/read_back_seam.h"
 #include "fileops/selected_items.h"
 #include "fileops/summary_lines.h"
 #include "platform/dialogs.h"
@@ -95,15 +96,18 @@ void CopyAndVerify(PanelPair panel) {
         LastDestinationFolder = destination;
         platform::SetWindowEnabled(ids::kMainWindow, false);
         backup::VerifySummary summary;
+        backup::VerifyOptions options;
+        options.beforeReadBack = ReadBackHookForCopies();
         RunWalk([&] {
             if (!retry) {
                 copies = AcceptedCopies(sourceFolder, destination, items);
             }
-            summary = backup::RunVerifiedCopy(copies, {}, [](const backup::VerifyItemReport& r) {
-                if (r.error != 0) {
-                    LogFailure(r);
-                }
-            });
+            summary =
+                backup::RunVerifiedCopy(copies, options, [](const backup::VerifyItemReport& r) {
+                    if (r.error != 0) {
+                        LogFailure(r);
+                    }
+                });
         });
         CloseProgressWindow(CurrentProgressWindow);
         platform::SetWindowEnabled(ids::kMainWindow, true);

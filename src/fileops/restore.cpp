@@ -10,6 +10,7 @@
 #include "fileops/long_call.h"
 #include "fileops/path_guards.h"
 #include "fileops/progress_window.h"
+#include "fileops/read_back_seam.h"
 #include "fileops/restore_preview.h"
 #include "fileops/selected_items.h"
 #include "fileops/summary_lines.h"
@@ -95,13 +96,17 @@ backup::RestoreSummary RunChosenRestore(const backup::RestorePlan& plan,
         Succeeded(failure.error, kLog, kRestoreFolder, plan.backupFolder + failure.relative);
     }
     CurrentProgressWindow = ShowProgressWindow(kProgressText);
+    platform::SetWindowEnabled(ids::kMainWindow, false);
     backup::RestoreSummary summary;
+    backup::RestoreOptions checked = options;
+    checked.beforeReadBack = ReadBackHookForCopies();
     RunWalk([&] {
-        summary = backup::RunRestore(plan, options, [&](const backup::RestoreItemReport& report) {
+        summary = backup::RunRestore(plan, checked, [&](const backup::RestoreItemReport& report) {
             LogFailure(plan, report);
         });
     });
     CloseProgressWindow(CurrentProgressWindow);
+    platform::SetWindowEnabled(ids::kMainWindow, true);
     return summary;
 }
 
@@ -128,20 +133,17 @@ void RestoreToOtherPanel(PanelPair panel) {
         platform::FocusControl(focused);
         return;
     }
-    platform::SetWindowEnabled(ids::kMainWindow, false);
     const std::optional<RestoreChoice> choice = AskRestoreChoice(request);
-    backup::RestoreSummary summary;
-    if (choice) {
-        summary = RunChosenRestore(choice->plan, choice->options);
+    if (!choice) {
+        platform::FocusControl(focused);
+        return;
     }
-    platform::SetWindowEnabled(ids::kMainWindow, true);
+    const backup::RestoreSummary summary = RunChosenRestore(choice->plan, choice->options);
     platform::FocusControl(focused);
-    if (choice) {
-        const bool clean = summary.failures.empty() && summary.flushError == 0;
-        platform::ShowMessageBox(
-            backup::SummaryTitle(summary), SummaryForMessage(backup::SummaryText(summary)),
-            clean ? platform::MessageIcon::Information : platform::MessageIcon::Warning);
-    }
+    const bool clean = summary.failures.empty() && summary.flushError == 0;
+    platform::ShowMessageBox(
+        backup::SummaryTitle(summary), SummaryForMessage(backup::SummaryText(summary)),
+        clean ? platform::MessageIcon::Information : platform::MessageIcon::Warning);
 }
 
 }  // namespace vireo

@@ -220,16 +220,19 @@ std::optional<RestoreChoice> AskRestoreChoice(const RestoreRequest& request) {
 
     // The table reads the plan while the window lives: it lives here, longer than the window.
     std::optional<backup::RestorePlan> plan;
+    // Modal in effect: the main window takes no input while the preview shows.
+    platform::SetWindowEnabled(ids::kMainWindow, false);
     if (platform::OpenOwnedWindow(ids::kRestorePreviewWindow, ids::kMainWindow, kClientWidth,
                                   kClientHeight, kTitle,
                                   platform::kWindowSystemMenu | platform::kWindowCentered |
                                       platform::kWindowClosedByEscape) < 0) {
+        platform::SetWindowEnabled(ids::kMainWindow, true);
         return std::nullopt;
     }
     platform::UseWindowForControls(ids::kRestorePreviewWindow);
     CreateControls(request, when, plan);
-    // The main window was disabled by the caller; on some toolkits that disables what it
-    // owns, which a window of its own may be freed from.
+    // A window of its own may be enabled although its owner is not (on some toolkits the
+    // owner's state passes to what it owns).
     platform::SetWindowEnabled(ids::kRestorePreviewWindow, true);
     platform::DeliverKeyStrokes(ids::kRestorePreviewWindow, {{platform::Key::Enter}});
     platform::MarkDefaultButton(ids::kRestoreStart);
@@ -257,7 +260,11 @@ std::optional<RestoreChoice> AskRestoreChoice(const RestoreRequest& request) {
         choice->options.verify = platform::IsControlChecked(ids::kRestoreVerify);
         choice->options.when = when;
     }
+    // Enabled first, the main window is the one the system activates when its preview goes;
+    // where the system leaves that to the program, the program does it, as a dialog's end does.
+    platform::SetWindowEnabled(ids::kMainWindow, true);
     platform::CloseWindowById(ids::kRestorePreviewWindow);
+    platform::ActivateWindowById(ids::kMainWindow);
     platform::UseWindowForControls(ids::kMainWindow);
     if (choice) {
         choice->plan = std::move(*plan);

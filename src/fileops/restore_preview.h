@@ -26,8 +26,9 @@ struct RestoreChoice {
     backup::RestoreOptions options;
 };
 
-// Opens the preview owned by the main window, which takes no input while it shows; the plan is
-// worked out on a thread of its own meanwhile. Returns the plan and the options chosen for
+// Opens the preview owned by the main window, which takes no input while it shows (it is
+// enabled again when the preview closes); the plan is worked out on a thread of its own
+// meanwhile. Returns the plan and the options chosen for
 // "Restaurer" (Enter), nothing for "Annuler", Escape or a close request. The window is closed
 // when it returns.
 std::optional<RestoreChoice> AskRestoreChoice(const RestoreRequest& request);

@@ -1,0 +1,2 @@
+// Copy and verify: TODO
+#include <gtest/gtest.h>
