@@ -7,6 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/keys.h"
+#include "platform/menus.h"
 #include "platform/table.h"
 #include "platform/windows.h"
 #include "support/toolkit_probe.h"
@@ -463,6 +465,26 @@ TEST(RestoreEntries, PopupItemsActOnTheirPanelAndKeysOnThePanelTheUserIsIn) {
     vireo::ActivePanel = vireo::kLeftPanel;
     EXPECT_EQ(vireo::KeyNameOfCommand(ids::kCmdRestoreKey), "Maj+F6");
     EXPECT_EQ(vireo::KeyNameOfCommand(ids::kCmdCopyVerifyKey), "Maj+F5");
+}
+
+// Each of the tools' popup items names its key at its right; the Parts' items stay as they are.
+TEST(RestoreEntries, PopupItemsNameTheirKeys) {
+    Scene s;
+    vireo::EnableKeyboard();
+    const std::map<std::pair<int, int>, std::string> keys = {
+        {{ids::kLeftPopupMenu, ids::kCmdLeftRestore}, "Maj+F6"},
+        {{ids::kLeftPopupMenu, ids::kCmdLeftCopyVerify}, "Maj+F5"},
+        {{ids::kRightPopupMenu, ids::kCmdRightCopyVerify}, "Maj+F5"},
+    };
+    for (const int menu : {ids::kLeftPopupMenu, ids::kRightPopupMenu}) {
+        for (int index = 0; index < platform::MenuEntryCount(menu); ++index) {
+            const int item = platform::MenuEntryItem(menu, index);
+            const auto key = keys.find({menu, item});
+            EXPECT_EQ(platform::MenuEntryKeyName(menu, index), key == keys.end() ? "" : key->second)
+                << item;
+        }
+    }
+    EXPECT_EQ(platform::MenuEntryText(ids::kLeftPopupMenu, 8), "Restaurer vers l'autre panneau...");
 }
 
 // Shift+F6 pressed in the left list and the left popup's item, each handled as the main loop

@@ -9,6 +9,7 @@
 #include "commands/dispatch_table.h"
 #include "commands/panel_events.h"
 #include "platform/keys.h"
+#include "platform/menus.h"
 #include "platform/toolbar.h"
 
 namespace vireo {
@@ -51,6 +52,18 @@ struct ListKey {
 };
 constexpr ListKey kListKeys[] = {
     {ids::kCmdSelectAll, "Ctrl+A"},
+};
+
+// Popup items that do what a key does, which name that key at their right.
+struct MenuKey {
+    int menu;
+    int item;
+    int command;  // the key's
+};
+constexpr MenuKey kMenuKeys[] = {
+    {ids::kLeftPopupMenu, ids::kCmdLeftRestore, ids::kCmdRestoreKey},
+    {ids::kLeftPopupMenu, ids::kCmdLeftCopyVerify, ids::kCmdCopyVerifyKey},
+    {ids::kRightPopupMenu, ids::kCmdRightCopyVerify, ids::kCmdCopyVerifyKey},
 };
 
 // Open the focused list's own popup menu, as a right click opens it.
@@ -108,6 +121,9 @@ void EnableKeyboard() {
     }
     for (const ListKey& key : kListKeys) {
         platform::SetToolbarButtonKeyName(key.command, key.keyName);
+    }
+    for (const MenuKey& key : kMenuKeys) {
+        platform::SetMenuItemKeyName(key.menu, key.item, KeyNameOfCommand(key.command));
     }
     strokes.insert(strokes.end(), std::begin(kPopupKeys), std::end(kPopupKeys));
     platform::DeliverKeyStrokes(ids::kMainWindow, strokes);

@@ -12,6 +12,9 @@ bool MenuExists(int menu);
 // Choosing the item queues a MenuEvent whose source is `item`.
 void AppendMenuItem(int menu, int item, const std::string& text, ImageHandle image = 0);
 void AppendMenuSeparator(int menu);
+// Shows `keyName` ("Maj+F6") at the right of the item, where menus show the key that does what
+// the item does; readers hear it with the item. "" shows none.
+void SetMenuItemKeyName(int menu, int item, const std::string& keyName);
 void SetMenuItemChecked(int menu, int item, bool checked);
 bool IsMenuItemChecked(int menu, int item);
 // Shows the menu one pixel up and to the left of the mouse pointer and returns at once.
@@ -24,6 +27,7 @@ void ShowPopupMenuAt(int menu, int ownerWindow, int x, int y);
 int MenuEntryCount(int menu);
 int MenuEntryItem(int menu, int index);
 std::string MenuEntryText(int menu, int index);
+std::string MenuEntryKeyName(int menu, int index);
 ImageHandle MenuEntryImage(int menu, int index);
 bool IsMenuShown(int menu);
 void HideMenu(int menu);

@@ -149,6 +149,14 @@ void AppendMenuSeparator(int menu) {
     }
 }
 
+void SetMenuItemKeyName(int menu, int item, const std::string& keyName) {
+    if (QAction* action = ItemOf(menu, item)) {
+        // A menu shows what follows a tab at the item's right, in its column of keys.
+        const QString text = action->text().section(u'\t', 0, 0);
+        action->setText(keyName.empty() ? text : text + u'\t' + detail::ToQt(keyName));
+    }
+}
+
 void SetMenuItemChecked(int menu, int item, bool checked) {
     if (QAction* action = ItemOf(menu, item)) {
         action->setCheckable(true);
@@ -195,7 +203,12 @@ int MenuEntryItem(int menu, int index) {
 
 std::string MenuEntryText(int menu, int index) {
     QAction* action = EntryAt(menu, index);
-    return action ? detail::FromQt(action->text()) : std::string();
+    return action ? detail::FromQt(action->text().section(u'\t', 0, 0)) : std::string();
+}
+
+std::string MenuEntryKeyName(int menu, int index) {
+    QAction* action = EntryAt(menu, index);
+    return action ? detail::FromQt(action->text().section(u'\t', 1)) : std::string();
 }
 
 ImageHandle MenuEntryImage(int menu, int index) {

@@ -24,6 +24,7 @@ constexpr int kImageColumn = 16;
 constexpr int kImageColumnMargin = 4;
 constexpr int kTextGap = 6;
 constexpr int kRightMargin = 16;
+constexpr int kKeyGap = 24;      // between an item's text and its key
 constexpr int kItemPadding = 4;  // above and below the taller of picture and text
 // Posted to the owner window: show the menu asked for, from its own message.
 constexpr UINT kShowMenu = WM_APP + 2;
@@ -32,6 +33,11 @@ struct MenuEntry {
     int item = kSeparator;
     std::string text;
     std::wstring shown;
+    std::string keyName;
+    std::wstring keyShown;
+    // What the system holds as the item's text, for readers and tools: the text, a tab and the
+    // key, as menus name their keys.
+    std::wstring systemText;
     ImageHandle image = 0;
     bool checked = false;
 };
@@ -96,14 +102,20 @@ void Measure(MEASUREITEMSTRUCT& measure) {
     const auto* entry = reinterpret_cast<const MenuEntry*>(measure.itemData);
     HDC screen = GetDC(nullptr);
     SIZE text{};
+    SIZE key{};
     {
         win32::Selection font(screen, MenuFont());
         GetTextExtentPoint32W(screen, entry->shown.c_str(), static_cast<int>(entry->shown.size()),
                               &text);
+        if (!entry->keyShown.empty()) {
+            GetTextExtentPoint32W(screen, entry->keyShown.c_str(),
+                                  static_cast<int>(entry->keyShown.size()), &key);
+            key.cx += kKeyGap;
+        }
     }
     ReleaseDC(nullptr, screen);
-    measure.itemWidth =
-        static_cast<UINT>(kImageColumnMargin + kImageColumn + kTextGap + text.cx + kRightMargin);
+    measure.itemWidth = static_cast<UINT>(kImageColumnMargin + kImageColumn + kTextGap + text.cx +
+                                          key.cx + kRightMargin);
     measure.itemHeight = static_cast<UINT>(std::max<LONG>(kImageColumn, text.cy) + kItemPadding);
 }
 
@@ -139,6 +151,12 @@ void Draw(const DRAWITEMSTRUCT& draw) {
     SetTextColor(dc, textColour);
     DrawTextW(dc, entry->shown.c_str(), static_cast<int>(entry->shown.size()), &text,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (!entry->keyShown.empty()) {
+        RECT key = draw.rcItem;
+        key.right -= kRightMargin;
+        DrawTextW(dc, entry->keyShown.c_str(), static_cast<int>(entry->keyShown.size()), &key,
+                  DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
 }
 
 void PostChoice(int item, HWND owner) {
@@ -199,7 +217,8 @@ void AppendEntry(Menu& menu, std::unique_ptr<MenuEntry> entry) {
         item.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STRING | MIIM_DATA | MIIM_STATE;
         item.fType = MFT_OWNERDRAW;
         item.wID = static_cast<UINT>(entry->item);
-        item.dwTypeData = entry->shown.data();
+        entry->systemText = entry->shown;
+        item.dwTypeData = entry->systemText.data();
         item.dwItemData = reinterpret_cast<ULONG_PTR>(entry.get());
         item.fState = MFS_ENABLED;
     }
@@ -294,6 +313,21 @@ void AppendMenuSeparator(int menu) {
     }
 }
 
+void SetMenuItemKeyName(int menu, int item, const std::string& keyName) {
+    MenuEntry* entry = ItemOf(menu, item);
+    if (entry == nullptr) {
+        return;
+    }
+    entry->keyName = keyName;
+    entry->keyShown = win32::WideText(keyName);
+    entry->systemText = keyName.empty() ? entry->shown : entry->shown + L"\t" + entry->keyShown;
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = entry->systemText.data();
+    SetMenuItemInfoW(MenuOf(menu)->handle.get(), static_cast<UINT>(item), FALSE, &info);
+}
+
 void SetMenuItemChecked(int menu, int item, bool checked) {
     MenuEntry* entry = ItemOf(menu, item);
     if (entry == nullptr) {
@@ -338,6 +372,11 @@ int MenuEntryItem(int menu, int index) {
 std::string MenuEntryText(int menu, int index) {
     const MenuEntry* entry = EntryAt(menu, index);
     return entry ? entry->text : std::string();
+}
+
+std::string MenuEntryKeyName(int menu, int index) {
+    const MenuEntry* entry = EntryAt(menu, index);
+    return entry ? entry->keyName : std::string();
 }
 
 ImageHandle MenuEntryImage(int menu, int index) {
