@@ -188,7 +188,11 @@ TEST(CopyAndVerify, AnUnreadableSourceIsNamedAndTriedAgain) {
 #ifdef _WIN32
     // Held by another program until the user is asked whether to try again.
     auto held = std::make_unique<win_test::HeldOpen>(locked, 0);
-    s.dialogs.WatchEachRequest([&](const platform::DialogRequest&) { held.reset(); });
+    s.dialogs.WatchEachRequest([&](const platform::DialogRequest& request) {
+        if (request.buttons == platform::MessageButtons::YesNo) {
+            held.reset();
+        }
+    });
 #else
     platform::fault_injection::FailNext(platform::fault_injection::Fault::Read, locked, 1, EIO);
 #endif
