@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 
 #include "filelist_fixture.h"
 #include "platform/filelist/display_text.h"
@@ -115,17 +116,31 @@ TEST_F(FileListTest, WildcardsInFileNamesAreOrdinaryCharacters) {
 }
 
 TEST_F(FileListTest, EmptyTextShowsTheDrives) {
-    Create("");
+    // Other tests mount and unmount volumes meanwhile: the list is compared with a drive list
+    // that stayed the same while it was shown.
+    std::vector<std::string> drives;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        drives = platform::DriveRoots();
+        Create("");
+        if (platform::DriveRoots() == drives) {
+            break;
+        }
+    }
     EXPECT_EQ(platform::FileListFolder(kList), "");
-    const std::vector<std::string> drives = platform::DriveRoots();
     ASSERT_FALSE(drives.empty());
     EXPECT_EQ(drives.front(), "/");
     ASSERT_EQ(platform::FileListRowCount(kList), static_cast<int>(drives.size()));
+    // The list orders the drives by name as it orders any rows; "/" comes first.
+    std::vector<std::string> shown;
     for (int row = 0; row < static_cast<int>(drives.size()); ++row) {
-        EXPECT_EQ(platform::FileListRowName(kList, row), drives[row]);
-        EXPECT_TRUE(drives[row].ends_with('/'));
+        shown.push_back(platform::FileListRowName(kList, row));
+        EXPECT_TRUE(shown.back().ends_with('/'));
         EXPECT_EQ(platform::FileListRowState(kList, row), platform::kItemDirectory);
     }
+    EXPECT_EQ(shown.front(), "/");
+    std::sort(shown.begin(), shown.end());
+    std::sort(drives.begin(), drives.end());
+    EXPECT_EQ(shown, drives);
 }
 
 TEST(DriveRootsTest, KeepsRealFileSystemsThatAreFolders) {

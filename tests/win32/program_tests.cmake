@@ -3,15 +3,11 @@
 # the test main are the Windows ones. Each needs a display (the runner gives one).
 add_library(kv_test_support STATIC
     support/test_main.cpp support/scripted_dialogs.cpp support/scripted_dialogs.h
-    support/temp_tree.cpp support/temp_tree.h support/toolkit_probe.h
-    support/toolkit_probe_win32.cpp support/toolkit_probe_win32_reader.cpp
-    support/log_capture.h support/log_capture_win32.cpp
-    win32/support/screen_user.cpp win32/support/screen_user.h win32/support/win_tree.cpp
-    win32/support/win_tree.h support/windows_names.h)
-target_include_directories(kv_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
-target_compile_options(kv_test_support PUBLIC -include
-                       ${CMAKE_CURRENT_SOURCE_DIR}/support/windows_names.h)
-target_link_libraries(kv_test_support PUBLIC kv_platform_core GTest::gtest PRIVATE oleacc)
+    support/toolkit_probe.h support/toolkit_probe_win32.cpp
+    support/toolkit_probe_win32_reader.cpp support/log_capture.h support/log_capture_win32.cpp
+    win32/support/screen_user.cpp win32/support/screen_user.h)
+target_link_libraries(kv_test_support PUBLIC kv_test_tree kv_platform_core GTest::gtest
+                      PRIVATE oleacc)
 # The tests find the build's files (the help file, the pictures' sources) through these, as
 # Windows paths of the build machine's folders.
 target_compile_definitions(kv_test_support PRIVATE KV_TEST_SOURCE_DIR="Z:${CMAKE_SOURCE_DIR}"

@@ -80,10 +80,6 @@ int MovePathError(const std::string& source, const std::string& target) {
     return Move(source, target, false);
 }
 
-bool MovePath(const std::string& source, const std::string& target) {
-    return MovePathError(source, target) == 0;
-}
-
 int MovePathReplacingError(const std::string& sourceFile, const std::string& targetFile) {
     const std::wstring from = ExtendedPath(sourceFile);
     const std::wstring to = ExtendedPath(targetFile);
@@ -107,10 +103,6 @@ int MovePathReplacingError(const std::string& sourceFile, const std::string& tar
         }
     }
     return Move(sourceFile, targetFile, true);
-}
-
-bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile) {
-    return MovePathReplacingError(sourceFile, targetFile) == 0;
 }
 
 }  // namespace platform

@@ -1,6 +1,6 @@
-// The Windows tree walks take the files of a pattern by the one matcher the file list uses
-// (platform::NamePattern, with the system's case table): the copy and the delete of a tree
-// take exactly the names the list would show for that pattern.
+// The tree walks of both systems take the files of a pattern by the one matcher the file list
+// uses (platform::NamePattern, with its case table): the copy and the delete of a tree take
+// exactly the names the list would show for that pattern.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -9,11 +9,11 @@
 
 #include "platform/files.h"
 #include "platform/files/name_pattern.h"
-#include "win32/support/win_tree.h"
+#include "support/temp_tree.h"
 
 namespace {
 
-using win_test::WinTree;
+using testing_support::TempTree;
 
 // A folder's files, with the names where the system's old 8.3 habits and its case table show.
 const std::vector<std::string> kNames = {
@@ -30,7 +30,7 @@ void PrintTo(const PatternCase& c, std::ostream* out) {
 }
 
 // What is left of kNames in `folder`, made under `tree`.
-std::set<std::string> NamesIn(const WinTree& tree, const std::string& folder) {
+std::set<std::string> NamesIn(const TempTree& tree, const std::string& folder) {
     std::set<std::string> names;
     for (const std::string& name : kNames) {
         if (tree.Exists(folder + "/" + name)) {
@@ -53,9 +53,9 @@ TEST_P(TreeWalkPattern, TakesWhatTheListsMatcherTakes) {
     }
     ASSERT_EQ(listed, c.taken) << "the list's matcher";
 
-    WinTree tree;
+    TempTree tree;
     for (const std::string& name : kNames) {
-        tree.MakeFile("source/" + name, name);
+        tree.CreateFile("source/" + name, name);
     }
     EXPECT_TRUE(platform::CopyTree(tree.Path("source/"), tree.Path("copy/"), c.pattern, 0));
     EXPECT_EQ(NamesIn(tree, "copy"), c.taken) << "the tree copy";
