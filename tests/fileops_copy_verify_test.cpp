@@ -187,7 +187,7 @@ TEST(CopyAndVerify, AnUnreadableSourceIsNamedAndTriedAgain) {
     ReadBacks readBacks;
 #ifdef _WIN32
     // Held by another program until the user is asked whether to try again.
-    auto held = std::make_unique<win_test::HeldOpen>(locked, 0);
+    auto held = std::make_unique<files_test::HeldOpen>(locked, 0);
     s.dialogs.WatchEachRequest([&](const platform::DialogRequest& request) {
         if (request.buttons == platform::MessageButtons::YesNo) {
             held.reset();
@@ -244,14 +244,25 @@ TEST(CopyAndVerifyDeathTest, DriveListRowsAreRefusedWithTheirMessage) {
     s.Show(vireo::kLeftPanel, "");
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, {DriveRow()}));
     s.dialogs.AnswerText(s.target);
-    fileops_test::RunWhereNoDriveIsHarmed([&] {
+    const auto body = [&] {
         CopyAndVerifyLeft();
         return fileops_test::SameMessages(
             s.Messages(),
             {Msg("Erreur!", "Le Dossier " + DriveRow() +
                                 "\rn'a pu être copié. Il est peut-être en cours d'utilisation"),
              Msg(kDoneTitle, "Copie vérifiée terminée : 0 fichier copié et vérifié")});
-    });
+    };
+#ifdef _WIN32
+    fileops_test::RunWhereNoDriveIsHarmed(body);
+#else
+    if (!fileops_test::SealAvailable()) {
+        GTEST_SKIP() << "no system-call filter to keep a broken guard off the drive";
+    }
+    // In a process started afresh: a fork of this one could take along a lock that one of the
+    // toolkit's threads (a folder read) held at that moment, and wait on it for ever.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(fileops_test::RunSealed(body), ::testing::ExitedWithCode(0), "");
+#endif
 }
 
 }  // namespace
