@@ -42,7 +42,7 @@ constexpr char kStart[] = "Restaurer";
 constexpr char kCancel[] = "Annuler";
 
 constexpr int kClientWidth = 620;
-constexpr int kClientHeight = 500;
+constexpr int kClientHeight = 522;
 constexpr int kMargin = 10;
 constexpr int kInnerWidth = kClientWidth - 2 * kMargin;
 constexpr int kRuleGroup = 1;
@@ -101,18 +101,25 @@ std::string CountsText(const backup::RestorePlan& plan) {
     return text;
 }
 
+// Top to bottom, the order of the keyboard focus and of the screen reader.
 void CreateControls(const RestoreRequest& request, const backup::LocalMoment& when,
                     const std::optional<backup::RestorePlan>& plan) {
     using platform::CreateTextLabel;
-    CreateTextLabel(ids::kRestoreFolders, kMargin, 8, kInnerWidth, 36,
+    int y = 8;
+    // Three lines: long paths wrap.
+    CreateTextLabel(ids::kRestoreFolders, kMargin, y, kInnerWidth, 50,
                     kFromPrefix + request.backupFolder + kToPrefix + request.liveFolder, 0);
-    CreateTextLabel(ids::kRestoreCounts, kMargin, 50, kInnerWidth, 36, kComputing, 0);
-    CreateTextLabel(ids::kRestoreNewerCaption, kMargin, 92, kInnerWidth, 20, std::string(), 0);
-    const int dateWidth = 150;
-    platform::CreateTable(ids::kRestoreNewerTable, kMargin, 114, kInnerWidth, 150,
-                          {{"Nom", kInnerWidth - 2 * dateWidth - 24},
-                           {"Modifié ici", dateWidth},
-                           {"Dans la sauvegarde", dateWidth}},
+    y += 56;
+    CreateTextLabel(ids::kRestoreCounts, kMargin, y, kInnerWidth, 36, kComputing, 0);
+    y += 42;
+    CreateTextLabel(ids::kRestoreNewerCaption, kMargin, y, kInnerWidth, 20, std::string(), 0);
+    y += 22;
+    constexpr int kDateWidth = 150;
+    constexpr int kScrollBarRoom = 24;
+    platform::CreateTable(ids::kRestoreNewerTable, kMargin, y, kInnerWidth, 150,
+                          {{"Nom", kInnerWidth - 2 * kDateWidth - kScrollBarRoom},
+                           {"Modifié ici", kDateWidth},
+                           {"Dans la sauvegarde", kDateWidth}},
                           {[&plan](int row, int column) -> std::string {
                                const std::size_t entry =
                                    plan->newerLive[static_cast<std::size_t>(row)];
@@ -128,19 +135,22 @@ void CreateControls(const RestoreRequest& request, const backup::LocalMoment& wh
                            {}},
                           platform::kBorderSunken | platform::kGridLines);
     platform::SetAccessibleText(ids::kRestoreNewerTable, kNewerTableName);
-    CreateTextLabel(ids::kRestoreRuleCaption, kMargin, 274, kInnerWidth, 20, kRuleCaption, 0);
+    y += 160;
+    CreateTextLabel(ids::kRestoreRuleCaption, kMargin, y, kInnerWidth, 20, kRuleCaption, 0);
+    y += 22;
     const std::string keepBoth =
         kRuleKeepBothStart + backup::RestoredName("photo.jpg", false, when) + kRuleKeepBothEnd;
     const char* const texts[] = {kRuleIgnore, kRuleOlder, keepBoth.c_str(), kRuleAll};
-    int y = 296;
     for (std::size_t i = 0; i < std::size(kRuleButtons); ++i) {
         const int id = kRuleButtons[i].id;
         platform::CreateRadioButton(id, kMargin + 10, y, kInnerWidth - 10, 22, texts[i], kRuleGroup,
                                     id == kDefaultRule);
         y += 24;
     }
-    platform::CreateCheckBox(ids::kRestoreVerify, kMargin, y + 8, kInnerWidth, 22, kVerify, false);
-    CreateTextLabel(ids::kRestoreSafety, kMargin, y + 38, kInnerWidth, 36, kSafety, 0);
+    y += 8;
+    platform::CreateCheckBox(ids::kRestoreVerify, kMargin, y, kInnerWidth, 22, kVerify, false);
+    y += 30;
+    CreateTextLabel(ids::kRestoreSafety, kMargin, y, kInnerWidth, 36, kSafety, 0);
     const int buttonsY = kClientHeight - kMargin - kButtonHeight;
     platform::CreatePushButton(ids::kRestoreStart,
                                kClientWidth - kMargin - 2 * kButtonWidth - kMargin, buttonsY,
