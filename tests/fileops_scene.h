@@ -31,8 +31,10 @@
 #include "app/ids.h"
 #include "app/state.h"
 #include "commands/panel_events.h"
+#include "fileops/move.h"
 #include "files_fault_cases.h"
 #include "platform/controls.h"
+#include "platform/events.h"
 #include "platform/filelist.h"
 #include "platform/statusbar.h"
 #include "platform/windows.h"
@@ -178,6 +180,25 @@ private:
     std::vector<std::unique_ptr<files_test::HeldOpen>> held_;
 #endif
 };
+
+// Drops `paths` on the list as the toolkit does, then runs the loop's handler on it.
+inline void Drop(int list, const std::vector<std::string>& paths) {
+    platform::DiscardPendingEvents();
+    platform::Event drop;
+    drop.kind = platform::EventKind::FilesDropped;
+    drop.window = ids::kMainWindow;
+    drop.source = list;
+    drop.droppedFiles = paths;
+    platform::PostEvent(drop);
+    for (int tries = 0; tries < 100; ++tries) {
+        if (platform::WaitForEventFor(1000) == platform::EventKind::FilesDropped) {
+            ASSERT_EQ(platform::DroppedFiles(), drop.droppedFiles);
+            vireo::DropMove(list == ids::kLeftList ? vireo::kLeftPanel : vireo::kRightPanel);
+            return;
+        }
+    }
+    FAIL() << "the drop never came out of the queue";
+}
 
 // A message box as Scene::Messages lists it.
 inline std::string Msg(const std::string& title, const std::string& text) {

@@ -33,11 +33,17 @@ bool CopyFolderItem(const DestinationWalk& walk, const WalkItem& item, const std
     if (IsSameOrInside(item.path, target)) {
         return Refused(kRefusedIntoItself, kLog, kCopyFolder, item.path, target);
     }
+    // Copied into, it would lose what an earlier item of the walk brought there.
+    if (PlacedByThisWalk(target)) {
+        return Refused(kRefusedPlacedByThisWalk, kLog, kCopyFolder, item.path, target);
+    }
     const std::string source = item.path + platform::PathSeparator();
     const int error = RunLongErrorCall([&] {
         return platform::CopyTreeError(source, target, kAllFiles,
                                        platform::kTreeRecurse | platform::kTreeClearAttributes);
     });
+    // What arrived of it is the walk's, even when part of it failed.
+    NotePlacedByThisWalk(target);
     return Succeeded(error, kLog, kCopyFolder, source, target);
 }
 
@@ -45,8 +51,15 @@ bool CopyFileItem(const DestinationWalk& walk, const WalkItem& item, const std::
     if (walk.sourceFolder.empty()) {
         return Refused(kRefusedDriveList, kLog, kCopyFile, item.path, target);
     }
+    // A copy replaces what stood there before the walk, never what the walk brought.
+    if (PlacedByThisWalk(target)) {
+        return Refused(kRefusedPlacedByThisWalk, kLog, kCopyFile, item.path, target);
+    }
     const int error =
         RunLongErrorCall([&] { return platform::CopyOneFileError(item.path, target); });
+    if (error == 0) {
+        NotePlacedByThisWalk(target);
+    }
     return Succeeded(error, kLog, kCopyFile, item.path, target);
 }
 

@@ -30,7 +30,7 @@ void WalkToChosenDestination(PanelPair panel, const std::string& progressText,
     // so that the next key acts on the panel the user is in.
     const int focused = platform::FocusedControl();
     DestinationWalk walk;
-    walk.sourceFolder = platform::ControlText(panel.pathField);
+    walk.sourceFolder = PanelFolder(panel.list);
     walk.destination = ChooseDestination(walk.sourceFolder);
     if (walk.destination.empty()) {
         return;

@@ -33,6 +33,7 @@ foreach(service_test files_copy_test files_delete_test files_move_test files_err
 endforeach()
 kv_add_win_test(win32/filelist_services_win32_test kv_filelist)
 kv_add_win_test(win32/filelist_rules_win32_test kv_filelist)
+kv_add_win_test(filelist_core_test kv_filelist)
 kv_add_win_test(win32/shell_win32_test kv_shell)
 kv_add_win_test(files_trash_test)
 # A folder holding a mounted volume, mounted as root around the recycle test.

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/filelist/row.h"
+#include "platform/filelist/core/row.h"
 
 namespace platform::filelist {
 
@@ -40,5 +40,14 @@ std::string FolderOpenedBy(const Row& row, const std::string& folder, const std:
 // from folder to folder; the drive list takes none.
 std::string FolderTextWithPattern(const std::string& folder, const std::string& pattern,
                                   const FolderSyntax& syntax = kPosixFolders);
+
+// One system's folder texts, as a list follows them: its syntax, how a text splits into folder
+// and pattern, and where ".." leads from a folder.
+struct FolderRules {
+    FolderSyntax syntax;
+    FolderText (*split)(const std::string& text);
+    std::string (*parent)(const std::string& folder);
+};
+extern const FolderRules kPosixFolderRules;
 
 }  // namespace platform::filelist

@@ -1,4 +1,4 @@
-#include "platform/filelist/row_changes.h"
+#include "platform/filelist/core/row_changes.h"
 
 #include <algorithm>
 #include <string_view>

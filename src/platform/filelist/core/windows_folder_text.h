@@ -1,12 +1,12 @@
-// The folder texts of the Windows list: the shared rules with the backslash, "*.*" for every
+// The folder texts of Windows lists: the shared rules with the backslash, "*.*" for every
 // file, and folders written as the system writes them.
 #pragma once
 
 #include <string>
 
-#include "platform/filelist/folder_text.h"
+#include "platform/filelist/core/folder_text.h"
 
-namespace platform::filelist::win32 {
+namespace platform::filelist {
 
 inline constexpr FolderSyntax kWindowsFolders{'\\', "*.*"};
 
@@ -18,4 +18,6 @@ FolderText SplitWindowsFolderText(const std::string& text);
 // drive list, "".
 std::string WindowsParentFolder(const std::string& folder);
 
-}  // namespace platform::filelist::win32
+extern const FolderRules kWindowsFolderRules;
+
+}  // namespace platform::filelist

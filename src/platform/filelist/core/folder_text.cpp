@@ -1,4 +1,4 @@
-#include "platform/filelist/folder_text.h"
+#include "platform/filelist/core/folder_text.h"
 
 #include <algorithm>
 
@@ -50,5 +50,19 @@ std::string FolderTextWithPattern(const std::string& folder, const std::string& 
     }
     return folder + pattern;
 }
+
+namespace {
+
+FolderText SplitPosixFolderText(const std::string& text) {
+    return SplitFolderText(text, kPosixFolders);
+}
+
+std::string PosixParentFolder(const std::string& folder) {
+    return ParentFolder(folder, kPosixFolders.separator);
+}
+
+}  // namespace
+
+const FolderRules kPosixFolderRules{kPosixFolders, &SplitPosixFolderText, &PosixParentFolder};
 
 }  // namespace platform::filelist

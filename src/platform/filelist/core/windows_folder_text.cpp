@@ -1,8 +1,8 @@
-#include "platform/filelist/win32/folder_text_win32.h"
+#include "platform/filelist/core/windows_folder_text.h"
 
 #include <algorithm>
 
-namespace platform::filelist::win32 {
+namespace platform::filelist {
 namespace {
 
 bool IsDriveLetter(char c) {
@@ -41,4 +41,7 @@ std::string WindowsParentFolder(const std::string& folder) {
                         std::max<std::size_t>(1, RootLength(folder)));
 }
 
-}  // namespace platform::filelist::win32
+const FolderRules kWindowsFolderRules{kWindowsFolders, &SplitWindowsFolderText,
+                                      &WindowsParentFolder};
+
+}  // namespace platform::filelist
