@@ -14,6 +14,11 @@
 #include "fileops/read_back_seam.h"
 #include "fileops_restore_scene.h"
 #include "platform/controls.h"
+#include "platform/filelist.h"
+#include "support/temp_tree.h"
+#ifndef _WIN32
+#include "support/test_volumes.h"
+#endif
 
 namespace {
 
@@ -33,15 +38,20 @@ class ReadBacks {
 public:
     explicit ReadBacks(std::string spoiled = {}, int spoilsLeft = 0)
         : spoiled_(std::move(spoiled)), spoilsLeft_(spoilsLeft) {
-        vireo::SetReadBackHookForTests([this](const std::string& copy) {
-            const std::string content = restore_ui_test::ContentOf(copy);
-            const std::lock_guard lock(mutex_);
-            contents_.push_back(content);
-            if (content == spoiled_ && spoilsLeft_ > 0) {
-                --spoilsLeft_;
-                EXPECT_TRUE(restore_ui_test::SpoilCopy(copy));
-            }
-        });
+        vireo::SetReadBackHookForTests(
+            [this](const std::string& copy, std::int64_t from, std::int64_t) {
+                // Called for each range read back: the files here are read back in one.
+                if (from != 0) {
+                    return;
+                }
+                const std::string content = restore_ui_test::ContentOf(copy);
+                const std::lock_guard lock(mutex_);
+                contents_.push_back(content);
+                if (content == spoiled_ && spoilsLeft_ > 0) {
+                    --spoilsLeft_;
+                    EXPECT_TRUE(restore_ui_test::SpoilCopy(copy));
+                }
+            });
     }
     ~ReadBacks() { vireo::SetReadBackHookForTests({}); }
     ReadBacks(const ReadBacks&) = delete;
@@ -237,6 +247,56 @@ TEST(CopyAndVerify, AFolderIntoItselfIsRefusedAsTheCopyRefusesIt) {
     EXPECT_EQ(s.tree.Read("source/dossier/a.txt"), "a");
     EXPECT_FALSE(s.tree.Exists("source/dossier/dossier"));
     s.ExpectOneLogLinePerFailure("kv.copy");
+}
+
+// Names that differ only in case, side by side in a Linux folder, copied onto a file system that
+// takes them for one name (a FAT image on Linux, whose driver also refuses direct reads and has
+// no permissions to keep; on Windows every volume, the twins made on Wine's Z: drive through the
+// Unix shell): the twins are copied side by side, one takes the name, the other fails and is
+// named; tried again, it still never replaces what the copy put there.
+TEST(CopyAndVerify, ATwinByCaseNeverReplacesWhatTheCopyPutThere) {
+    Scene s;
+#ifdef _WIN32
+    testing_support::TempTree source(files_test::kUnixRoot);
+    ASSERT_TRUE(source.Valid());
+    ASSERT_TRUE(files_test::RunUnixShell("cd '" + files_test::UnixPathOf(source.Root()) +
+                                         "' && printf premier > Rapport.txt && printf second > "
+                                         "rapport.txt"));
+    testing_support::TempTree target;
+#else
+    testing_support::TestVolume fat(testing_support::VolumeKind::Fat, 64LL << 20);
+    if (!fat.Mounted()) {
+        GTEST_SKIP() << fat.WhyNot();
+    }
+    testing_support::TempTree source;
+    source.CreateFile("Rapport.txt", "premier");
+    source.CreateFile("rapport.txt", "second");
+    testing_support::TempTree target(fat.Root());
+#endif
+    s.Show(vireo::kLeftPanel, source.Root());
+    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"Rapport.txt", "rapport.txt"}));
+    s.dialogs.AnswerText(target.Root());
+    s.dialogs.AnswerYes();
+    s.dialogs.AnswerNo();
+
+    CopyAndVerifyLeft();
+
+    // Whichever twin took the name holds its own source's bytes; the other is named.
+    const std::string kept = target.Read("Rapport.txt");
+    ASSERT_TRUE(kept == "premier" || kept == "second") << kept;
+    const std::string failed = source.Path(kept == "premier" ? "rapport.txt" : "Rapport.txt");
+    const std::string summary = Msg(
+        kDoneTitle, "Copie vérifiée terminée : 1 fichier copié et vérifié\r1 échec :\r" + failed +
+                        " : un élément de ce nom est apparu ici entre-temps\r\rRéessayer la "
+                        "copie de l'élément en échec ?");
+    const std::string again = Msg(
+        kDoneTitle, "Copie vérifiée terminée : 0 fichier copié et vérifié\r1 échec :\r" + failed +
+                        " : un élément de ce nom est apparu ici entre-temps\r\rRéessayer la "
+                        "copie de l'élément en échec ?");
+    EXPECT_EQ(s.Messages(), (std::vector<std::string>{summary, again}));
+    EXPECT_EQ(target.Read("Rapport.txt"), kept);
+    EXPECT_EQ(source.Read("Rapport.txt"), "premier");
+    EXPECT_EQ(source.Read("rapport.txt"), "second");
 }
 
 TEST(CopyAndVerifyDeathTest, DriveListRowsAreRefusedWithTheirMessage) {

@@ -357,7 +357,11 @@ TEST(RestoreCheck, ACopyThatDiffersOnTheDiskIsNamedAndNotPutInPlace) {
     Pairs pairs(s, "verifie");
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, Pairs::Chosen()));
     std::atomic<int> readBacks{0};
-    vireo::SetReadBackHookForTests([&](const std::string& copy) {
+    // Called for each range of a copy read back: the files here are read back in one.
+    vireo::SetReadBackHookForTests([&](const std::string& copy, std::int64_t from, std::int64_t) {
+        if (from != 0) {
+            return;
+        }
         ++readBacks;
         if (restore_ui_test::ContentOf(copy) == "sauvegarde nouveau verifie") {
             EXPECT_TRUE(restore_ui_test::SpoilCopy(copy));

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ids.h"
+#include "app/selection.h"
 #include "backup/verify_copy.h"
 #include "fileops/destination_chooser.h"
 #include "fileops/failure_log.h"
@@ -14,7 +15,6 @@
 #include "fileops/selected_items.h"
 #include "fileops/summary_lines.h"
 #include "platform/dialogs.h"
-#include "platform/filelist.h"
 #include "platform/files.h"
 #include "platform/keys.h"
 #include "platform/windows.h"
@@ -83,13 +83,15 @@ void CopyAndVerify(PanelPair panel) {
     // The chooser, the busy window and the summary take the focus; the control that had it
     // gets it back, so that the next key acts where the user was.
     const int focused = platform::FocusedControl();
-    const std::string sourceFolder = platform::FileListFolder(panel.list);
+    const std::string sourceFolder = PanelFolder(panel.list);
     const std::string destination = ChooseDestination(sourceFolder);
     if (destination.empty()) {
         return;
     }
     const std::vector<WalkItem> items = SelectedItems(panel.list, sourceFolder);
     std::vector<backup::CopyItem> copies;
+    // What the first try put in place is not replaced by another try of the failures.
+    platform::PlacedItems placed;
     bool retry = false;
     for (;;) {
         CurrentProgressWindow = ShowProgressWindow(kProgressText);
@@ -98,6 +100,8 @@ void CopyAndVerify(PanelPair panel) {
         backup::VerifySummary summary;
         backup::VerifyOptions options;
         options.beforeReadBack = ReadBackHookForCopies();
+        options.placed = &placed;
+
         RunWalk([&] {
             if (!retry) {
                 copies = AcceptedCopies(sourceFolder, destination, items);

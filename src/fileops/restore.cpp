@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/ids.h"
+#include "app/selection.h"
 #include "backup/restore_run.h"
 #include "backup/restore_texts.h"
 #include "fileops/failure_log.h"
@@ -15,7 +16,6 @@
 #include "fileops/selected_items.h"
 #include "fileops/summary_lines.h"
 #include "platform/dialogs.h"
-#include "platform/filelist.h"
 #include "platform/keys.h"
 #include "platform/windows.h"
 
@@ -121,8 +121,8 @@ void RestoreToOtherPanel(PanelPair panel) {
     // gets it back, so that the next key acts where the user was.
     const int focused = platform::FocusedControl();
     RestoreRequest request;
-    request.backupFolder = platform::FileListFolder(kLeftPanel.list);
-    request.liveFolder = platform::FileListFolder(kRightPanel.list);
+    request.backupFolder = PanelFolder(kLeftPanel.list);
+    request.liveFolder = PanelFolder(kRightPanel.list);
     if (!request.backupFolder.empty()) {
         for (const WalkItem& item : SelectedItems(kLeftPanel.list, request.backupFolder)) {
             request.items.push_back(item.name);
