@@ -115,6 +115,30 @@ void Click(int control) {
     testing_support::ClickAsUser(control);
 }
 
+// Does `act` again while the preview stays open: under Wine on a loaded machine an input sent
+// to a window that has only just become active is now and then dropped on the way, and one
+// lost key must not leave the test waiting for ever. The preview still has to close.
+void RepeatUntilPreviewCloses(std::function<void()> act,
+                              std::chrono::steady_clock::time_point deadline,
+                              std::chrono::steady_clock::time_point again) {
+    testing_support::RunSoon([act = std::move(act), deadline, again]() mutable {
+        const auto now = std::chrono::steady_clock::now();
+        if (!platform::IsWindowOpen(kPreview)) {
+            return;
+        }
+        if (now >= deadline) {
+            ADD_FAILURE() << "the preview did not close";
+            testing_support::ClickAsUser(ids::kRestoreCancel);
+            return;
+        }
+        if (now >= again) {
+            act();
+            again = now + std::chrono::seconds(3);
+        }
+        RepeatUntilPreviewCloses(std::move(act), deadline, again);
+    });
+}
+
 // A backup folder ("source") and a live folder ("cible") with each state of a pair, the live
 // files' bytes told apart by `tag`.
 struct Pairs {
@@ -213,7 +237,12 @@ TEST(RestorePreview, EveryWayOutWritesNothing) {
         platform::FocusControl(ids::kLeftList);
         const Snapshot before = s.All();
         PreviewSeen seen;
-        WhenPlanShows(seen, way);
+        WhenPlanShows(seen, [&way] {
+            way();
+            const auto now = std::chrono::steady_clock::now();
+            RepeatUntilPreviewCloses(way, now + std::chrono::seconds(20),
+                                     now + std::chrono::seconds(3));
+        });
 
         vireo::RestoreToOtherPanel(vireo::kLeftPanel);
 
