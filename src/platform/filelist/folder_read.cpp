@@ -9,6 +9,9 @@ namespace {
 
 std::atomic<int> gUnderWay{0};
 
+// Under this, nobody sees the window wait, and nothing else gets to run in between.
+constexpr std::chrono::milliseconds kGlance{10};
+
 }  // namespace
 
 void StartFolderRead(const std::shared_ptr<FolderRead>& read, std::function<void()> whenDone) {
@@ -37,7 +40,7 @@ void StartFolderRead(const std::shared_ptr<FolderRead>& read, std::function<void
 }
 
 bool WaitWhileAnswered(FolderRead& read) {
-    return WaitWhileAnswered(read.progress, read);
+    return WaitWhileAnswered(read.progress, read, kGlance);
 }
 
 int ReadsUnderWay() {

@@ -8,8 +8,6 @@
 namespace platform::filelist {
 namespace {
 
-// Under this, nobody sees the window wait, and nothing else gets to run in between.
-constexpr std::chrono::milliseconds kGlance{10};
 constexpr std::chrono::milliseconds kLook{10};
 
 // What the waiting has seen of the reading's answers so far.
@@ -44,10 +42,11 @@ bool WaitForAnswers(const ReadProgress& progress, ReadEnd& end, Answers& answers
 
 }  // namespace
 
-bool WaitWhileAnswered(const ReadProgress& progress, ReadEnd& end) {
+bool WaitWhileAnswered(const ReadProgress& progress, ReadEnd& end,
+                       std::chrono::milliseconds glance) {
     Answers answers;
     const auto start = std::chrono::steady_clock::now();
-    if (WaitForAnswers(progress, end, answers, start + kGlance)) {
+    if (glance.count() > 0 && WaitForAnswers(progress, end, answers, start + glance)) {
         return true;
     }
     bool finished = false;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -24,10 +25,12 @@ struct ReadEnd {
     bool finished = false;  // guarded by mutex
 };
 
-// Waits for the reading as long as the file system answers it, the windows repainting beyond a
-// glance; whether it finished. False when nothing was answered for kQuietMs: the volume
-// stopped answering, or answers too slowly to be waited for.
-bool WaitWhileAnswered(const ReadProgress& progress, ReadEnd& end);
+// Waits for the reading as long as the file system answers it, the windows repainting beyond
+// `glance` (for which the calling thread only waits, and handles nothing); whether it
+// finished. False when nothing was answered for kQuietMs: the volume stopped answering, or
+// answers too slowly to be waited for.
+bool WaitWhileAnswered(const ReadProgress& progress, ReadEnd& end,
+                       std::chrono::milliseconds glance);
 inline constexpr int kQuietMs = 60;
 
 }  // namespace platform::filelist

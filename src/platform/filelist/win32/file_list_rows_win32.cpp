@@ -36,7 +36,11 @@ void FileList::ShowFolderText(const std::string& text) {
     reading->order = core_.Order();
     StartReading(reading, split.folder, split.pattern, kLateRows);
     busy_ = true;
-    const bool finished = WaitWhileAnswered(reading->progress, *reading);
+    // In the toolkit's wait from the start, as the list always waited for a folder, so that
+    // what the system sends meanwhile is handled (without, a window the program had just
+    // opened lost its activation to the main window under Wine).
+    const bool finished =
+        WaitWhileAnswered(reading->progress, *reading, std::chrono::milliseconds{0});
     busy_ = false;
     if (finished) {
         const std::lock_guard lock(reading->mutex);
