@@ -253,50 +253,59 @@ TEST(CopyAndVerify, AFolderIntoItselfIsRefusedAsTheCopyRefusesIt) {
 // takes them for one name (a FAT image on Linux, whose driver also refuses direct reads and has
 // no permissions to keep; on Windows every volume, the twins made on Wine's Z: drive through the
 // Unix shell): the twins are copied side by side, one takes the name, the other fails and is
-// named; tried again, it still never replaces what the copy put there.
+// named; tried again, it still never replaces what the copy put there. Where a file of that name
+// stood there before, the first twin replaces it and the second never replaces that copy.
 TEST(CopyAndVerify, ATwinByCaseNeverReplacesWhatTheCopyPutThere) {
-    Scene s;
+    for (const bool takenBefore : {false, true}) {
+        SCOPED_TRACE(takenBefore ? "le nom pris avant" : "le nom libre");
+        Scene s;
 #ifdef _WIN32
-    testing_support::TempTree source(files_test::kUnixRoot);
-    ASSERT_TRUE(source.Valid());
-    ASSERT_TRUE(files_test::RunUnixShell("cd '" + files_test::UnixPathOf(source.Root()) +
-                                         "' && printf premier > Rapport.txt && printf second > "
-                                         "rapport.txt"));
-    testing_support::TempTree target;
+        testing_support::TempTree source(files_test::kUnixRoot);
+        ASSERT_TRUE(source.Valid());
+        ASSERT_TRUE(files_test::RunUnixShell("cd '" + files_test::UnixPathOf(source.Root()) +
+                                             "' && printf premier > Rapport.txt && printf second > "
+                                             "rapport.txt"));
+        testing_support::TempTree target;
 #else
-    testing_support::TestVolume fat(testing_support::VolumeKind::Fat, 64LL << 20);
-    if (!fat.Mounted()) {
-        GTEST_SKIP() << fat.WhyNot();
-    }
-    testing_support::TempTree source;
-    source.CreateFile("Rapport.txt", "premier");
-    source.CreateFile("rapport.txt", "second");
-    testing_support::TempTree target(fat.Root());
+        testing_support::TestVolume fat(testing_support::VolumeKind::Fat, 64LL << 20);
+        if (!fat.Mounted()) {
+            GTEST_SKIP() << fat.WhyNot();
+        }
+        testing_support::TempTree source;
+        source.CreateFile("Rapport.txt", "premier");
+        source.CreateFile("rapport.txt", "second");
+        testing_support::TempTree target(fat.Root());
 #endif
-    s.Show(vireo::kLeftPanel, source.Root());
-    ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"Rapport.txt", "rapport.txt"}));
-    s.dialogs.AnswerText(target.Root());
-    s.dialogs.AnswerYes();
-    s.dialogs.AnswerNo();
+        if (takenBefore) {
+            target.CreateFile("Rapport.txt", "ancien");
+        }
+        s.Show(vireo::kLeftPanel, source.Root());
+        ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"Rapport.txt", "rapport.txt"}));
+        s.dialogs.AnswerText(target.Root());
+        s.dialogs.AnswerYes();
+        s.dialogs.AnswerNo();
 
-    CopyAndVerifyLeft();
+        CopyAndVerifyLeft();
 
-    // Whichever twin took the name holds its own source's bytes; the other is named.
-    const std::string kept = target.Read("Rapport.txt");
-    ASSERT_TRUE(kept == "premier" || kept == "second") << kept;
-    const std::string failed = source.Path(kept == "premier" ? "rapport.txt" : "Rapport.txt");
-    const std::string summary = Msg(
-        kDoneTitle, "Copie vérifiée terminée : 1 fichier copié et vérifié\r1 échec :\r" + failed +
-                        " : un élément de ce nom est apparu ici entre-temps\r\rRéessayer la "
-                        "copie de l'élément en échec ?");
-    const std::string again = Msg(
-        kDoneTitle, "Copie vérifiée terminée : 0 fichier copié et vérifié\r1 échec :\r" + failed +
-                        " : un élément de ce nom est apparu ici entre-temps\r\rRéessayer la "
-                        "copie de l'élément en échec ?");
-    EXPECT_EQ(s.Messages(), (std::vector<std::string>{summary, again}));
-    EXPECT_EQ(target.Read("Rapport.txt"), kept);
-    EXPECT_EQ(source.Read("Rapport.txt"), "premier");
-    EXPECT_EQ(source.Read("rapport.txt"), "second");
+        // Whichever twin took the name holds its own source's bytes; the other is named.
+        const std::string kept = target.Read("Rapport.txt");
+        ASSERT_TRUE(kept == "premier" || kept == "second") << kept;
+        const std::string failed = source.Path(kept == "premier" ? "rapport.txt" : "Rapport.txt");
+        const std::string summary =
+            Msg(kDoneTitle,
+                "Copie vérifiée terminée : 1 fichier copié et vérifié\r1 échec :\r" + failed +
+                    " : un élément de ce nom est apparu ici entre-temps\r\rRéessayer la "
+                    "copie de l'élément en échec ?");
+        const std::string again =
+            Msg(kDoneTitle,
+                "Copie vérifiée terminée : 0 fichier copié et vérifié\r1 échec :\r" + failed +
+                    " : un élément de ce nom est apparu ici entre-temps\r\rRéessayer la "
+                    "copie de l'élément en échec ?");
+        EXPECT_EQ(s.Messages(), (std::vector<std::string>{summary, again}));
+        EXPECT_EQ(target.Read("Rapport.txt"), kept);
+        EXPECT_EQ(source.Read("Rapport.txt"), "premier");
+        EXPECT_EQ(source.Read("rapport.txt"), "second");
+    }
 }
 
 TEST(CopyAndVerifyDeathTest, DriveListRowsAreRefusedWithTheirMessage) {

@@ -75,8 +75,13 @@ private:
     void CopyFile(const CopyItem& item, bool link) {
         auto placed = std::make_shared<platform::PlaceCopyResult>();
         platform::EntryFacts there;
-        const bool replace =
-            platform::ItemFacts(item.target, there) == 0 && !placed_.Holds(item.target);
+        const bool replace = platform::ItemFacts(item.target, there) == 0 &&
+                             !placed_.Holds(item.target) && !replacing_.Holds(item.target);
+        if (replace) {
+            // A twin of this item met later finds the same item there: it must not replace
+            // this one's copy once that has taken its place.
+            replacing_.Note(item.target);
+        }
         work_->Add(
             [this, item, link, placed, replace] {
                 platform::PlaceCopyRequest request;
@@ -134,6 +139,7 @@ private:
     std::vector<std::string> targets_;  // one folder per volume written to, to be flushed
     platform::PlacedItems ownPlaced_;
     platform::PlacedItems& placed_;
+    platform::PlacedItems replacing_;  // what stood there before and is being replaced
 };
 
 std::string Reason(const VerifyItemReport& failure) {
