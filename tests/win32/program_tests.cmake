@@ -32,6 +32,9 @@ foreach(program_test ${kv_program_tests})
     kv_add_program_test(${program_test} kv_program)
 endforeach()
 target_sources(icons_test PRIVATE support/png_file.h support/png_file_wic.cpp)
+# The restore's preview takes keys pressed as the user presses them, which go to the window in
+# front: alone, so that no other test's window comes forward meanwhile.
+set_tests_properties(fileops_restore_test PROPERTIES RUN_SERIAL TRUE)
 # The backup tools' commands; they type into their windows and bring them forward: alone.
 foreach(tools_test versions_command_test search_command_test compare_command_test)
     kv_add_program_test(${tools_test} kv_program)

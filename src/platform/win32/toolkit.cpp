@@ -43,8 +43,6 @@ void DispatchRange(UINT first, UINT last) {
 // this message; false when the message asks for something else.
 bool AsksToClose(const MSG& message) {
     switch (message.message) {
-        case WM_SYSCOMMAND:
-            return (message.wParam & 0xFFF0) == SC_CLOSE;
         case WM_SYSKEYDOWN:
             return message.wParam == VK_F4;
         case WM_NCLBUTTONDOWN:
@@ -54,20 +52,40 @@ bool AsksToClose(const MSG& message) {
     }
 }
 
+// A window command that starts a loop of its own (the window menu, a move or a size by the
+// keyboard or the mouse), which would take the input the call drops.
+bool StartsAModalLoop(const MSG& message) {
+    switch (message.wParam & 0xFFF0) {
+        case SC_KEYMENU:
+        case SC_MOUSEMENU:
+        case SC_MOVE:
+        case SC_SIZE:
+            return true;
+        default:
+            return false;
+    }
+}
+
 // Takes the user's input out of the queue and drops it, as a disabled window drops it, but
-// for the requests to close a window (its close box, Alt+F4, the window manager's request),
-// which go to that window.
+// for the requests to close a window (its close box, Alt+F4), which go to that window. The
+// window commands the system posts (the window manager's close request, a minimise) go on,
+// but those that would start a loop of their own.
 void DropInputButCloseRequests() {
     constexpr UINT kRanges[][2] = {{WM_KEYFIRST, WM_KEYLAST},
                                    {WM_MOUSEFIRST, WM_MOUSELAST},
-                                   {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK},
-                                   {WM_SYSCOMMAND, WM_SYSCOMMAND}};
+                                   {WM_NCMOUSEMOVE, WM_NCXBUTTONDBLCLK}};
     for (const auto& range : kRanges) {
         MSG message;
         while (PeekMessageW(&message, nullptr, range[0], range[1], PM_REMOVE)) {
             if (AsksToClose(message) && message.hwnd != nullptr) {
                 SendMessageW(GetAncestor(message.hwnd, GA_ROOT), WM_SYSCOMMAND, SC_CLOSE, 0);
             }
+        }
+    }
+    MSG command;
+    while (PeekMessageW(&command, nullptr, WM_SYSCOMMAND, WM_SYSCOMMAND, PM_REMOVE)) {
+        if (!StartsAModalLoop(command)) {
+            DispatchMessageW(&command);
         }
     }
 }
