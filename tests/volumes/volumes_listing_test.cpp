@@ -3,8 +3,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <QElapsedTimer>
-#include <QTimer>
 #include <chrono>
 #include <future>
 
@@ -133,20 +131,9 @@ TEST_F(VolumeListing, LookingAtAnItemOfAStalledVolumeKeepsTheWindowAnswering) {
         const std::string item = std::string("absent-") + name;
         volume.Stall("getattr");
         UiGapMeter meter;
-        QElapsedTimer stalledFor;
-        QTimer watch;
-        QObject::connect(&watch, &QTimer::timeout, [&] {
-            if (!stalledFor.isValid() && volume.Command("stalled") != "0") {
-                stalledFor.start();
-            }
-            if (stalledFor.isValid() && stalledFor.elapsed() >= kObservedMs) {
-                volume.Release();
-                watch.stop();
-            }
-        });
-        watch.start(10);
+        const ReleaseOnceWaitedOn release(volume, kObservedMs);
         call(photos + item);
-        EXPECT_TRUE(stalledFor.isValid()) << "the call never waited on the volume";
+        EXPECT_TRUE(release.WaitedOn()) << "the call never waited on the volume";
         EXPECT_LT(meter.Report(std::string("looking at an item of a stalled volume, ") + name),
                   kMostUiStallMs);
         volume.Release();
