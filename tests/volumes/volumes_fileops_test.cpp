@@ -1,8 +1,6 @@
 // Copies and moves from a volume that stops answering or fails partway, through the program's
 // own commands: the window keeps answering while they wait, every failed item is reported,
 // and nothing of the source or of the target's other files is lost.
-#include <QElapsedTimer>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 
