@@ -39,12 +39,33 @@ bool HasRecord(const std::string& trash, const std::string& name) {
     return stat(info.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
+// The name the trash gives an item when its original name and the numbers before were taken:
+// the number goes before the name's first dot ("photo.2.jpg"), or at its end.
+std::string NumberedName(const std::string& name, int number) {
+    if (number == 1) {
+        return name;
+    }
+    const std::size_t dot = name.find('.');
+    const std::string tag = "." + std::to_string(number);
+    return dot == std::string::npos ? name + tag : name.substr(0, dot) + tag + name.substr(dot);
+}
+
 // The trashed name is the original one, or that name with a number added when it was taken.
+// The trash takes the first free number, so the names are tried in turn up to the first free
+// one; only when none of them holds the item (another program numbers otherwise, or an item
+// before it left the trash since) is every entry looked at, which for a full trash and a walk
+// over many items would cost as much as the items times the trash's entries.
 bool HoldsItem(const std::string& trash, const std::string& originalName, const struct stat& item) {
     const std::string files = trash + "/files";
     struct stat st;
-    if (lstat((files + "/" + originalName).c_str(), &st) == 0 && SameFile(st, item)) {
-        return HasRecord(trash, originalName);
+    for (int number = 1;; ++number) {
+        const std::string name = NumberedName(originalName, number);
+        if (lstat((files + "/" + name).c_str(), &st) != 0) {
+            break;
+        }
+        if (SameFile(st, item)) {
+            return HasRecord(trash, name);
+        }
     }
     Fd dir(open(files.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     std::vector<FolderEntry> entries;
