@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-    libpng-dev zlib1g-dev libglib2.0-dev libchm-dev fp-utils
+    libpng-dev zlib1g-dev libglib2.0-dev libchm-dev libicu-dev fp-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool openbox wmctrl x11-utils imagemagick
     dbus dbus-x11 xdg-utils shared-mime-info adwaita-icon-theme fonts-dejavu-core
