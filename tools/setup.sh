@@ -16,6 +16,8 @@ packages=(
     # Installing and packaging: both validators, dpkg-shlibdeps, the file tool that cpack uses.
     desktop-file-utils appstream dpkg-dev file
     clang libclang-rt-14-dev
+    # The benchmarks' desktop: the accessibility bus and the stand-in for a screen reader.
+    at-spi2-core python3-pyatspi
 )
 
 missing=()
