@@ -2,6 +2,8 @@
 // volume gives up the source only once the complete copy is in place.
 #include <cstdlib>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/files.h"
 #include "win32/win_fault_cases.h"
@@ -385,6 +387,37 @@ TEST_F(OtherVolume, FolderWithUnreadableFileIsNotMoved) {
     }
     EXPECT_EQ(Take(here_.Root()), mine);
     EXPECT_EQ(Take(there_->Root()), Snapshot{});
+}
+
+// A walk's batch of moves to the other volume: each move is done at once, the copy complete
+// there and its source gone; the files after the first are copied without trying the rename
+// again, and are refused all the same where a file of their name stands.
+TEST_F(OtherVolume, BatchMovesEachFileThereAtOnce) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        here_.MakeFile(name, std::string("content of ") + name);
+    }
+    here_.MakeFile("taken.txt", "moving");
+    there_->MakeFile("taken.txt", "staying");
+    const Snapshot staying = Take(there_->Root());
+    Snapshot moved = Take(here_.Root());
+    moved.erase("taken.txt");
+    const Snapshot refused = Take(here_.Root());
+    platform::MoveBatch batch;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        EXPECT_EQ(batch.Move(here_.Path(name), there_->Path(name), false, {}), 0) << name;
+    }
+    const int taken = batch.Move(here_.Path("taken.txt"), there_->Path("taken.txt"), false, {});
+    EXPECT_TRUE(taken == ERROR_ALREADY_EXISTS || taken == ERROR_FILE_EXISTS) << taken;
+    EXPECT_TRUE(batch.Empty());
+
+    Snapshot left = refused;
+    for (const auto& [path, description] : moved) {
+        left.erase(path);
+    }
+    EXPECT_EQ(Take(here_.Root()), left);
+    Snapshot there = moved;
+    there.insert(staying.begin(), staying.end());
+    EXPECT_EQ(Take(there_->Root()), there);
 }
 
 }  // namespace

@@ -4,8 +4,13 @@
 namespace platform::win32 {
 namespace {
 
-// Puts the written data on the disk. A read-only copy cannot be opened for writing, so its
-// attribute is lifted for the flush and put back.
+// Above this size the target is looked at before the copy is written, so that a target that
+// refuses it costs no copy; below, only when the copy finds the name taken: looking for a name
+// that is not there reads the whole folder on some systems (under Wine, on every lookup).
+constexpr ULONGLONG kLookFirstBytes = 1 << 20;
+
+}  // namespace
+
 bool FlushToDisk(const std::wstring& path) {
     const DWORD attributes = AttributesOf(path);
     const bool readOnly = attributes & FILE_ATTRIBUTE_READONLY;
@@ -21,6 +26,8 @@ bool FlushToDisk(const std::wstring& path) {
     }
     return flushed;
 }
+
+namespace {
 
 // Removes a temporary copy, which may have taken over the source's read-only attribute.
 void RemoveTemporary(const std::wstring& path) {
@@ -73,16 +80,19 @@ DWORD WriteAside(const std::wstring& source, const std::wstring& folder, unsigne
 }  // namespace
 
 DWORD CopyFileAside(const std::wstring& source, const std::wstring& target, unsigned options) {
-    const DWORD sourceAttributes = AttributesOf(source);
-    if (sourceAttributes == INVALID_FILE_ATTRIBUTES) {
+    WIN32_FILE_ATTRIBUTE_DATA sourceData;
+    if (!GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &sourceData)) {
         return ERROR_FILE_NOT_FOUND;
     }
+    const DWORD sourceAttributes = sourceData.dwFileAttributes;
     if (IsFolder(sourceAttributes) && !((options & kCopyLinkItself) && IsLink(sourceAttributes))) {
         return ERROR_ACCESS_DENIED;
     }
-    const DWORD existing = AttributesOf(target);
-    if (const DWORD error = CheckReplaceable(source, target, existing, options)) {
-        return error;
+    const ULONGLONG size = (ULONGLONG{sourceData.nFileSizeHigh} << 32) | sourceData.nFileSizeLow;
+    if (size >= kLookFirstBytes) {
+        if (const DWORD error = CheckReplaceable(source, target, AttributesOf(target), options)) {
+            return error;
+        }
     }
     const std::wstring folder = ParentOf(target);
     if (!IsFolder(AttributesOf(folder))) {
@@ -97,14 +107,28 @@ DWORD CopyFileAside(const std::wstring& source, const std::wstring& target, unsi
         RemoveTemporary(temporary);
         return error;
     }
+    // Mostly the name is free, and the copy takes it at once.
+    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return 0;
+    }
+    const DWORD taken = GetLastError();
+    const DWORD existing = AttributesOf(target);
+    if ((taken != ERROR_ALREADY_EXISTS && taken != ERROR_FILE_EXISTS) ||
+        existing == INVALID_FILE_ATTRIBUTES) {
+        RemoveTemporary(temporary);
+        return taken;
+    }
+    if (const DWORD error = CheckReplaceable(source, target, existing, options)) {
+        RemoveTemporary(temporary);
+        return error;
+    }
     // A protected target gives way only now, when the complete copy is there to replace it.
-    const bool lifted = existing != INVALID_FILE_ATTRIBUTES && (existing & kProtectingAttributes);
+    const bool lifted = existing & kProtectingAttributes;
     if (lifted) {
         SetFileAttributesW(target.c_str(), existing & ~kProtectingAttributes);
     }
-    const DWORD moveFlags =
-        MOVEFILE_WRITE_THROUGH | ((options & kCopyNeverReplace) ? 0 : MOVEFILE_REPLACE_EXISTING);
-    if (MoveFileExW(temporary.c_str(), target.c_str(), moveFlags)) {
+    if (MoveFileExW(temporary.c_str(), target.c_str(),
+                    MOVEFILE_WRITE_THROUGH | MOVEFILE_REPLACE_EXISTING)) {
         return 0;
     }
     const DWORD error = GetLastError();
