@@ -1,6 +1,6 @@
 # The program's walks over many selected files through the real main window, a fresh process
 # per run, beside the system's tools: cp, mv, rm and gio trash on Linux (bench/walk_bench.sh
-# runs it on a display with an accessibility bus and a reader), cmd, xcopy, robocopy and the
+# runs it on a display with an accessibility bus and a reader), cmd, xcopy and the
 # shell under Wine (bench/walk_bench_wine.sh).
 if(WIN32)
     add_executable(walk_bench ${CMAKE_CURRENT_LIST_DIR}/walk_bench.cpp

@@ -4,8 +4,9 @@
 // confirmation answered, timed from that answer until the command returned; on Linux with
 // accessibility on (a reader on the bus, bench/walk_bench.sh) and off. Beside it, the system's
 // own tools given the same files in the same run: cp, mv, rm and gio trash on Linux; under
-// Wine, cmd's copy, move, del and rmdir, xcopy and robocopy where Wine has them, and the shell's
-// recycle of all the files in one request. Each round runs every side once, the order turning
+// Wine, cmd's copy, move, del and rmdir and xcopy (Wine's robocopy is a stub, and its move goes
+// to no other drive: there xcopy and then del), and the shell's recycle of all the files in one
+// request. Each round runs every side once, the order turning
 // from round to round; the first walk of each process and the later walks in the same process
 // are reported apart, median and spread (least-most), with the worst round against the tool.
 // Usage: walk_bench [--only=copy|move|move-across|delete|recycle] [--runs=N] [--walks=K]
@@ -81,7 +82,6 @@ struct Tool {
     std::string name;
     std::function<std::vector<std::string>(const Folders&, const std::vector<std::string>&)>
         command;
-    std::vector<int> success = {0};  // exit statuses that mean it did the whole job
 };
 
 struct Case {
@@ -135,16 +135,6 @@ std::vector<Case> Cases() {
         "xcopy", [all](const Folders& f, const Files&) {
             return std::vector<std::string>{"xcopy", all(f), f.target + "\\", "/Q", "/Y"};
         }};
-    // robocopy's exit status 1: files were copied, nothing failed.
-    auto robocopy = [](std::vector<std::string> extra) {
-        return Tool{"robocopy",
-                    [extra](const Folders& f, const Files&) {
-                        return Joined({"robocopy", f.selection, f.target, "/NFL", "/NDL", "/NJH",
-                                       "/NJS", "/NP"},
-                                      extra);
-                    },
-                    {1}};
-    };
     const Tool move{"move", [all](const Folders& f, const Files&) {
                         return std::vector<std::string>{"cmd", "/c",   "move",
                                                         "/Y",  all(f), f.target + "\\"};
@@ -160,9 +150,16 @@ std::vector<Case> Cases() {
         "shell", [](const Folders& f, const Files&) {
             return std::vector<std::string>{SelfPath(), "--shell-recycle", f.selection};
         }};
-    return {{"copy", false, false, {copy, xcopy, robocopy({})}},
-            {"move", true, false, {move, robocopy({"/MOV"})}},
-            {"move-across", true, true, {move, robocopy({"/MOV"})}},
+    // Wine's move goes to no other drive: there, as a user would, xcopy and then del.
+    const Tool xcopyDel{
+        "xcopy + del", [all](const Folders& f, const Files&) {
+            return std::vector<std::string>{
+                "cmd", "/c",
+                "xcopy " + all(f) + " " + f.target + "\\ /Q /Y >NUL && del /F /Q " + all(f)};
+        }};
+    return {{"copy", false, false, {copy, xcopy}},
+            {"move", true, false, {move}},
+            {"move-across", true, true, {xcopyDel}},
             {"delete", true, false, {del, rmdir}},
             {"recycle", true, false, {shell}}};
 }
@@ -248,6 +245,15 @@ std::string Spread(const std::vector<double>& values) {
     return text;
 }
 
+// Whether the files ended where the walk puts them: all in the target after a copy or a move,
+// none left in the selection after a move or a removal. A tool's exit status says less (some of
+// Wine's tools answer 1 for success).
+bool Done(const Case& walk, const Folders& f, int files) {
+    const bool copies = walk.name == "copy" || walk.name.rfind("move", 0) == 0;
+    return (!copies || CountEntries(f.target) == files) &&
+           (!walk.consumesSelection || CountEntries(f.selection) == 0);
+}
+
 // One fresh process of the program walking the selection.
 void RunOurs(const Case& walk, const Folders& f, int files, const Options& options,
              bool accessibility, Figures& figures) {
@@ -274,20 +280,19 @@ void RunOurs(const Case& walk, const Folders& f, int files, const Options& optio
         }
     }
     figures.failed = figures.failed || status != 0 || walks != options.walks ||
-                     (!kOnWindows && active != (accessibility ? 1 : 0));
+                     (!kOnWindows && active != (accessibility ? 1 : 0)) || !Done(walk, f, files);
     CleanUp(f);
 }
 
-void RunTool(const Tool& tool, const Folders& f, int files, const std::vector<std::string>& names,
-             Figures& figures) {
+void RunTool(const Case& walk, const Tool& tool, const Folders& f, int files,
+             const std::vector<std::string>& names, Figures& figures) {
     MakeReady(f, files);
     const std::vector<std::string> command = tool.command(f, names);
     const Clock::time_point start = Clock::now();
-    const int status = RunProcess(command, {}, nullptr);
+    RunProcess(command, {}, nullptr);
     figures.first.push_back(
         std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    figures.failed = figures.failed || std::find(tool.success.begin(), tool.success.end(),
-                                                 status) == tool.success.end();
+    figures.failed = figures.failed || !Done(walk, f, files);
     CleanUp(f);
 }
 
@@ -326,9 +331,13 @@ void PrintCase(const Case& walk, int files, const std::vector<Figures>& ours,
                 return values.empty() ? 0.0
                                       : *std::max_element(values.begin(), values.end()) / base;
             };
-            std::printf("  %s / %s: first %.2f (worst round %.2f), later %.2f (worst %.2f)\n",
-                        side.name.c_str(), tool.name.c_str(), Median(side.first) / base,
-                        worst(side.first), Median(side.later) / base, worst(side.later));
+            std::printf("  %s / %s: first %.2f (worst round %.2f)", side.name.c_str(),
+                        tool.name.c_str(), Median(side.first) / base, worst(side.first));
+            if (!side.later.empty()) {
+                std::printf(", later %.2f (worst %.2f)", Median(side.later) / base,
+                            worst(side.later));
+            }
+            std::printf("\n");
         }
     }
     std::fflush(stdout);
@@ -376,7 +385,7 @@ void RunCase(const Case& walk, int files, const std::string& base, const std::st
                 RunOurs(walk, f, files, options, accessibility[side], ours[side]);
             } else {
                 const std::size_t tool = side - ours.size();
-                RunTool(walk.tools[tool], f, files, names, tools[tool]);
+                RunTool(walk, walk.tools[tool], f, files, names, tools[tool]);
             }
         }
     }

@@ -11,9 +11,17 @@
 #include "bench/walk_dialogs.h"
 #endif
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <atomic>
+#include <thread>
+#endif
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -192,6 +200,45 @@ double OneWalkWithRealDialogs(const WalkKind& kind, const ChildTask& task, bool&
 }
 #endif
 
+#ifdef _WIN32
+// The shell asks before it sends each item to the recycle bin (the program leaves its
+// confirmation on, as the system's own file window does); the user's Yes, as soon as it shows.
+class ShellConfirmations {
+public:
+    ShellConfirmations() : thread_([this] { Run(); }) {}
+    ~ShellConfirmations() {
+        stop_ = true;
+        thread_.join();
+    }
+    ShellConfirmations(const ShellConfirmations&) = delete;
+    ShellConfirmations& operator=(const ShellConfirmations&) = delete;
+
+private:
+    static BOOL CALLBACK Visit(HWND window, LPARAM) {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t kind[16] = {};
+        GetClassNameW(window, kind, 16);
+        const HWND yes = GetDlgItem(window, IDYES);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window) &&
+            std::wstring(kind) == L"#32770" && yes != nullptr) {
+            PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDYES, BN_CLICKED),
+                         reinterpret_cast<LPARAM>(yes));
+        }
+        return TRUE;
+    }
+    void Run() {
+        while (!stop_) {
+            EnumWindows(Visit, 0);
+            Sleep(1);
+        }
+    }
+
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+#endif
+
 // One walk as the user starts it; its time in ms, negative when it did not end.
 double OneWalk(const WalkKind& kind, const ChildTask& task, bool& ok) {
     // The user comes back to the main window (after the last walk's message) and its list.
@@ -203,6 +250,14 @@ double OneWalk(const WalkKind& kind, const ChildTask& task, bool& ok) {
 #ifndef _WIN32
     if (task.realDialogs) {
         return OneWalkWithRealDialogs(kind, task, ok);
+    }
+#endif
+#ifdef _WIN32
+    // Looking for the shell's questions costs the system's window server some work: only
+    // while the shell asks them.
+    std::optional<ShellConfirmations> confirmations;
+    if (std::string(kind.name) == "recycle") {
+        confirmations.emplace();
     }
 #endif
     testing_support::ScriptedDialogs dialogs;
