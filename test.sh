@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test headless; then builds and runs them once
 # more under AddressSanitizer and UndefinedBehaviorSanitizer (`--no-sanitizers` skips that
-# pass); then cross-builds the Windows program and runs its tests under Wine.
+# pass); then cross-builds the Windows program and its packages and runs their tests under Wine.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 "$here/tools/setup.sh"
@@ -20,7 +20,8 @@ run_suite() {
 # windows and dialogs, through one wineserver kept running for all of them.
 run_windows_suite() {
     local dir=$here/build-windows
-    KV_JOBS=$jobs "$here/tools/build-windows.sh" "$dir"
+    # The program, its tests and its packages (the installer and the portable archive).
+    KV_JOBS=$jobs "$here/tools/package-windows.sh" "$dir"
     local display_file
     display_file=$(mktemp)
     Xvfb -displayfd 3 -screen 0 2560x1600x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &

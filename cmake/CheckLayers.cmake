@@ -3,37 +3,49 @@
 # include that climbs.
 #
 # Floors from the top down. The program's folders sit on the toolkit layer, whose parts sit on
-# its own headers (src/platform/*.h).
+# its own headers (src/platform/*.h). Parts joined by "|" share a floor without seeing each
+# other: the Qt and the Win32 toolkit layers are siblings, each built for its own system only.
 set(kv_floors
     main
     commands
     fileops
     about
     ui
+    backup
     app
     platform/filelist
     platform/shell
     platform/help
-    platform/qt
-    platform/win32
+    "platform/qt|platform/win32"
     platform/log
     platform/dialogs
-    platform/files
     platform/png
+    platform/files
     platform)
 
-# The floor of a path below src/: its first folder, or for the toolkit layer its part.
-function(kv_floor_of relative out)
+# The floor of a path below src/ (its index in kv_floors) and its part: its first folder, or
+# for the toolkit layer its part.
+function(kv_floor_of relative out part_out)
     string(REGEX MATCH "^[^/]+" top "${relative}")
-    set(floor "${top}")
+    set(part "${top}")
     if(top STREQUAL "platform")
-        string(REGEX MATCH "^platform/[^/]+/" part "${relative}")
-        if(part)
-            string(REGEX REPLACE "/$" "" floor "${part}")
+        string(REGEX MATCH "^platform/[^/]+/" sub "${relative}")
+        if(sub)
+            string(REGEX REPLACE "/$" "" part "${sub}")
         endif()
     endif()
-    list(FIND kv_floors "${floor}" index)
+    set(index -1)
+    set(position 0)
+    foreach(floor ${kv_floors})
+        string(REPLACE "|" ";" siblings "${floor}")
+        list(FIND siblings "${part}" found)
+        if(NOT found EQUAL -1)
+            set(index ${position})
+        endif()
+        math(EXPR position "${position} + 1")
+    endforeach()
     set(${out} ${index} PARENT_SCOPE)
+    set(${part_out} "${part}" PARENT_SCOPE)
 endfunction()
 
 if(NOT KV_SOURCE_DIR)
@@ -43,7 +55,7 @@ file(GLOB_RECURSE sources RELATIVE "${KV_SOURCE_DIR}/src" "${KV_SOURCE_DIR}/src/
      "${KV_SOURCE_DIR}/src/*.cpp" "${KV_SOURCE_DIR}/src/*.h.in")
 set(climbs "")
 foreach(source ${sources})
-    kv_floor_of("${source}" own)
+    kv_floor_of("${source}" own ownPart)
     if(own EQUAL -1)
         string(APPEND climbs "\n  ${source}: its folder has no floor")
         continue()
@@ -56,16 +68,17 @@ foreach(source ${sources})
            NOT EXISTS "${KV_SOURCE_DIR}/src/${header}.in")
             continue()
         endif()
-        kv_floor_of("${header}" included)
+        kv_floor_of("${header}" included includedPart)
         if(included LESS own)
-            list(GET kv_floors ${own} ownName)
-            list(GET kv_floors ${included} includedName)
-            string(APPEND climbs "\n  ${source} (${ownName}) includes ${header} (${includedName})")
+            string(APPEND climbs "\n  ${source} (${ownPart}) includes ${header} (${includedPart})")
+        elseif(included EQUAL own AND NOT includedPart STREQUAL ownPart)
+            string(APPEND climbs
+                   "\n  ${source} (${ownPart}) includes ${header} (${includedPart}, a sibling)")
         endif()
     endforeach()
 endforeach()
 if(climbs)
-    message(FATAL_ERROR "Includes that climb to a higher floor:${climbs}")
+    message(FATAL_ERROR "Includes that climb to a higher floor or cross to a sibling:${climbs}")
 endif()
 list(LENGTH sources count)
 message(STATUS "${count} files, every include on its own floor or below")

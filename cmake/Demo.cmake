@@ -21,11 +21,17 @@ if(WIN32)
     set(kv_demo_week "${KV_WINDOWS_DEMO_FOLDER}\\Sauvegardes\\Poste principal - hebdomadaire\\")
     set(kv_demo_photos "${KV_WINDOWS_DEMO_FOLDER}\\Sauvegardes\\Photos de famille\\")
 endif()
-file(MAKE_DIRECTORY "${KV_DEMO_DIR}/Korvel Data/Quenlid")
-file(WRITE "${KV_DEMO_DIR}/Korvel Data/Quenlid/Poste principal.ini"
-     "Poste principal - sauvegarde hebdomadaire\n${kv_demo_week}\n[Planification]\nJour=Vendredi\nHeure=18:30\n")
-file(WRITE "${KV_DEMO_DIR}/Korvel Data/Quenlid/Photos.ini"
-     "Photos de famille\r\n${kv_demo_photos}\r\n[Options]\r\nCompression=0\r\n")
+# kv_demo_profiles(<profile folder> <weekly backups folder> <photos folder>): the two sample
+# profiles, naming their backups as given (the Windows packages write them for where they
+# install the demo).
+function(kv_demo_profiles folder week photos)
+    file(MAKE_DIRECTORY "${folder}")
+    file(WRITE "${folder}/Poste principal.ini"
+         "Poste principal - sauvegarde hebdomadaire\n${week}\n[Planification]\nJour=Vendredi\nHeure=18:30\n")
+    file(WRITE "${folder}/Photos.ini"
+         "Photos de famille\r\n${photos}\r\n[Options]\r\nCompression=0\r\n")
+endfunction()
+kv_demo_profiles("${KV_DEMO_DIR}/Korvel Data/Quenlid" "${kv_demo_week}" "${kv_demo_photos}")
 
 foreach(day 2024-06-14 2024-06-21 2024-06-28 2024-07-05 2024-07-12)
     set(root "Poste principal - hebdomadaire/Sauvegarde du ${day}")

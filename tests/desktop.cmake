@@ -5,6 +5,17 @@ kv_add_test(desktop_widgets_test kv_program Qt6::Test)
 set_tests_properties(desktop_widgets_test PROPERTIES ENVIRONMENT
     "QT_QPA_PLATFORM=offscreen;LANG=C.UTF-8;LC_ALL=C.UTF-8;KV_SOURCE_DIR=${CMAKE_SOURCE_DIR};KV_BINARY_DIR=${CMAKE_BINARY_DIR}")
 kv_add_test(filelist_cells_test kv_filelist Qt6::Test)
+# What stands in front and has the keyboard focus, on an X server of the test's own with a
+# window manager, read through the X server.
+pkg_check_modules(XCB REQUIRED IMPORTED_TARGET xcb)
+add_executable(desktop_focus_test desktop_focus_test.cpp support/x11_desktop.cpp
+               support/x11_desktop.h)
+target_link_libraries(desktop_focus_test PRIVATE kv_test_support kv_program Qt6::Test
+                      PkgConfig::XCB)
+add_test(NAME desktop_focus_test
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/support/with_window_manager.sh
+                 $<TARGET_FILE:desktop_focus_test>)
+set_tests_properties(desktop_focus_test PROPERTIES ENVIRONMENT "LANG=fr_FR.UTF-8" TIMEOUT 300)
 # Installing into a temporary DESTDIR, both validators, the installed files, the Debian package.
 set(kv_more_installed "")
 if(TARGET korvel-vireo-help)

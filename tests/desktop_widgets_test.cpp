@@ -22,6 +22,8 @@
 #include <QToolButton>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/ids.h"
 #include "app/state.h"
@@ -210,6 +212,30 @@ TEST(TextRequester, OpensWithTheCaretAfterTheProposalAndNothingSelected) {
     EXPECT_EQ(platform::AskForText("Renommer", "Saisissez le nouveau nom :", "rapport"),
               "rapport-2024")
         << "typing adds to the proposal";
+}
+
+TEST(TextRequester, AReaderHearsThePromptAsTheFieldsNameAndFindsItsLabel) {
+    platform::SetDialogResponder({});
+    for (const char* prompt : {"Saisissez le nouveau nom :", "Saisissez le nom de votre dossier"}) {
+        SCOPED_TRACE(prompt);
+        std::string name;
+        std::vector<std::pair<QAccessible::Role, std::string>> labels;
+        WhenRequesterShows([&](QLineEdit* field) {
+            if (QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(field)) {
+                name = reader->text(QAccessible::Name).toStdString();
+                for (const auto& [label, relation] : reader->relations(QAccessible::Label)) {
+                    labels.emplace_back(label->role(),
+                                        label->text(QAccessible::Name).toStdString());
+                }
+            }
+            QTest::keyClick(field, Qt::Key_Escape);
+        });
+        EXPECT_EQ(platform::AskForText("Renommer", prompt, "rapport"), "");
+        EXPECT_EQ(name, prompt);
+        const std::vector<std::pair<QAccessible::Role, std::string>> promptLabel{
+            {QAccessible::StaticText, prompt}};
+        EXPECT_EQ(labels, promptLabel);
+    }
 }
 
 // ---- The file choosers ---------------------------------------------------------------------

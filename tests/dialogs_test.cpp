@@ -3,23 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/dialogs.h"
 #include "support/temp_tree.h"
+#include "support/user_script.h"
 
 namespace {
 
-constexpr int kStepTimeoutMs = 10000;
-constexpr int kPollMs = 10;
 constexpr char kTitle[] = "Sélectionnez le profil de sauvegarde";
 
 template <typename Widget>
@@ -32,55 +28,7 @@ Widget* Shown() {
     return nullptr;
 }
 
-// Steps run one after the other while a dialog's own loop runs: each waits until its
-// condition holds, then acts through a posted call, so that an action which opens a nested
-// dialog does not hold up the steps after it. A step that waits too long fails the test and
-// closes every dialog, so that the loops end.
-class UserScript {
-public:
-    struct Step {
-        std::function<bool()> ready;
-        std::function<void()> act;
-    };
-
-    explicit UserScript(std::vector<Step> steps)
-        : steps_(std::move(steps)), deadline_(kStepTimeoutMs) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start(kPollMs);
-    }
-    bool Finished() const { return next_ == steps_.size(); }
-
-private:
-    void Poll() {
-        if (Finished() || acting_) {
-            return;
-        }
-        if (deadline_.hasExpired()) {
-            ADD_FAILURE() << "step " << next_ << " never became possible";
-            timer_.stop();
-            while (QDialog* dialog = Shown<QDialog>()) {
-                dialog->reject();
-            }
-            return;
-        }
-        if (!steps_[next_].ready()) {
-            return;
-        }
-        acting_ = true;
-        QTimer::singleShot(0, [this] {
-            const std::size_t step = next_++;
-            deadline_ = QDeadlineTimer(kStepTimeoutMs);
-            acting_ = false;
-            steps_[step].act();
-        });
-    }
-
-    std::vector<Step> steps_;
-    std::size_t next_ = 0;
-    bool acting_ = false;
-    QDeadlineTimer deadline_;
-    QTimer timer_;
-};
+using testing_support::UserScript;
 
 // Types `text` into the file dialog's name field and presses Enter there.
 void TypeFileNameAndAccept(const std::string& text) {

@@ -1,4 +1,5 @@
-// Small icons: each name stays inside its own cell, however long it is.
+// Small icons: each name stays inside its own cell, however long it is; a name holding control
+// characters is shown on one line, with them visible.
 #include <gtest/gtest.h>
 
 #include "filelist_fixture.h"
@@ -40,6 +41,38 @@ TEST_F(SmallIcons, LongNamesStayInsideTheirCellsAndNeverOverlapTheNextItem) {
             EXPECT_FALSE(item.intersects(other)) << "row " << row << " runs under another item";
         }
         taken.push_back(item);
+    }
+}
+
+TEST_F(SmallIcons, ANameWithControlCharactersIsShownOnOneLineWithThemVisible) {
+    struct Case {
+        std::string name;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"deux\nlignes.txt", "deux\\x0Alignes.txt"},
+        {"tab\tici.txt", "tab\\x09ici.txt"},
+        {"retour\r.txt", "retour\\x0D.txt"},
+        {"efface\x7F.txt", "efface\\x7F.txt"},
+        {"suite\u0085ligne.txt", "suite\\xC2\\x85ligne.txt"},
+        {"ligne\u2028paragraphe\u2029.txt", "ligne\\xE2\\x80\\xA8paragraphe\\xE2\\x80\\xA9.txt"},
+        {"Vidéos \\ «x»", "Vidéos \\ «x»"},
+    };
+    for (const Case& c : cases) {
+        tree_.CreateFile(c.name);
+    }
+    Create(tree_.Root());
+    platform::SetFileListViewMode(kList, platform::kViewSmallIcons);
+    platform::filelist::IconsView* view = List()->Icons();
+    view->LayOutNow();
+    const QAbstractItemModel* rows = view->model();
+    const int oneLine = view->visualRect(rows->index(RowOf("Vidéos \\ «x»"), 0)).height();
+    for (const Case& c : cases) {
+        const int row = RowOf(c.name);
+        ASSERT_GE(row, 0) << c.shown << ": the row keeps the name's own bytes";
+        const QModelIndex name = rows->index(row, 0);
+        EXPECT_EQ(rows->data(name, Qt::DisplayRole).toString(), QString::fromUtf8(c.shown));
+        EXPECT_EQ(view->visualRect(name).height(), oneLine) << c.shown;
     }
 }
 

@@ -105,7 +105,7 @@ TEST_F(FileListKeys, TheFocusedRowAreaIsScrolledIntoSight) {
     platform::SetFileListRowSelected(kList, last, true);
     const platform::Geometry area = platform::FileListFocusedRowArea(kList);
     QAbstractItemView* view = List()->CurrentView();
-    const QModelIndex focused = view->currentIndex();
+    const QModelIndex focused = view->model()->index(List()->FocusRow(), 0);
     ASSERT_EQ(focused.row(), last);
     const QRect row = view->visualRect(focused);
     EXPECT_TRUE(view->viewport()->rect().contains(row.center())) << "scrolled to the row";

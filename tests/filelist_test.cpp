@@ -1,8 +1,10 @@
 // The file list on real folders: what it shows, in which order, how it selects, and what it
 // reports when the user acts on it.
+#include <QAccessible>
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
 #include <QTreeView>
@@ -198,15 +200,70 @@ TEST_F(FileListTest, SelectingGivesFocusAndKeepsOthersDeselectingTakesIt) {
     platform::SetFileListRowSelected(kList, 2, true);
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), 2);
     EXPECT_NE(platform::FileListRowState(kList, 4) & platform::kItemSelected, 0);
-    EXPECT_EQ(List()->Selection().currentIndex().row(), 2);
+    EXPECT_EQ(List()->FocusRow(), 2);
     EXPECT_GE(Count(TakeEvents(), ControlEventType::Change), 1);
 
     platform::SetFileListRowSelected(kList, 2, false);
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), 4);
-    EXPECT_FALSE(List()->Selection().currentIndex().isValid());
+    EXPECT_EQ(List()->FocusRow(), -1);
     platform::SetFileListRowSelected(kList, 4, false);
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), -1);
     EXPECT_GE(Count(TakeEvents(), ControlEventType::Change), 1);
+}
+
+// Which rows a screen reader finds focused: the focus row's cell while the list has the keyboard
+// focus, none while another control has it; the list keeps its focus row meanwhile.
+TEST_F(FileListTest, OnlyAListWithTheKeyboardFocusHasAFocusedRowForReaders) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    auto* elsewhere = new QLineEdit(platform::detail::WindowWidget(kWindow));
+    elsewhere->show();
+    platform::detail::WindowWidget(kWindow)->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(platform::detail::WindowWidget(kWindow)));
+    const auto focusedCells = [&] {
+        // The program's selection as the views will have taken it over.
+        List()->Selection();
+        std::vector<std::string> names;
+        QAccessibleTableInterface* table =
+            QAccessible::queryAccessibleInterface(List()->CurrentView())->tableInterface();
+        for (int row = 0; row < table->rowCount(); ++row) {
+            QAccessibleInterface* cell = table->cellAt(row, 0);
+            if (cell != nullptr && cell->state().focused) {
+                names.push_back(cell->text(QAccessible::Name).toStdString());
+            }
+        }
+        return names;
+    };
+    const std::vector<std::string> none;
+    elsewhere->setFocus();
+    platform::SetFileListRowSelected(kList, RowOf("beta"), true);
+    EXPECT_EQ(focusedCells(), none) << "the focus is elsewhere";
+
+    for (const int mode : {platform::kViewDetails, platform::kViewSmallIcons}) {
+        SCOPED_TRACE(mode);
+        platform::SetFileListViewMode(kList, mode);
+        platform::FocusControl(kList);
+        EXPECT_EQ(focusedCells(), std::vector<std::string>{"beta"});
+
+        elsewhere->setFocus();
+        EXPECT_EQ(focusedCells(), none);
+        EXPECT_EQ(List()->FocusRow(), RowOf("beta")) << "the list keeps its focus row";
+        EXPECT_NE(platform::FileListRowState(kList, RowOf("beta")) & platform::kItemSelected, 0);
+        // Sorted meanwhile, the focus row stays on its item.
+        List()->SortByColumn(platform::kColumnName);
+        EXPECT_EQ(List()->FocusRow(), RowOf("beta"));
+        List()->SortByColumn(platform::kColumnName);
+
+        platform::FocusControl(kList);
+        EXPECT_EQ(focusedCells(), std::vector<std::string>{"beta"}) << "not the first row";
+    }
+    // What the program selects while the list has no focus is the focus row it comes back to.
+    elsewhere->setFocus();
+    platform::SetFileListRowSelected(kList, RowOf("zeta.txt"), true);
+    EXPECT_GT(platform::FileListFocusedRowArea(kList).height, 0);
+    EXPECT_EQ(focusedCells(), none);
+    platform::FocusControl(kList);
+    EXPECT_EQ(focusedCells(), std::vector<std::string>{"zeta.txt"});
 }
 
 TEST_F(FileListTest, SelectAllRowByRowThenDeselectAll) {
@@ -222,7 +279,7 @@ TEST_F(FileListTest, SelectAllRowByRowThenDeselectAll) {
     EXPECT_NE(platform::FileListRowState(kList, rows - 1) & platform::kItemSelected, 0);
     QItemSelectionModel& views = List()->Selection();
     EXPECT_TRUE(views.isRowSelected(rows / 2, {}));
-    EXPECT_EQ(views.currentIndex().row(), rows - 1) << "the last row selected has the focus";
+    EXPECT_EQ(List()->FocusRow(), rows - 1) << "the last row selected has the focus";
     for (int row = 0; row < rows; ++row) {
         if ((platform::FileListRowState(kList, row) & platform::kItemSelected) != 0) {
             platform::SetFileListRowSelected(kList, row, false);

@@ -108,7 +108,7 @@ TEST_F(FileListWatchTest, NewFileAppearsAndSelectionSurvives) {
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("b.txt"));
     EXPECT_NE(platform::FileListRowState(kList, RowOf("d.txt")) & platform::kItemSelected, 0);
     EXPECT_EQ(platform::FileListRowState(kList, RowOf("c.txt")) & platform::kItemSelected, 0);
-    EXPECT_EQ(List()->Selection().currentIndex().row(), RowOf("b.txt"));
+    EXPECT_EQ(List()->FocusRow(), RowOf("b.txt"));
     EXPECT_EQ(Count(seen, ControlEventType::Change), 0) << "a re-list is not the user's change";
 }
 
@@ -203,7 +203,7 @@ TEST_F(FileListWatchTest, ScrollPositionAndFocusSurviveARelist) {
     tree_.CreateFile("zzz.txt");
     ASSERT_TRUE(WaitForReport(ControlEventType::FolderRefreshed, kWaitMs));
     EXPECT_EQ(bar->value(), 100);
-    EXPECT_EQ(platform::FileListRowName(kList, List()->Selection().currentIndex().row()), focused);
+    EXPECT_EQ(platform::FileListRowName(kList, List()->FocusRow()), focused);
 }
 
 // How another program puts a new folder where the shown one was, leaving one file "a" in it.

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "fileops/copy.h"
+#include "fileops/failure_log.h"
 #include "fileops/move.h"
 #include "fileops_scene.h"
+#include "platform/files.h"
 #include "platform/log.h"
 #include "support/system_errors.h"
 
@@ -300,6 +302,26 @@ TEST(CopySelection, FaultCasesLoseNothingAndWriteNothingHalfway) {
         EXPECT_EQ(s.Messages(), c.messages);
         s.ExpectOneLogLinePerFailure("kv.copy");
         EXPECT_EQ(s.All(), expected);
+    }
+}
+
+// The file services refuse a tree copied into itself too, with the same message; the program's
+// own refusal must come first, as its log line shows, so that neither guard can go unnoticed.
+TEST(CopySelection, AFolderIntoItselfIsRefusedBeforeTheFileServicesAreAsked) {
+    for (const char* inside : {"source/dossier/", "source/dossier/sous/"}) {
+        SCOPED_TRACE(inside);
+        Scene s;
+        s.tree.CreateFile("source/dossier/sous/x.txt", "x");
+        ASSERT_TRUE(s.Select(vireo::kLeftPanel, {"dossier"}));
+        const std::string destination = s.tree.Path(inside);
+        s.dialogs.AnswerText(destination);
+        CopyLeft();
+        EXPECT_EQ(s.Messages(), (std::vector<std::string>{FolderNotCopied("dossier"), kDone}));
+        EXPECT_EQ(s.log.Lines(),
+                  std::vector<std::string>{"kv.copy: copy folder \"" +
+                                           s.tree.Path("source/dossier") + "\" to \"" +
+                                           destination + "dossier" + platform::PathSeparator() +
+                                           "\": refused: " + vireo::kRefusedIntoItself});
     }
 }
 

@@ -171,7 +171,7 @@ TEST(MoveSelection, ANewFolderOnTheSameDiskIsRenamedAnotherDiskGetsACopy) {
     EXPECT_FALSE(s.tree.Exists("source/vide"));
 }
 
-TEST(MoveSelection, AFailedTreeCopyKeepsTheSourceAndAnUndeletableFileStaysSilently) {
+TEST(MoveSelection, AFailedTreeCopyKeepsTheSourceAndAnUndeletableFileStaysWithoutAMessage) {
     Scene s;
     s.tree.CreateFile("source/echec/bon.txt", "bon");
     s.tree.CreateFile("source/echec/mauvais.txt", "mauvais");
@@ -198,11 +198,15 @@ TEST(MoveSelection, AFailedTreeCopyKeepsTheSourceAndAnUndeletableFileStaysSilent
               (std::vector<std::string>{FolderExists("echec"), FolderNotMoved("echec"),
                                         FolderExists("reste"), kDone}));
     EXPECT_EQ(s.All(), expected);
-    // The file that could not be read is the cause; what stayed in the source is none.
-    EXPECT_EQ(s.log.Lines(),
-              std::vector<std::string>{"kv.move: move folder \"" + s.source + "echec\" to \"" +
-                                       s.tree.Path("cible/echec/") +
-                                       "\": " + platform::ErrorText(testing_support::kErrorInUse)});
+    // The file that could not be read is the cause of the message; what stayed in the source,
+    // shown by no message, is logged all the same.
+    EXPECT_EQ(
+        s.log.Lines(),
+        (std::vector<std::string>{
+            "kv.move: move folder \"" + s.source + "echec\" to \"" + s.tree.Path("cible/echec/") +
+                "\": " + platform::ErrorText(testing_support::kErrorInUse),
+            "kv.move: remove moved folder \"" + s.source +
+                "reste\": " + platform::ErrorText(testing_support::kErrorInUse)}));
 }
 
 struct MoveCase {

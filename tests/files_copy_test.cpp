@@ -197,6 +197,14 @@ const FaultCase kCopyCases[] = {
     {"TreeOntoItself", TreeAndTarget,
      [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("src/"), "*.*", kBoth); },
      false, nullptr},
+    // With no file in it, no file copier's own check can refuse the copy: the tree's ends must.
+    {"TreeOntoItselfThroughALinkHoldingOnlyFolders",
+     [](TempTree& t) {
+         t.CreateDir("src/sub/empty");
+         Link(t.Path("src"), t.Path("lien"));
+     },
+     [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("lien/"), "*.*", kBoth); },
+     false, nullptr},
     {"TreeIntoItsOwnSubfolder", TreeAndTarget,
      [](TempTree& t) {
          return platform::CopyTree(t.Path("src/"), t.Path("src/sub/copy/"), "*.*", kBoth);

@@ -61,6 +61,9 @@ inline std::string Describe(const std::string& path) {
     if (S_ISDIR(st.st_mode)) {
         return std::string("dir ") + mode;
     }
+    if (!S_ISREG(st.st_mode)) {
+        return std::string("special ") + mode;  // a fifo, never opened: it would wait for a writer
+    }
     std::ifstream file(path, std::ios::binary);
     const std::string content((std::istreambuf_iterator<char>(file)),
                               std::istreambuf_iterator<char>());

@@ -2,6 +2,9 @@
 // partial file under a final name and the source whole, its hidden leftovers are recognisable
 // and the next run removes them; files another program writes while a move runs are never lost.
 #include <sys/file.h>
+#include <sys/xattr.h>
+
+#include <algorithm>
 
 #include <regex>
 
@@ -176,7 +179,7 @@ const KillCase kKillCases[] = {
          EXPECT_SAME(Without(before, "dst"), Without(after, "dst"));
          EXPECT_FALSE(after.count("dst/src"));
      },
-     "dst/\\.kv-move-[0-9a-f]{16}", [](TempTree& t) { return MoveAcross(t, "dst/src/"); }},
+     "dst/\\.kv-(mark-)?move-[0-9a-f]{16}", [](TempTree& t) { return MoveAcross(t, "dst/src/"); }},
     {"FolderMovedByCopy",
      [](TempTree& t) {
          Source(t);
@@ -187,7 +190,7 @@ const KillCase kKillCases[] = {
          EXPECT_SAME(Without(before, "dst"), Without(after, "dst"));
          EXPECT_FALSE(after.count("dst/src"));
      },
-     "dst/\\.kv-move-[0-9a-f]{16}", [](TempTree& t) { return MoveByCopy(t, "dst/src/"); }},
+     "dst/\\.kv-(mark-)?move-[0-9a-f]{16}", [](TempTree& t) { return MoveByCopy(t, "dst/src/"); }},
     // Killed before the flush: every source is still there, beside a complete copy of each
     // file moved before the kill. A duplicate, never a loss.
     {"FilesMovedInABatch",
@@ -259,11 +262,16 @@ TEST_P(KillTable, LeavesNoPartialFileAndTheNextRunClearsUp) {
         }
         return;
     }
-    ASSERT_EQ(left.size(), 1);
-    EXPECT_TRUE(std::regex_match(left[0], std::regex(c.leftovers))) << left[0];
+    // A folder being built is marked by a mark file beside it.
+    ASSERT_EQ(left.size(), c.leftovers.find("move") != std::string::npos ? 2u : 1u);
+    for (const std::string& leftover : left) {
+        EXPECT_TRUE(std::regex_match(leftover, std::regex(c.leftovers))) << leftover;
+    }
 
     platform::fault_injection::ClearFaults();
-    ASSERT_TRUE(WaitUntilPast(tree_.Path(left[0])));
+    for (const std::string& leftover : left) {
+        ASSERT_TRUE(WaitUntilPast(tree_.Path(leftover)));
+    }
     EXPECT_EQ(InChild([&] { return c.next(tree_); }).code, 0);
     EXPECT_TRUE(Temporaries(Take(tree_.Root())).empty());
 }
@@ -273,47 +281,150 @@ INSTANTIATE_TEST_SUITE_P(Killed, KillTable, testing::ValuesIn(kKillCases),
                              return std::string(info.param.name);
                          });
 
-// A temporary that another run still holds, or that was made after this process started, is
-// never taken for a leftover.
-TEST(Leftovers, OnlyThoseOfRunsThatEndedGo) {
-    TempTree tree;
-    tree.CreateFile("src/a.txt", "alpha");
-    const std::string held = tree.CreateFile("dst/.kv-copy-00000000000000a1", "held");
-    const std::string ended = tree.CreateFile("dst/.kv-copy-00000000000000b2", "ended");
-    tree.CreateFile("dst/.kv-copy-notours", "a file of the user's");
-    const int holder = open(held.c_str(), O_RDONLY | O_CLOEXEC);
-    ASSERT_EQ(flock(holder, LOCK_EX), 0);
-    ASSERT_TRUE(WaitUntilPast(ended));
+// Items of the user's whose names look like ours (a backup copied from a machine that ran this
+// program holds such names) are content like any other: a move or copy takes them along, and
+// the target's own stay. They are made before the run starts, so that only the mark they lack
+// keeps them from being taken for leftovers.
+struct OwnNamesCase {
+    const char* name;
+    std::function<bool(TempTree&)> act;
+    std::function<void(Snapshot&)> change;
+};
 
-    ASSERT_EQ(InChild([&] {
-                  return platform::CopyTree(tree.Path("src/"), tree.Path("dst/"), "*.*", kBoth);
-              }).code,
-              0);
-    EXPECT_TRUE(tree.Exists("dst/.kv-copy-00000000000000a1"));
-    EXPECT_FALSE(tree.Exists("dst/.kv-copy-00000000000000b2"));
-    EXPECT_TRUE(tree.Exists("dst/.kv-copy-notours"));
-    close(holder);
-
-    // This process started before the leftover was made: it might be its own.
-    tree.CreateFile("dst/.kv-move-00000000000000c3/inside", "young");
-    EXPECT_TRUE(platform::CopyTree(tree.Path("src/"), tree.Path("dst/"), "*.*", kBoth));
-    EXPECT_TRUE(tree.Exists("dst/.kv-move-00000000000000c3/inside"));
+void PrintTo(const OwnNamesCase& c, std::ostream* os) {
+    *os << c.name;
 }
 
-// Leftovers in a folder being moved are no content: they are not copied, and the move's
-// delete removes them with the folder.
-TEST(Leftovers, AreNotMovedButGoWithTheMovedFolder) {
-    TempTree tree;
-    tree.CreateFile("src/a.txt", "alpha");
-    tree.CreateFile("src/sub/.kv-copy-00000000000000d4", "half a file");
-    ASSERT_TRUE(WaitUntilPast(tree.Path("src/sub/.kv-copy-00000000000000d4")));
+class UsersItemsWithOurNames : public testing::TestWithParam<OwnNamesCase> {
+protected:
+    void TearDown() override { platform::fault_injection::ClearFaults(); }
+    TempTree tree_;
+};
 
-    Snapshot expected = Take(tree.Path("src/"));
-    expected.erase("sub/.kv-copy-00000000000000d4");
+const OwnNamesCase kOwnNamesCases[] = {
+    {"MovedByCopyIntoANewFolder", [](TempTree& t) { return MoveByCopy(t, "dst/src/"); },
+     [](Snapshot& s) {
+         CopyBranch(s, "src", "dst/src");
+         RemoveBranch(s, "src");
+     }},
+    {"MovedAcrossVolumes", [](TempTree& t) { return MoveAcross(t, "dst/src/"); },
+     [](Snapshot& s) {
+         CopyBranch(s, "src", "dst/src");
+         RemoveBranch(s, "src");
+     }},
+    {"MovedByCopyIntoAnExistingFolder", [](TempTree& t) { return MoveByCopy(t, "dst/"); },
+     [](Snapshot& s) {
+         CopyBranch(s, "src", "dst");
+         RemoveBranch(s, "src");
+     }},
+    {"CopiedIntoAnExistingFolder",
+     [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.*", kBoth); },
+     [](Snapshot& s) { CopyBranch(s, "src", "dst"); }},
+};
 
-    EXPECT_EQ(InChild([&] { return MoveByCopy(tree, "dst/"); }).code, 0);
-    EXPECT_FALSE(tree.Exists("src"));
-    EXPECT_SAME(expected, Take(tree.Path("dst/")));
+TEST_P(UsersItemsWithOurNames, AreMovedAndCopiedLikeAnyOther) {
+    const OwnNamesCase& c = GetParam();
+    TempTree& t = tree_;
+    t.CreateFile("src/a.txt", "alpha");
+    t.CreateFile("src/.kv-copy-0123456789abcdef", "the user's own");
+    t.CreateFile("src/.kv-move-0123456789abcdef/inner/data.txt", "the user's data");
+    t.CreateFile("src/sub/.kv-link-0123456789abcdef", "the user's too");
+    t.CreateFile("dst/.kv-copy-fedcba9876543210", "the target's own");
+    t.CreateFile("dst/.kv-move-fedcba9876543210/inner/data.txt", "the target's data");
+    ASSERT_TRUE(WaitUntilPast(t.Path("dst/.kv-move-fedcba9876543210/inner/data.txt")));
+    Snapshot expected = Take(t.Root());
+    c.change(expected);
+
+    EXPECT_EQ(InChild([&] { return c.act(t); }).code, 0);
+    EXPECT_SAME(expected, Take(t.Root()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Leftovers, UsersItemsWithOurNames, testing::ValuesIn(kOwnNamesCases),
+                         [](const testing::TestParamInfo<OwnNamesCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// The leftover of a killed run, as a next run finds it: `left` is its path under the tree.
+std::string KilledCopyLeftover(TempTree& t) {
+    t.CreateFile("src/big.bin", kBig);
+    t.CreateDir("dst");
+    FailNext(Fault::NoUnnamedFiles, t.Path("src/big.bin"), 1, EOPNOTSUPP);
+    FailNext(Fault::Signal, t.Path("src/big.bin"), 1, SIGKILL);
+    const ChildEnd killed = InChild(
+        [&] { return platform::CopyOneFile(t.Path("src/big.bin"), t.Path("dst/big.bin")); });
+    platform::fault_injection::ClearFaults();
+    const std::vector<std::string> left = Temporaries(Take(t.Root()));
+    if (killed.signal != SIGKILL || left.size() != 1 || !WaitUntilPast(t.Path(left[0]))) {
+        return {};
+    }
+    return left[0];
+}
+
+bool CopyIntoDst(TempTree& t) {
+    return platform::CopyTree(t.Path("src/a/"), t.Path("dst/"), "*.*", kBoth);
+}
+
+// Every extended attribute of `from` set on `to` as well, as a copy that keeps them does.
+void CopyAttributes(const std::string& from, const std::string& to) {
+    std::string names(4096, '\0');
+    const ssize_t length = listxattr(from.c_str(), names.data(), names.size());
+    ASSERT_GE(length, 0);
+    for (std::size_t at = 0; at < static_cast<std::size_t>(length);) {
+        const std::string name = names.c_str() + at;
+        std::string value(4096, '\0');
+        const ssize_t size = getxattr(from.c_str(), name.c_str(), value.data(), value.size());
+        ASSERT_GE(size, 0);
+        ASSERT_EQ(
+            setxattr(to.c_str(), name.c_str(), value.data(), static_cast<std::size_t>(size), 0), 0);
+        at += name.size() + 1;
+    }
+}
+
+// A leftover goes only once its run has ended (a run still writing holds it) and only in a
+// process started after it was made; and only the leftover itself: a copy of it that another
+// program made, with every attribute kept, is an item of the user's.
+TEST(Leftovers, OnlyMarkedOnesOfRunsThatEndedGo) {
+    TempTree t;
+    t.CreateFile("src/a/a.txt", "alpha");
+    const std::string left = KilledCopyLeftover(t);
+    ASSERT_FALSE(left.empty()) << "the planned kill left no leftover";
+
+    // This process started before the leftover was made: it might be its own.
+    EXPECT_TRUE(CopyIntoDst(t));
+    EXPECT_TRUE(t.Exists(left));
+
+    // Another run, stopped in the middle of its own copy into dst/, holds its temporary.
+    t.CreateFile("src/other.bin", kBig);
+    bool heldKept = false;
+    const ChildEnd writer = InChild(
+        [&] {
+            FailNext(Fault::NoUnnamedFiles, t.Path("src/other.bin"), 1, EOPNOTSUPP);
+            FailNext(Fault::Signal, t.Path("src/other.bin"), 1, SIGSTOP);
+            return platform::CopyOneFile(t.Path("src/other.bin"), t.Path("dst/other.bin"));
+        },
+        [&] {
+            // Old enough that only the writer's hold can keep it.
+            std::vector<std::string> before = Temporaries(Take(t.Root()));
+            before.erase(std::remove(before.begin(), before.end(), left), before.end());
+            ASSERT_EQ(before.size(), 1u);
+            ASSERT_TRUE(WaitUntilPast(t.Path(before[0])));
+            EXPECT_EQ(InChild([&] { return CopyIntoDst(t); }).code, 0);
+            heldKept = Temporaries(Take(t.Root())) == before;
+        });
+    EXPECT_EQ(writer.code, 0);
+    EXPECT_TRUE(heldKept) << "the ended run's leftover stays, or the running one's went";
+    EXPECT_EQ(t.Read("dst/other.bin"), kBig);
+
+    // A copy of a leftover under its name, made by a program that keeps the attributes.
+    const std::string again = KilledCopyLeftover(t);
+    ASSERT_FALSE(again.empty());
+    ASSERT_EQ(rename(t.Path(again).c_str(), t.Path("dst/original").c_str()), 0);
+    t.CreateFile(again, t.Read("dst/original"));
+    CopyAttributes(t.Path("dst/original"), t.Path(again));
+    ASSERT_EQ(unlink(t.Path("dst/original").c_str()), 0);
+    ASSERT_TRUE(WaitUntilPast(t.Path(again)));
+    EXPECT_EQ(InChild([&] { return CopyIntoDst(t); }).code, 0);
+    EXPECT_TRUE(t.Exists(again));
 }
 
 // Another program writes into the folder while it is moved: the move stops at a planned point

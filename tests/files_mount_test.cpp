@@ -1,35 +1,14 @@
 // A volume mounted somewhere inside a folder that is deleted or moved away: its content is
 // never deleted, and the folders that lead to it stay. Mounted for real, so the tests need
 // the right to mount (root); without it they say so and skip.
-#include <sys/mount.h>
 
 #include "files_fault_cases.h"
 #include "platform/files.h"
+#include "support/test_volumes.h"
 
 namespace {
 
 using namespace files_test;
-
-// Unmounted again when the test ends, whatever happened.
-class Mount {
-public:
-    Mount(const std::string& source, const std::string& at, bool bind) : at_(at) {
-        mounted_ = bind ? mount(source.c_str(), at_.c_str(), nullptr, MS_BIND, nullptr) == 0
-                        : mount("tmpfs", at_.c_str(), "tmpfs", 0, "size=1m") == 0;
-    }
-    ~Mount() {
-        if (mounted_) {
-            umount2(at_.c_str(), MNT_DETACH);
-        }
-    }
-    Mount(const Mount&) = delete;
-    Mount& operator=(const Mount&) = delete;
-    bool Mounted() const { return mounted_; }
-
-private:
-    std::string at_;
-    bool mounted_ = false;
-};
 
 struct MountCase {
     const char* name;
@@ -78,7 +57,7 @@ TEST_P(MountTable, LeavesTheMountedContentAndTheWayToIt) {
     t.CreateDir("src/sub/cle");
     t.CreateFile("elsewhere/kept.txt", "bound into the tree");
     t.CreateDir("dst");
-    const Mount mounted(t.Path("elsewhere"), t.Path("src/sub/cle"), c.bind);
+    const testing_support::MountedHere mounted(t.Path("elsewhere"), t.Path("src/sub/cle"), c.bind);
     if (!mounted.Mounted()) {
         GTEST_SKIP() << "mounting is not allowed here (needs root)";
     }

@@ -183,15 +183,6 @@ bool MoveByCopy(TempTree& t, const std::string& from, const std::string& to) {
     return platform::MoveTreeByCopy(t.Path(from), t.Path(to), "*.*", kBoth);
 }
 
-// The copy that the move leaves at `to` when it fails: whatever was copied before.
-std::function<void(Snapshot&)> CopiedBut(const std::string& from, const std::string& to,
-                                         const std::string& missing) {
-    return [=](Snapshot& s) {
-        CopyBranch(s, from, to);
-        s.erase(to + "/" + missing);
-    };
-}
-
 const FaultCase kMoveByCopyCases[] = {
     {"IntoNewFolder", FolderToMove, [](TempTree& t) { return MoveByCopy(t, "src/", "dst/src/"); },
      true, [](Snapshot& s) { Moved(s, "src", "dst/src"); }},
@@ -203,17 +194,18 @@ const FaultCase kMoveByCopyCases[] = {
      },
      [](TempTree& t) { return MoveByCopy(t, "src/", "dst/src/"); }, true,
      [](Snapshot& s) { Moved(s, "src", "dst/src"); }},
+    // A failed move into a new folder leaves the target as it was: the partial copy goes.
     {"LockedFileKeepsTheWholeSource", FolderToMove,
      [](TempTree& t) {
          FailNext(Fault::Open, t.Path("src/sub/big"), 1, EBUSY);
          return MoveByCopy(t, "src/", "dst/src/");
      },
-     false, CopiedBut("src", "dst/src", "sub/big")},
+     false, nullptr},
     {"DiskFullKeepsTheWholeSource", FolderToMove,
      [](TempTree& t) {
          return WithFileSizeLimit(64 * 1024, [&] { return MoveByCopy(t, "src/", "dst/src/"); });
      },
-     false, CopiedBut("src", "dst/src", "sub/big")},
+     false, nullptr},
     {"UndeletableFileStaysWithItsFolders", FolderToMove,
      [](TempTree& t) {
          FailNext(Fault::Remove, t.Path("src/sub/ro.txt"), 1, EBUSY);

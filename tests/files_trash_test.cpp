@@ -20,6 +20,7 @@
 #include "platform/files.h"
 #include "support/private_home.h"
 #include "support/temp_tree.h"
+#include "support/test_volumes.h"
 
 namespace {
 
@@ -154,6 +155,34 @@ TEST(TrashPath, UsesTheTrashOfAnotherVolume) {
     EXPECT_TRUE(Exists(own + "/files/sur-le-volume.txt"));
     EXPECT_TRUE(Exists(own + "/info/sur-le-volume.txt.trashinfo"));
     Execute({"umount", top});
+}
+
+// A folder with a volume mounted somewhere inside never goes to the trash, whose emptying would
+// erase the volume; nor does the volume's own folder. A volume of its own or a folder bound
+// there from elsewhere alike.
+TEST(TrashPath, KeepsAFolderThatHoldsAMountedVolume) {
+    for (const bool bind : {false, true}) {
+        SCOPED_TRACE(bind ? "bind mount" : "tmpfs");
+        TempTree tree;
+        tree.CreateFile("dossier/a.txt", "alpha");
+        const std::string at = tree.CreateDir("dossier/sous/cle");
+        tree.CreateFile("ailleurs/b.txt", "bound into the tree");
+        const testing_support::MountedHere mounted(tree.Path("ailleurs"), at, bind);
+        if (!mounted.Mounted()) {
+            GTEST_SKIP() << "mounting is not allowed here (needs root)";
+        }
+        tree.CreateFile("dossier/sous/cle/sur-le-volume.txt", "on the volume");
+
+        for (const char* item : {"dossier/", "dossier/sous/", "dossier/sous/cle/"}) {
+            EXPECT_EQ(platform::TrashPathError(tree.Path(item)), EXDEV) << item;
+        }
+        EXPECT_EQ(tree.Read("dossier/a.txt"), "alpha");
+        EXPECT_EQ(tree.Read("dossier/sous/cle/sur-le-volume.txt"), "on the volume");
+        EXPECT_FALSE(Listed(TrashList(), tree.Path("dossier")));
+        // A folder beside it goes as before.
+        tree.CreateFile("voisin/c.txt", "a neighbour");
+        EXPECT_TRUE(platform::TrashPath(tree.Path("voisin/")));
+    }
 }
 
 }  // namespace

@@ -134,6 +134,17 @@ TEST_F(HelpLaunchTest, AViewerThatCrashesLaterTouchesNothingAndIsReplaced) {
     EXPECT_NE(viewers.front(), first);
 }
 
+// A viewer that ends is collected while the explorer runs its event loop, not at the next
+// request for help: no zombie lingers meanwhile.
+TEST_F(HelpLaunchTest, AViewerThatEndsIsCollectedAtOnce) {
+    ASSERT_TRUE(platform::ShowHelpViewer(BuiltHelpFile()));
+    const pid_t viewer = platform::help::RunningViewersForTests().front();
+    ASSERT_EQ(kill(viewer, SIGTERM), 0);
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ProcessState(viewer) == 0; }, 10000))
+        << "state " << ProcessState(viewer);
+}
+
 class HelpLaunchRefusal : public HelpLaunchTest,
                           public ::testing::WithParamInterface<help_testing::UnreadableFile> {};
 

@@ -280,6 +280,33 @@ TEST_F(HelpViewerTest, ClosingTheViewerDestroysIt) {
     EXPECT_TRUE(viewer.isNull());
 }
 
+TEST_F(HelpViewerTest, EscapeAndCtrlWCloseTheViewerWhereverTheFocusIs) {
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers held;
+        bool inContents;
+    };
+    const Case cases[] = {{Qt::Key_Escape, Qt::NoModifier, false},
+                          {Qt::Key_Escape, Qt::NoModifier, true},
+                          {Qt::Key_W, Qt::ControlModifier, false},
+                          {Qt::Key_W, Qt::ControlModifier, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "key " << c.key << " in the contents " << c.inContents);
+        HelpWindow* window = OpenViewerWindow(BuiltHelpFile());
+        ASSERT_NE(window, nullptr);
+        ASSERT_NE(window->Contents(), nullptr);
+        QPointer<QWidget> viewer = window;
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QWidget* focus = c.inContents ? static_cast<QWidget*>(window->Contents())
+                                      : static_cast<QWidget*>(window->Browser());
+        focus->setFocus();
+        QTest::keyClick(focus, c.key, c.held);
+        DestroyClosedWindows();
+        EXPECT_TRUE(viewer.isNull());
+    }
+}
+
 TEST_F(HelpViewerTest, ContentsPaneListsTheFileTopicsAndFollowsThePage) {
     HelpBrowser* browser = OpenBuiltHelp();
     ASSERT_NE(browser, nullptr);

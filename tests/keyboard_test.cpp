@@ -2,6 +2,7 @@
 // the panel the user is in, Tab is toggle button 19, the menu keys open the focused list's popup.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/menus.h"
 #include "platform/toolbar.h"
 #include "platform/windows.h"
+#include "support/private_home.h"
 #include "support/scripted_dialogs.h"
 #include "support/temp_tree.h"
 #include "support/toolkit_probe.h"
@@ -30,6 +32,9 @@ using platform::Key;
 using platform::KeyStroke;
 
 namespace {
+
+// The recycle bin that a recycle by key reaches.
+const testing_support::PrivateHome kHome("keyboard");
 
 constexpr KeyStroke kTab{Key::Tab};
 constexpr KeyStroke kEnter{Key::Enter};
@@ -340,6 +345,68 @@ TEST_F(KeyboardTest, DeleteRemovesWhatTheFocusedListShowsNotTheOtherPanelsSelect
     EXPECT_EQ(vireo::ActivePanel, vireo::kRightPanel);
 }
 
+TEST_F(KeyboardTest, AfterAnOperationTheFocusIsBackWhereTheUserWasAndKeysActThere) {
+    const auto dropOnRightList = [&](const std::string&) {
+        platform::Event drop;
+        drop.kind = EventKind::FilesDropped;
+        drop.window = ids::kMainWindow;
+        drop.source = ids::kRightList;
+        drop.droppedFiles = {tree_.CreateFile("gauche/lache.txt")};
+        platform::PostEvent(drop);
+        RunQueued();
+    };
+    struct Case {
+        const char* operation;
+        std::function<void(const std::string& destination)> run;
+    };
+    const Case cases[] = {
+        {"copy",
+         [&](const std::string& destination) {
+             dialogs_.AnswerText(destination);
+             Press({Key::F5});
+         }},
+        {"move",
+         [&](const std::string& destination) {
+             dialogs_.AnswerText(destination);
+             Press({Key::F6});
+         }},
+        {"recycle",
+         [&](const std::string&) {
+             dialogs_.AnswerYes();
+             Press({Key::Delete});
+         }},
+        {"delete",
+         [&](const std::string&) {
+             dialogs_.AnswerYes();
+             Press(kShiftDelete);
+         }},
+        {"drop", dropOnRightList},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        tree_.CreateFile("droite/c.txt");
+        platform::SetFileListFolder(ids::kRightList, right_);
+        MakeActive(vireo::kRightPanel);
+        SelectOnly(ids::kRightList, "c.txt");
+        ASSERT_EQ(platform::FocusedControl(), ids::kRightList);
+
+        c.run(tree_.CreateDir(std::string("vers-") + c.operation));
+        // The window manager makes the main window active again once the operation's windows
+        // are gone.
+        platform::ActivateWindowById(ids::kMainWindow);
+        ASSERT_TRUE(testing_support::WaitUntilActive(ids::kMainWindow));
+        EXPECT_EQ(platform::FocusedControl(), ids::kRightList);
+
+        // The next key acts on the panel the user is in, which stays the active one.
+        dialogs_.Clear();
+        dialogs_.AnswerNo();
+        Press(kShiftDelete);
+        EXPECT_EQ(vireo::ActivePanel, vireo::kRightPanel);
+        EXPECT_EQ(dialogs_.Requests().size(), 1u);
+        dialogs_.Clear();
+    }
+}
+
 TEST_F(KeyboardTest, AKeyHeldDownCountsOnce) {
     SelectOnly(ids::kLeftList, "a.txt");
     testing_support::HoldKeyAsUser({Key::F7}, 5);
@@ -355,7 +422,8 @@ TEST_F(KeyboardTest, ToolbarButtonsNameTheirKeysInTheirDescriptions) {
         GTEST_SKIP() << "this system's accessibility does not show the toolbar's buttons";
     }
     EXPECT_EQ(vireo::KeyNameOfCommand(ids::kCmdDelete), "Maj+Suppr");
-    EXPECT_EQ(vireo::KeyNameOfCommand(ids::kCmdSelectAll), "");
+    EXPECT_EQ(vireo::KeyNameOfCommand(ids::kCmdSelectAll), "Ctrl+A");
+    EXPECT_EQ(vireo::KeyNameOfCommand(ids::kCmdDeselectAll), "");
     bool toggleFound = false;
     Press(kTab);  // button 19's tooltip changes; its key stays named
     for (const auto& node : testing_support::AccessibleTreeOf(ids::kMainWindow)) {
@@ -365,6 +433,8 @@ TEST_F(KeyboardTest, ToolbarButtonsNameTheirKeysInTheirDescriptions) {
             EXPECT_EQ(node.description,
                       "Supprimer définitivement les fichiers sélectionnés (Maj+Suppr)");
         } else if (node.name == "Sélectionner tous les fichiers") {
+            EXPECT_EQ(node.description, node.name + " (Ctrl+A)") << "the lists' own key";
+        } else if (node.name == "Désélectionner tous les fichiers") {
             EXPECT_EQ(node.description, node.name) << "a button without a key";
         } else if (node.name == "Activer la barre d'outils pour l'explorateur de gauche") {
             toggleFound = true;

@@ -2,9 +2,11 @@
 """Reads the running Korvel Vireo through AT-SPI as a screen reader does; run by atspi_check.sh.
 
 Prints both file lists' rows (each cell's name and description), the toolbar buttons' names and
-descriptions, and the About window's links, and fails when a list shows no row texts or a
-control a reader lands on has no name.
+descriptions, and the About window's links, and fails when a list shows no row texts, when a
+row of the list without the keyboard focus says it is focused, or when a control a reader lands
+on has no name.
 """
+import subprocess
 import sys
 import time
 
@@ -52,23 +54,58 @@ def frame_named(app, prefix):
     return None
 
 
-def list_rows(frame, list_name):
-    """The shown view of the list: its cells as (row, column, name, description)."""
+def list_view(frame, list_name):
+    """The shown view of the list, the object with the table interface."""
     for node, _ in walk(frame):
         if node.name != list_name or not showing(node):
             continue
         try:
-            table = node.queryTable()
+            node.queryTable()
         except NotImplementedError:
             continue
-        cells = []
-        for row in range(table.nRows):
-            for column in range(table.nColumns):
-                cell = table.getAccessibleAt(row, column)
-                if cell is not None:
-                    cells.append((row, column, cell.name, cell.description))
-        return cells
-    return []
+        return node
+    return None
+
+
+def list_rows(frame, list_name):
+    """The shown view of the list: its cells as (row, column, name, description)."""
+    view = list_view(frame, list_name)
+    if view is None:
+        return []
+    table = view.queryTable()
+    cells = []
+    for row in range(table.nRows):
+        for column in range(table.nColumns):
+            cell = table.getAccessibleAt(row, column)
+            if cell is not None:
+                cells.append((row, column, cell.name, cell.description))
+    return cells
+
+
+def focused_rows(frame, list_name):
+    """The names of the list's rows that say they are focused."""
+    view = list_view(frame, list_name)
+    if view is None:
+        return []
+    table = view.queryTable()
+    return [table.getAccessibleAt(row, 0).name for row in range(table.nRows)
+            if table.getAccessibleAt(row, 0).getState().contains(pyatspi.STATE_FOCUSED)]
+
+
+def check_focused_rows(frame, failures):
+    """Tab twice, so that each list has had a current row; only the list with the keyboard focus
+    (the left one again) may then say one of its rows is focused."""
+    for list_name in ("Liste de droite", "Liste de gauche"):
+        subprocess.run(["xdotool", "key", "Tab"], check=False)
+        wait_for(lambda name=list_name: list_view(frame, name) is not None and
+                 list_view(frame, name).getState().contains(pyatspi.STATE_FOCUSED) or None, 10)
+    left = wait_for(lambda: focused_rows(frame, "Liste de gauche") or None, 10) or []
+    right = focused_rows(frame, "Liste de droite")
+    print(f"focused rows: left {left!r}, right {right!r}")
+    if len(left) != 1:
+        failures.append(f"the list with the focus has {len(left)} focused rows")
+    if right:
+        failures.append(f"the list without the focus says {right!r} is focused")
 
 
 def main():
@@ -89,6 +126,8 @@ def main():
         described = [c for c in cells if c[1] == 0 and "Modifié le : " in c[3]]
         if not described:
             failures.append(f"{list_name}: no row with its size, type and date")
+
+    check_focused_rows(main_frame, failures)
 
     unnamed = []
     for node, _ in walk(main_frame):

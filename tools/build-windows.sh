@@ -9,7 +9,8 @@ build=$(realpath -m "${1:-$here/build-windows}")
 jobs=${KV_JOBS:-$(nproc)}
 
 packages=(mingw-w64 g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix wine wine64
-          googletest cmake ninja-build xvfb xauth xdotool x11-utils openbox wmctrl imagemagick)
+          googletest libxxhash-dev cmake ninja-build xvfb xauth xdotool x11-utils openbox wmctrl imagemagick
+          fp-utils msitools wixl osslsigncode openssl python3)
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
@@ -25,6 +26,16 @@ if [ ${#missing[@]} -gt 0 ]; then
     export DEBIAN_FRONTEND=noninteractive
     apt-get update -qq
     apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if ! locale -a 2>/dev/null | grep -qix 'fr_FR\.utf-\?8'; then
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "The French locale is missing. Run as root:" >&2
+        echo "  echo 'fr_FR.UTF-8 UTF-8' >>/etc/locale.gen && locale-gen" >&2
+        exit 1
+    fi
+    grep -qx 'fr_FR.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null || echo 'fr_FR.UTF-8 UTF-8' >>/etc/locale.gen
+    locale-gen >/dev/null
 fi
 
 toolchain="$here/cmake/mingw-w64-x86_64.cmake"

@@ -40,6 +40,15 @@ constexpr KeyCommand kKeyCommands[] = {
     {{Key::Tab}, ids::kCmdToggleActivePanel, "Tab", From::Anywhere},
 };
 
+// Keys the lists handle themselves, named on the toolbar button that does the same.
+struct ListKey {
+    int command;
+    const char* keyName;
+};
+constexpr ListKey kListKeys[] = {
+    {ids::kCmdSelectAll, "Ctrl+A"},
+};
+
 // Open the focused list's own popup menu, as a right click opens it.
 constexpr KeyStroke kPopupKeys[] = {{Key::Menu}, {Key::F10, platform::kShift}};
 
@@ -93,6 +102,9 @@ void EnableKeyboard() {
         strokes.push_back(row.stroke);
         platform::SetToolbarButtonKeyName(row.command, row.keyName);
     }
+    for (const ListKey& key : kListKeys) {
+        platform::SetToolbarButtonKeyName(key.command, key.keyName);
+    }
     strokes.insert(strokes.end(), std::begin(kPopupKeys), std::end(kPopupKeys));
     platform::DeliverKeyStrokes(ids::kMainWindow, strokes);
     platform::FocusControl(ActivePanel.list);
@@ -107,6 +119,11 @@ std::string KeyNameOfCommand(int command) {
     for (const KeyCommand& row : kKeyCommands) {
         if (row.command == command) {
             return row.keyName;
+        }
+    }
+    for (const ListKey& key : kListKeys) {
+        if (key.command == command) {
+            return key.keyName;
         }
     }
     return {};

@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/filelist.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/statusbar.h"
 
 namespace vireo {
@@ -128,6 +129,9 @@ void WalkSelection(PanelPair panel, const char* progressText,
 
 void AskThenRemove(PanelPair panel, const char* question, const char* status,
                    void (*removal)(PanelPair)) {
+    // The question, the busy window and the walk's messages take the focus; the control that
+    // had it gets it back, so that the next key acts where the user was.
+    const int focused = platform::FocusedControl();
     const int answer = platform::ShowMessageBox(
         kConfirmTitle, question, platform::MessageIcon::Question, platform::MessageButtons::YesNo);
     if (answer == platform::kAnswerYes) {
@@ -137,6 +141,7 @@ void AskThenRemove(PanelPair panel, const char* question, const char* status,
     }
     platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, std::string(),
                                  platform::kFieldRaised);
+    platform::FocusControl(focused);
 }
 
 }  // namespace

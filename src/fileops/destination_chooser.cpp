@@ -8,6 +8,7 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/filelist.h"
+#include "platform/keys.h"
 #include "platform/windows.h"
 
 namespace vireo {
@@ -25,6 +26,9 @@ std::string ChooseDestination(const std::string& sourceFolder) {
 void WalkToChosenDestination(PanelPair panel, const std::string& progressText,
                              const std::string& doneTitle, const std::string& doneText,
                              const DestinationVisit& visit) {
+    // The disabled main window loses its keyboard focus; the control that had it gets it back,
+    // so that the next key acts on the panel the user is in.
+    const int focused = platform::FocusedControl();
     DestinationWalk walk;
     walk.sourceFolder = platform::ControlText(panel.pathField);
     walk.destination = ChooseDestination(walk.sourceFolder);
@@ -43,6 +47,7 @@ void WalkToChosenDestination(PanelPair panel, const std::string& progressText,
     });
     CloseProgressWindow(CurrentProgressWindow);
     platform::SetWindowEnabled(ids::kMainWindow, true);
+    platform::FocusControl(focused);
     platform::ShowMessageBox(doneTitle, doneText, platform::MessageIcon::Information);
 }
 

@@ -12,6 +12,7 @@
 #include "platform/events.h"
 #include "platform/filelist.h"
 #include "platform/files.h"
+#include "platform/keys.h"
 #include "platform/statusbar.h"
 
 namespace vireo {
@@ -28,6 +29,7 @@ constexpr platform::LogArea kLog = platform::LogArea::Move;
 constexpr char kMoveDroppedFile[] = "move dropped file";
 constexpr char kReplaceWithDroppedFile[] = "replace with dropped file";
 constexpr char kMoveDroppedFolder[] = "move dropped folder";
+constexpr char kLookAtDropped[] = "look at dropped item";
 constexpr char kRefusedNotUsable[] =
     "the dropped path is relative or names nothing the system can take";
 
@@ -122,12 +124,20 @@ void DropEntry(const std::string& entry, const DropWalk& walk) {
         DropFolder(entry, walk);
     } else if (kind != platform::kPathMissing) {
         DropFile(entry, walk.folder, LastComponent(entry));
+    } else if (const int error = platform::PathKindError(entry);
+               error != 0 && !platform::IsNoSuchItemError(error)) {
+        // There, but out of reach (a stick pulled out, a share gone): not moved, and said so.
+        Succeeded(error, kLog, kLookAtDropped, entry);
+        ShowFileNotMoved(LastComponent(entry));
     }
 }
 
 }  // namespace
 
 void DropMove(PanelPair panel) {
+    // The questions and messages of the walk take the focus; the control that had it gets it
+    // back, so that the next key acts where the user was.
+    const int focused = platform::FocusedControl();
     DropWalk walk;
     walk.folder = platform::FileListFolder(panel.list);
     walk.entries = platform::DroppedFiles();
@@ -144,6 +154,7 @@ void DropMove(PanelPair panel) {
     CloseProgressWindow(CurrentProgressWindow);
     platform::SetStatusFieldText(ids::kMainStatusBar, kStatusField, std::string(),
                                  platform::kFieldRaised);
+    platform::FocusControl(focused);
 }
 
 }  // namespace vireo

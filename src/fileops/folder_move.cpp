@@ -2,6 +2,7 @@
 
 #include "fileops/long_call.h"
 #include "platform/files.h"
+#include "platform/log.h"
 
 namespace vireo {
 namespace {
@@ -13,6 +14,7 @@ constexpr char kErrorTitle[] = "ERREUR";
 constexpr char kNotMoved[] = " n'a pu être déplacé.";
 constexpr char kAllFiles[] = "*.*";
 constexpr unsigned kWholeTree = platform::kTreeRecurse | platform::kTreeClearAttributes;
+constexpr char kRemoveMovedSource[] = "remove moved folder";
 
 // One rename is enough, and keeps a large tree from being copied byte by byte, only when
 // nothing is there to merge into and no volume boundary lies between.
@@ -41,10 +43,17 @@ int MoveFolderTreeError(const std::string& source, const std::string& destinatio
     if (RenameWholeFolder(source, destination, target)) {
         return 0;
     }
-    // Only what was copied and is still as it was leaves the source; the rest stays silently.
+    // Only what was copied and is still as it was leaves the source; the rest stays without a
+    // message, its cause in the log.
     const std::string sourceFolder = source + platform::PathSeparator();
-    return RunLongErrorCall(
-        [&] { return platform::MoveTreeByCopyError(sourceFolder, target, kAllFiles, kWholeTree); });
+    int left = 0;
+    const int error = RunLongErrorCall([&] {
+        return platform::MoveTreeByCopyError(sourceFolder, target, kAllFiles, kWholeTree, &left);
+    });
+    if (error == 0 && left != 0) {
+        platform::LogFailure(platform::LogArea::Move, kRemoveMovedSource, source, left);
+    }
+    return error;
 }
 
 void ShowFolderNotMoved(const std::string& name) {

@@ -1,5 +1,6 @@
 #include "main/startup.h"
 
+#include "app/ids.h"
 #include "app/profile.h"
 #include "app/state.h"
 #include "commands/event_loop.h"
@@ -55,6 +56,9 @@ void StartUp() {
     LoadBackupProfile(chosen);
     // Without its window the program has nothing to show and ends at once.
     if (CreateMainWindow(Profile.BackupFolder, Profile.ProfileName)) {
+        // Closing the window ends the program even while a file operation waits on a volume
+        // that stopped answering.
+        platform::EndProgramOnClose(ids::kMainWindow);
         MainEventLoop();
     }
 }
@@ -62,6 +66,12 @@ void StartUp() {
 int RunProgram(int argc, char** argv) {
     platform::InitToolkit(argc, argv);
     StartUp();
+    // A list's reading of a volume that stopped answering may still be waiting in the kernel;
+    // it must not wake among the windows and values being released, so they are left to the
+    // system's end of the process.
+    if (platform::DetachedWorkRunning() > 0) {
+        platform::EndProcessNow(0);
+    }
     // Nothing is saved and nothing is asked: the toolkit releases everything it holds.
     platform::EndToolkit();
     return 0;

@@ -41,6 +41,15 @@ EventKind TakeFrontOrNone() {
     return gCurrent.kind;
 }
 
+bool HoldsCloseRequestOf(int window) {
+    for (const Event& event : gQueue) {
+        if (event.kind == EventKind::CloseRequest && event.window == window) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace queue
 
 const Event& CurrentEvent() {

@@ -13,5 +13,7 @@ bool Push(const Event& event);
 // Takes the event at the front as the current one, or makes the current one EventKind::None
 // when nothing waits; its kind.
 EventKind TakeFrontOrNone();
+// Whether a close request of `window` waits in the queue.
+bool HoldsCloseRequestOf(int window);
 
 }  // namespace platform::queue

@@ -23,6 +23,9 @@ inline constexpr unsigned kTreeClearAttributes = 1u << 1;
 long long PathKind(const std::string& path);
 // Why PathKind answers kPathMissing for `path`; 0 when it does not.
 int PathKindError(const std::string& path);
+// Whether an error of PathKindError says that nothing has that name, rather than that the item
+// cannot be reached (a volume that fails or is gone, a folder the user may not enter).
+bool IsNoSuchItemError(int error);
 
 // Copies one file, replacing an existing target; fails when the target is read-only or a
 // folder, and when source and target are the same file. The old target stays intact when the
@@ -108,8 +111,10 @@ private:
 int CopyOneFileError(const std::string& source, const std::string& target);
 int CopyTreeError(const std::string& sourceFolder, const std::string& targetFolder,
                   const std::string& pattern, unsigned flags);
+// With `sourceLeft`: when the copy arrived (0), why something of the source stayed (in use,
+// changed or added meanwhile), 0 when the source is gone; the move still counts as done.
 int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targetFolder,
-                        const std::string& pattern, unsigned flags);
+                        const std::string& pattern, unsigned flags, int* sourceLeft = nullptr);
 int DeleteTreeError(const std::string& folder, const std::string& pattern, unsigned flags);
 int DeleteOneFileError(const std::string& path, bool clearAttributes);
 int MovePathError(const std::string& source, const std::string& target);

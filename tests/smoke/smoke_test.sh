@@ -61,17 +61,8 @@ code=0; wait_exit "$app" || code=$?
 (cd "$work" && exec "$binary") &
 app=$!
 chooser=$(wait_window "profil de sauvegarde") || fail "no profile chooser"
-main=""
-for attempt in 1 2 3; do
-    focus_window "$chooser"
-    # The file-name field has the focus; what a slow start let through is replaced.
-    xdotool key ctrl+a
-    xdotool type --delay 20 "$work/Korvel Data/Quenlid/essai.ini"
-    xdotool key Return
-    main=$(wait_window "^Korvel Vireo - Profil charg.* : Profil essai$" 10) && break
-    find_window "profil de sauvegarde" >/dev/null || break
-done
-[ -n "$main" ] || fail "no main window"
+main=$(choose_profile "$chooser" "$work/Korvel Data/Quenlid/essai.ini" \
+    "^Korvel Vireo - Profil charg.* : Profil essai$" 10) || fail "no main window"
 
 title=$(xdotool getwindowname "$main")
 [ "$title" = "Korvel Vireo - Profil chargé : Profil essai" ] || fail "title is '$title'"

@@ -61,16 +61,8 @@ app=""
 # 2. The chooser opens in the profile folder: the profile's bare name is enough.
 start
 chooser=$(wait_window "^Sélectionnez le profil de sauvegarde$") || fail "no profile chooser"
-main=""
-for attempt in 1 2 3; do
-    focus_window "$chooser"
-    xdotool key ctrl+a
-    xdotool type --delay 20 "essai.ini"
-    xdotool key Return
-    main=$(wait_window "^Korvel Vireo - Profil charg.* : Profil essai$" 20) && break
-    find_window "profil de sauvegarde" >/dev/null || break
-done
-[ -n "$main" ] || fail "no main window"
+main=$(choose_profile "$chooser" "essai.ini" "^Korvel Vireo - Profil charg.* : Profil essai$") ||
+    fail "no main window"
 title=$(xdotool getwindowname "$main")
 [ "$title" = "Korvel Vireo - Profil chargé : Profil essai" ] || fail "title is '$title'"
 

@@ -1,6 +1,6 @@
 # Sourced by the end-to-end tests: finding the program's windows on the display as a person
-# looks for them, and waiting for its process to end. The sourcing script sets wait_seconds (how
-# long a window or an exit may take) and defines fail().
+# looks for them, answering the profile chooser, and waiting for its process to end. The
+# sourcing script sets wait_seconds (how long a window or an exit may take) and defines fail().
 
 find_window() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
 wait_window() {  # wait_window <title regex> [seconds] -> window id
@@ -30,4 +30,19 @@ wait_exit() {  # wait_exit <pid> -> the process's exit code, failing after wait_
     local code=0
     wait "$1" || code=$?
     return "$code"
+}
+# choose_profile <chooser> <name> <main window's title regex> [seconds] -> the main window: types
+# the name into the chooser's file-name field (replacing what a slow start let through) and
+# waits for the main window, typing again while the chooser is still shown.
+choose_profile() {
+    local main
+    for _ in 1 2 3; do
+        focus_window "$1"
+        xdotool key ctrl+a
+        xdotool type --delay 20 "$2"
+        xdotool key Return
+        main=$(wait_window "$3" "${4:-20}") && { echo "$main"; return 0; }
+        find_window "profil de sauvegarde" >/dev/null || break
+    done
+    return 1
 }

@@ -290,6 +290,46 @@ TEST_F(ChooserTest, TheFolderChooserOpensInItsStartFolderAndEndsTheChoiceWithABa
     EXPECT_EQ(WorkingDirectory(), workingDirectory_);
 }
 
+// The program's users have a French Windows, as the runner's Wine is: the system's own texts
+// in its dialogs (buttons, the chooser's labels and its refusal) are French there.
+TEST_F(ChooserTest, TheSystemsOwnTextsOfTheDialogsAreFrench) {
+    std::wstring yes;
+    std::wstring no;
+    std::wstring open;
+    std::wstring cancel;
+    std::vector<std::wstring> refusal;
+    HWND chooser = nullptr;
+    HWND refused = nullptr;
+    ScreenUser user({{Shown("Confirmez"),
+                      [&] {
+                          yes = TextOf(GetDlgItem(dialog_, IDYES));
+                          no = TextOf(GetDlgItem(dialog_, IDNO));
+                          win_test::Press(dialog_, IDNO);
+                      }},
+                     {Shown(kProfileTitle),
+                      [&] {
+                          chooser = dialog_;
+                          open = TextOf(GetDlgItem(chooser, IDOK));
+                          cancel = TextOf(GetDlgItem(chooser, IDCANCEL));
+                          TypeNameAndOpen(chooser, tree_.Path("Absent/profil.ini"));
+                      }},
+                     {[&] { return (refused = FindDialog(thread_, {}, chooser)) != nullptr; },
+                      [&] {
+                          refusal = StaticTexts(refused);
+                          win_test::Press(refused, IDOK);
+                      }},
+                     {[&] { return FindDialog(thread_, {}, chooser) == nullptr; },
+                      [&] { win_test::Press(chooser, IDCANCEL); }}});
+    platform::ShowMessageBox("Confirmez", "?", MessageIcon::Question, MessageButtons::YesNo);
+    platform::ChooseFileToOpen(kProfileTitle, profiles_, "*.ini");
+    ASSERT_EQ(user.Outcome(), "");
+    EXPECT_EQ(yes, L"&Oui");
+    EXPECT_EQ(no, L"&Non");
+    EXPECT_EQ(open, L"&Ouvrir");
+    EXPECT_EQ(cancel, L"Annuler");
+    EXPECT_EQ(refusal, std::vector<std::wstring>{L"Le chemin d'accès n'existe pas"});
+}
+
 TEST_F(ChooserTest, CancellingEitherChooserGivesTheEmptyText) {
     const auto cancel = [this](const std::string& title) {
         return ScreenUser::Step{Shown(title), [this] { win_test::Press(dialog_, IDCANCEL); }};

@@ -170,4 +170,61 @@ TEST_F(FileListInput, DraggingSelectedRowsReportsADragStart) {
         << "the rows dragged are the selected ones";
 }
 
+// Ctrl held while `key` is pressed, as the user types it.
+void ControlKey(WORD key) {
+    INPUT inputs[4]{};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+    }
+    inputs[0].ki.wVk = VK_CONTROL;
+    inputs[1].ki.wVk = key;
+    inputs[2].ki.wVk = key;
+    inputs[2].ki.dwFlags = KEYEVENTF_KEYUP;
+    inputs[3].ki.wVk = VK_CONTROL;
+    inputs[3].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(4, inputs, sizeof(INPUT));
+}
+
+bool AllSelected() {
+    for (int row = 0; row < platform::FileListRowCount(kList); ++row) {
+        if ((platform::FileListRowState(kList, row) & platform::kItemSelected) == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+TEST_F(FileListInput, ControlASelectsEveryRowTheParentRowToo) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    Focus();
+    TakeEvents();
+    ControlKey('A');
+    ASSERT_TRUE(win_toolkit::PumpUntil(AllSelected));
+    EXPECT_TRUE(IsSelected(0)) << "the control shows it too";
+    EXPECT_TRUE(IsSelected(Shown() - 1));
+    const auto events = TakeEvents();
+    EXPECT_GE(Count(events, ControlEventType::Change), 1);
+    EXPECT_TRUE(std::none_of(events.begin(), events.end(), [](const platform::Event& e) {
+        return e.kind == EventKind::KeyPressed;
+    }));
+}
+
+// As in the lists of the desktops: the keyboard's focus puts the row focus on "..", which
+// stays unselected, and the arrows go on from there.
+TEST_F(FileListInput, TheFocusComesOnTheParentRowAndTheArrowsGoOnFromIt) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    ASSERT_EQ(FocusedRow(), -1);
+    Focus();
+    EXPECT_EQ(FocusedRow(), 0);
+    EXPECT_FALSE(IsSelected(0));
+    EXPECT_EQ(Count(TakeEvents(), ControlEventType::Change), 0) << "not the user's change";
+    Key(VK_DOWN);
+    ASSERT_TRUE(win_toolkit::PumpUntil([] { return FocusedRow() == 1; }));
+    EXPECT_TRUE(IsSelected(1));
+    EXPECT_FALSE(IsSelected(0));
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), 1);
+}
+
 }  // namespace

@@ -119,6 +119,13 @@ TEST(ColumnTexts, ParentRowAndFoldersShowNoSize) {
     EXPECT_EQ(win::CellText(folder, platform::kColumnModified).size(), 16u);
 }
 
+TEST(ColumnTexts, ANamesControlCharactersAreShownOnOneLine) {
+    Row file;
+    file.name = "deux\nlignes\t.txt";
+    file.kind = RowKind::File;
+    EXPECT_EQ(win::CellText(file, platform::kColumnName), L"deux\\x0Alignes\\x09.txt");
+}
+
 Row MakeRow(const std::string& name, RowKind kind, long long size = 0) {
     Row row;
     row.name = name;

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <map>
 #include <mutex>
 
 #include "platform/filelist.h"
@@ -13,6 +14,7 @@
 #include "platform/filelist/win32/folder_items_win32.h"
 #include "platform/filelist/win32/folder_watcher_win32.h"
 #include "platform/files.h"
+#include "platform/files/win32/held_folders_win32.h"
 #include "platform/files/wtf8.h"
 #include "win32/support/win_tree.h"
 
@@ -121,34 +123,48 @@ TEST(DriveList, ListsTheDrivesWithoutAskingThem) {
     EXPECT_EQ(platform::filelist::win32::FixedDriveLabel("?:\\"), "");
 }
 
-// Counts the watcher's reports, which arrive on its own thread.
+// Counts the watcher's reports, which arrive on its own thread, by the watch they are about.
 class Reports {
 public:
     FolderWatcher::Notify Callback() {
-        return [this] {
+        return [this](std::uint64_t watch, FolderWatcher::Report report) {
             {
                 const std::lock_guard lock(mutex_);
-                ++count_;
+                ++(report == FolderWatcher::Report::LetGo ? letGo_ : changes_)[watch];
             }
             changed_.notify_all();
         };
     }
-    int Count() {
+    int Count(std::uint64_t watch) {
         const std::lock_guard lock(mutex_);
-        return count_;
+        return changes_[watch];
     }
-    // Bounded wait for at least `count` reports.
-    bool WaitFor(int count, int milliseconds = 5000) {
+    // Bounded wait for at least `count` reports of a change of the folder of `watch`.
+    bool WaitFor(std::uint64_t watch, int count, int milliseconds = 5000) {
         std::unique_lock lock(mutex_);
         return changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
-                                 [&] { return count_ >= count; });
+                                 [&] { return changes_[watch] >= count; });
+    }
+    // Bounded wait for the report that `watch` let go of its folder.
+    bool WaitForLetGo(std::uint64_t watch, int milliseconds = 5000) {
+        std::unique_lock lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::milliseconds(milliseconds),
+                                 [&] { return letGo_[watch] > 0; });
     }
 
 private:
     std::mutex mutex_;
     std::condition_variable changed_;
-    int count_ = 0;
+    std::map<std::uint64_t, int> changes_;
+    std::map<std::uint64_t, int> letGo_;
 };
+
+// Watches `folder`, once the watch is in place.
+std::uint64_t WatchNow(FolderWatcher& watcher, const std::string& folder) {
+    const std::uint64_t watch = watcher.Watch(folder);
+    watcher.WaitUntilWatching(watch);
+    return watch;
+}
 
 struct DiskChange {
     const char* what;
@@ -172,10 +188,10 @@ TEST(FolderWatcher, ReportsEachKindOfChange) {
         WinTree tree;
         tree.MakeFile("old.txt", "1");
         Reports reports;
-        FolderWatcher watcher(reports.Callback());
-        watcher.Watch(tree.Root());
+        FolderWatcher watcher(reports.Callback(), nullptr);
+        const std::uint64_t watch = WatchNow(watcher, tree.Root());
         change.apply(tree);
-        EXPECT_TRUE(reports.WaitFor(1)) << change.what;
+        EXPECT_TRUE(reports.WaitFor(watch, 1)) << change.what;
         watcher.Watch("");
     }
 }
@@ -183,35 +199,37 @@ TEST(FolderWatcher, ReportsEachKindOfChange) {
 TEST(FolderWatcher, ReportsABurstAFewTimesOnly) {
     WinTree tree;
     Reports reports;
-    FolderWatcher watcher(reports.Callback());
-    watcher.Watch(tree.Root());
+    FolderWatcher watcher(reports.Callback(), nullptr);
+    const std::uint64_t watch = WatchNow(watcher, tree.Root());
     for (int i = 0; i < 200; ++i) {
         tree.MakeFile("f" + std::to_string(i) + ".txt", "x");
     }
-    ASSERT_TRUE(reports.WaitFor(1));
+    ASSERT_TRUE(reports.WaitFor(watch, 1));
     // Once the burst has settled, one more change gives exactly one more report.
-    const int afterBurst = reports.Count();
+    const int afterBurst = reports.Count(watch);
     EXPECT_LE(afterBurst, 20) << "a burst is reported a few times, not once per change";
     tree.MakeFile("last.txt");
-    EXPECT_TRUE(reports.WaitFor(afterBurst + 1));
+    EXPECT_TRUE(reports.WaitFor(watch, afterBurst + 1));
 }
 
 TEST(FolderWatcher, ForgetsTheFolderWatchedBefore) {
     WinTree first;
     WinTree second;
     Reports reports;
-    FolderWatcher watcher(reports.Callback());
-    watcher.Watch(first.Root());
-    watcher.Watch(second.Root());
+    FolderWatcher watcher(reports.Callback(), nullptr);
+    const std::uint64_t earlier = WatchNow(watcher, first.Root());
+    const std::uint64_t watch = WatchNow(watcher, second.Root());
     first.MakeFile("ignored.txt");
     second.MakeFile("seen.txt");
-    ASSERT_TRUE(reports.WaitFor(1));
-    watcher.Watch("");
-    const int seen = reports.Count();
+    ASSERT_TRUE(reports.WaitFor(watch, 1));
+    const std::uint64_t none = WatchNow(watcher, "");
+    const int seen = reports.Count(watch);
     second.MakeFile("after.txt");
     first.MakeFile("after.txt");
     // Nothing is watched any more, so nothing can come; the wait is the settle time and more.
-    EXPECT_FALSE(reports.WaitFor(seen + 1, 3 * FolderWatcher::kSettleMs));
+    EXPECT_FALSE(reports.WaitFor(watch, seen + 1, 3 * FolderWatcher::kSettleMs));
+    EXPECT_EQ(reports.Count(earlier), 0);
+    EXPECT_EQ(reports.Count(none), 0);
 }
 
 bool UnderWine() {
@@ -225,10 +243,67 @@ TEST(FolderWatcher, ReportsTheWatchedFolderGoingAway) {
     WinTree tree;
     const std::string folder = tree.MakeDir("parti");
     Reports reports;
-    FolderWatcher watcher(reports.Callback());
-    watcher.Watch(folder);
+    FolderWatcher watcher(reports.Callback(), nullptr);
+    const std::uint64_t watch = WatchNow(watcher, folder);
     RemoveDirectoryW(ToWide(tree.Path("parti")).c_str());
-    EXPECT_TRUE(reports.WaitFor(1));
+    EXPECT_TRUE(reports.WaitFor(watch, 1));
+}
+
+bool Exists(const std::string& path) {
+    return GetFileAttributesW(ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A folder some handle holds is only marked for deletion: it stays until the handle goes.
+// The watcher lets go of the folder a removal names, and of every folder inside it.
+TEST(FolderWatcher, LetsGoOfAFolderTheProgramRemoves) {
+    struct Case {
+        const char* watched;
+        const char* removed;
+        bool letsGo;
+    };
+    const Case cases[] = {
+        {"dossier", "dossier", true},       {"dossier/sous", "dossier", true},
+        {"dossier/", "DOSSIER", true},      {"dossier2", "dossier", false},
+        {"dossier", "dossier/sous", false},
+    };
+    for (const Case& c : cases) {
+        WinTree tree;
+        tree.MakeDir("dossier/sous");
+        tree.MakeDir("dossier2");
+        Reports reports;
+        FolderWatcher watcher(reports.Callback(), nullptr);
+        const std::uint64_t watch = WatchNow(watcher, tree.Path(c.watched));
+        platform::win32::LetGoOfFolder(ToWide(tree.Path(c.removed)));
+        EXPECT_EQ(reports.WaitForLetGo(watch, c.letsGo ? 5000 : 300), c.letsGo)
+            << c.watched << " / " << c.removed;
+        if (c.letsGo) {
+            const std::string removed = tree.Path(c.removed);
+            RemoveTree(ToWide(removed));
+            EXPECT_FALSE(Exists(removed)) << "removed for good, not only marked: " << c.watched;
+        }
+    }
+}
+
+// The system asks before it lets a volume go (a drive the user ejects): the watcher of a
+// folder on it lets go, and the folder is free.
+TEST(FolderWatcher, LetsGoOfAFolderOnAVolumeThatIsToGo) {
+    WinTree tree;
+    const std::string folder = tree.MakeDir("cle");
+    Reports reports;
+    FolderWatcher watcher(reports.Callback(), nullptr);
+    const std::uint64_t watch = WatchNow(watcher, folder);
+    // The system names the volume by a handle the program holds on it.
+    const HANDLE onVolume =
+        CreateFileW(ToWide(tree.Root()).c_str(), FILE_LIST_DIRECTORY,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(onVolume, INVALID_HANDLE_VALUE);
+    EXPECT_TRUE(watcher.LetGoOfVolumeOf(onVolume));
+    CloseHandle(onVolume);
+    EXPECT_TRUE(reports.WaitForLetGo(watch));
+    EXPECT_TRUE(RemoveDirectoryW(ToWide(folder).c_str()));
+    EXPECT_FALSE(Exists(folder));
+    EXPECT_FALSE(watcher.LetGoOfVolumeOf(onVolume)) << "nothing is held any more";
 }
 
 }  // namespace

@@ -2,7 +2,12 @@
 // program or another one), keeps what the user had selected and where the list was scrolled,
 // and does so a few times per burst only.
 #include "platform/filelist/win32/folder_watcher_win32.h"
+#include "platform/files.h"
 #include "win32/filelist_win32_fixture.h"
+
+#include <dbt.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -154,6 +159,102 @@ TEST_F(FileListWatch, AFolderThatWentAwayShowsOnlyTheParentRow) {
     }
     EXPECT_EQ(Names(), (std::vector<std::string>{".."}));
     EXPECT_EQ(platform::FileListFolder(kList), gone);
+}
+
+bool OnDisk(const std::string& path) {
+    return GetFileAttributesW(ToWide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// Waits (bounded) until the list shows `rows` rows.
+bool WaitUntilShown(int rows) {
+    const ULONGLONG deadline = GetTickCount64() + kWaitMs;
+    while (FileListWatch::Shown() != rows && GetTickCount64() < deadline) {
+        FileListWatch::WaitForReport(ControlEventType::FolderRefreshed, 500);
+    }
+    return FileListWatch::Shown() == rows;
+}
+
+struct Removal {
+    const char* what;
+    // Removes `folder` (ending with "\") as a walk of the program does, on a worker; 0 when
+    // it says it did.
+    int (*remove)(const std::string& folder);
+};
+
+const Removal kRemovals[] = {
+    {"delete",
+     [](const std::string& folder) {
+         return platform::DeleteTreeError(folder, "*.*",
+                                          platform::kTreeRecurse | platform::kTreeClearAttributes);
+     }},
+    {"move to another volume",
+     [](const std::string& folder) {
+         const char* other = std::getenv("KV_TEST_OTHER_VOLUME");
+         if (other == nullptr || *other == '\0') {
+             return -1;
+         }
+         win_test::WinTree target(other);
+         return platform::MoveTreeByCopyError(
+             folder, target.Path("parti/"), "*",
+             platform::kTreeRecurse | platform::kTreeClearAttributes);
+     }},
+};
+
+// The list's watch holds the folder it shows; a folder that some handle holds is only marked
+// for deletion and stays on disk, empty. The program's removal is done only when the folder is
+// gone, and the list then shows what is left.
+TEST_F(FileListWatch, AFolderShownIsGoneWhenTheProgramRemovesIt) {
+    for (const Removal& removal : kRemovals) {
+        const std::string shown = tree_.MakeDir("montre");
+        tree_.MakeFile("montre/a.txt");
+        tree_.MakeFile("montre/sous/b.txt");
+        Create(shown);
+        ASSERT_EQ(Shown(), 3);
+        int result = -1;
+        platform::RunWithUiAlive([&] { result = removal.remove(shown); });
+        EXPECT_EQ(result, 0) << removal.what;
+        EXPECT_FALSE(OnDisk(shown)) << removal.what << ": gone, not only marked for deletion";
+        EXPECT_TRUE(WaitUntilShown(1)) << removal.what;
+        EXPECT_EQ(platform::FileListFolder(kList), shown);
+        DestroyWindow(List());
+    }
+}
+
+// Before the system lets a volume go (a drive the user ejects), it asks the windows that hold
+// something on it: the list lets go of its folder, and watches it again once the system says
+// the volume stays.
+TEST_F(FileListWatch, TheFolderIsLetGoWhenItsVolumeIsToGo) {
+    const std::string shown = tree_.MakeDir("cle");
+    tree_.MakeDir("cle/vide");
+    Create(shown);
+    // The system names the volume by a handle on it.
+    const HANDLE onVolume =
+        CreateFileW(ToWide(tree_.Root()).c_str(), FILE_LIST_DIRECTORY,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(onVolume, INVALID_HANDLE_VALUE);
+    DEV_BROADCAST_HANDLE about{};
+    about.dbch_size = sizeof about;
+    about.dbch_devicetype = DBT_DEVTYP_HANDLE;
+    about.dbch_handle = onVolume;
+    auto tell = [&](WPARAM event) {
+        return SendMessageW(List(), WM_DEVICECHANGE, event, reinterpret_cast<LPARAM>(&about));
+    };
+    EXPECT_EQ(tell(DBT_DEVICEQUERYREMOVE), TRUE);
+    // Nothing holds the folder now: it can go for good.
+    const std::string inside = tree_.Path("cle/vide");
+    EXPECT_TRUE(RemoveDirectoryW(ToWide(inside).c_str()));
+    EXPECT_FALSE(OnDisk(inside));
+    // Not watched meanwhile, so that nothing opens it again before the volume has gone.
+    tree_.MakeFile("cle/pendant.txt");
+    EXPECT_FALSE(
+        WaitForReport(ControlEventType::FolderRefreshed, FolderWatcher::kMaxDelayMs + 500));
+    EXPECT_EQ(tell(DBT_DEVICEQUERYREMOVEFAILED), TRUE);
+    ASSERT_TRUE(WaitForReport(ControlEventType::FolderRefreshed, kWaitMs));
+    EXPECT_EQ(Names(), (std::vector<std::string>{"..", "pendant.txt"}));
+    tree_.MakeFile("cle/apres.txt");
+    EXPECT_TRUE(WaitUntilShown(3)) << "watched again";
+    CloseHandle(onVolume);
 }
 
 }  // namespace

@@ -144,4 +144,55 @@ TEST(DeleteTree, NeverEmptiesADriveRoot) {
     EXPECT_EQ(tree.Read("on-the-drive.txt"), "stays");
 }
 
+// Wine shows a Unix link to a file as a plain file, with no reparse point even on a handle
+// opened on the link itself, and deletes or renames what it points to. Such a link is never
+// followed: its delete fails and what it points to stays, in a folder delete and a move too.
+// (On Windows every link is a reparse point, deleted as a link: files_copy_win32_test.)
+TEST(HiddenLinks, AreNeverFollowed) {
+    WinTree unix(kUnixRoot);
+    ASSERT_FALSE(unix.Root().empty());
+    const std::string here = "cd '" + UnixPathOf(unix.Root()) + "' && ";
+    if (!RunUnixShell(here + "mkdir -p dossier/sous ailleurs/rep && printf secret > "
+                             "ailleurs/secret.txt && printf garde > ailleurs/rep/x.txt && ln -s "
+                             "../ailleurs/secret.txt dossier/lien.txt && ln -s ../../ailleurs/rep "
+                             "dossier/sous/lien-rep && printf a > dossier/a.txt")) {
+        GTEST_SKIP() << "only Wine lets a Windows program make a Unix link (a Unix shell)";
+    }
+    const std::string untouched =
+        "test $(cat ailleurs/secret.txt) = secret && test $(cat "
+        "ailleurs/rep/x.txt) = garde";
+    // What Wine shows: a plain file.
+    const DWORD attributes = GetFileAttributesW(ToWide(unix.Path("dossier/lien.txt")).c_str());
+    EXPECT_EQ(attributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY), 0u);
+
+    EXPECT_FALSE(platform::DeleteOneFile(unix.Path("dossier/lien.txt"), true));
+    EXPECT_TRUE(RunUnixShell(here + untouched + " && test -L dossier/lien.txt"));
+
+    EXPECT_FALSE(platform::DeleteTree(unix.Path("dossier/"), "*.*", kBoth));
+    EXPECT_TRUE(RunUnixShell(here + untouched + " && test -L dossier/lien.txt"));
+
+    if (const char* other = std::getenv("KV_TEST_OTHER_VOLUME")) {
+        WinTree there(other);
+        platform::MoveTreeByCopy(unix.Path("dossier/"), there.Path("dossier/"), "*.*", kBoth);
+        EXPECT_FALSE(platform::MovePath(unix.Path("dossier/lien.txt"), there.Path("lien.txt")));
+        EXPECT_TRUE(RunUnixShell(here + untouched + " && test -L dossier/lien.txt"));
+    }
+}
+
 }  // namespace
+
+// A folder that another handle holds is only marked for deletion and stays, empty, until the
+// handle goes: the delete says it failed rather than report the success the system reports.
+TEST(DeleteTree, AFolderSomethingStillHoldsIsAFailure) {
+    WinTree tree;
+    tree.MakeFile("del/a.txt", "alpha");
+    const HANDLE holder = CreateFileW(ToWide(tree.Path("del")).c_str(), FILE_LIST_DIRECTORY,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const int error = platform::DeleteTreeError(tree.Path("del/"), "*.*", kBoth);
+    const bool stayed = tree.Exists("del");
+    CloseHandle(holder);
+    EXPECT_EQ(error != 0, stayed) << "a failure exactly when the folder stayed";
+    EXPECT_FALSE(tree.Exists("del/a.txt"));
+}

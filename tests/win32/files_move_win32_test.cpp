@@ -378,6 +378,80 @@ TEST_F(OtherVolume, SaysWhyAMoveThereFailed) {
               ERROR_ALREADY_EXISTS);
 }
 
+// A source on a case-sensitive file system (Wine's Z: drive, a Unix folder) may hold two names
+// that differ only in case; no Windows volume can hold both. The second never takes the place
+// of the first: it fails, stays at the source, and the folder holding it is not moved.
+TEST_F(OtherVolume, NamesDifferingOnlyInCaseNeverTakeEachOthersPlace) {
+    constexpr unsigned kWhole = platform::kTreeRecurse | platform::kTreeClearAttributes;
+    struct Case {
+        const char* name;
+        std::function<bool(const std::string&, const std::string&)> act;
+        bool existing;  // the target folder is there before
+        bool oneKept;   // the target keeps one of each pair; otherwise it stays as it was
+    };
+    const Case cases[] = {
+        {"moved",
+         [](const std::string& f, const std::string& t) { return platform::MovePath(f, t); }, false,
+         false},
+        {"moved by copy",
+         [&](const std::string& f, const std::string& t) {
+             return platform::MoveTreeByCopy(f, t, "*.*", kWhole);
+         },
+         false, false},
+        {"moved by copy into an existing folder",
+         [&](const std::string& f, const std::string& t) {
+             return platform::MoveTreeByCopy(f, t, "*.*", kWhole);
+         },
+         true, true},
+        {"copied",
+         [&](const std::string& f, const std::string& t) {
+             return platform::CopyTree(f, t, "*.*", kWhole);
+         },
+         false, true},
+        {"copied into an existing folder",
+         [&](const std::string& f, const std::string& t) {
+             return platform::CopyTree(f, t, "*.*", kWhole);
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WinTree unix(kUnixRoot);
+        ASSERT_FALSE(unix.Root().empty());
+        const std::string source = "cd '" + UnixPathOf(unix.Root()) + "' && ";
+        if (!RunUnixShell(source +
+                          "mkdir -p src/Sous src/sous && printf premier > src/Rapport.txt && "
+                          "printf second > src/rapport.txt && printf un > src/Sous/a.txt && "
+                          "printf deux > src/sous/a.txt")) {
+            GTEST_SKIP() << "only Wine lets a Windows program make such names (a Unix shell)";
+        }
+        WinTree there(there_->Root());
+        if (c.existing) {
+            there.MakeFile("src/own.txt", "the target's own");
+        }
+        const Snapshot before = Take(there.Root());
+
+        EXPECT_FALSE(c.act(unix.Path("src/"), there.Path("src/")));
+
+        // The source, read by the Unix shell, which tells the names apart.
+        EXPECT_TRUE(RunUnixShell(source +
+                                 "test $(cat src/Rapport.txt) = premier && test $(cat "
+                                 "src/rapport.txt) = second && test $(cat src/Sous/a.txt) = un "
+                                 "&& test $(cat src/sous/a.txt) = deux"));
+        const Snapshot after = Take(there.Root());
+        if (!c.oneKept) {
+            EXPECT_EQ(after, before);
+            continue;
+        }
+        // What the target kept of each pair is one of them, whole, never both made one.
+        const std::string file = there.Read("src/rapport.txt");
+        EXPECT_TRUE(file == "premier" || file == "second") << file;
+        const std::string inner = there.Read("src/sous/a.txt");
+        EXPECT_TRUE(inner == "un" || inner == "deux") << inner;
+        EXPECT_EQ(after.count("src/own.txt"), c.existing ? 1u : 0u);
+    }
+}
+
 TEST_F(OtherVolume, FolderWithUnreadableFileIsNotMoved) {
     FolderToMove(here_);
     const Snapshot mine = Take(here_.Root());

@@ -36,3 +36,10 @@ foreach(program_test ${kv_program_tests})
 endforeach()
 target_sources(icons_test PRIVATE support/png_file.h support/png_file_wic.cpp)
 target_link_libraries(icons_test PRIVATE windowscodecs ole32)
+
+# The real dialogs of each file operation, in front of its busy window with the keyboard: it
+# takes the screen's foreground, so alone.
+add_executable(fileops_front_win32_test win32/fileops_front_win32_test.cpp)
+target_link_libraries(fileops_front_win32_test PRIVATE kv_test_support kv_program)
+add_test(NAME fileops_front_win32_test COMMAND fileops_front_win32_test)
+set_tests_properties(fileops_front_win32_test PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)

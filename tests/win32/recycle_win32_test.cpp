@@ -113,6 +113,28 @@ TEST_F(RecycleTest, DeclinedItemStaysAndIsReported) {
     EXPECT_EQ(tree_.Read("garde.txt"), "stays");
 }
 
+// A folder with a volume mounted inside never goes to the recycle bin, whose emptying would
+// erase the volume. Wine shows a Unix mount point as a reparse point that is a volume root, as
+// Windows shows a volume mounted on a folder; the runner mounts one (recycle_mount.sh).
+TEST_F(RecycleTest, KeepsAFolderThatHoldsAMountedVolume) {
+    std::string folder = KV_RECYCLE_MOUNT "/dossier/";
+    for (char& c : folder) {
+        c = c == '/' ? '\\' : c;
+    }
+    const std::wstring onVolume = win_test::ToWide(folder + "sous\\cle\\sur-le-volume.txt");
+    if (GetFileAttributesW(onVolume.c_str()) == INVALID_FILE_ATTRIBUTES) {
+        GTEST_SKIP() << "no volume mounted for this test (recycle_mount.sh needs root)";
+    }
+    const ConfirmationAnswer yes(GetCurrentThreadId(), IDYES);
+
+    EXPECT_EQ(platform::TrashPathError(folder), ERROR_NOT_SAME_DEVICE);
+    EXPECT_EQ(platform::TrashPathError(folder + "sous\\"), ERROR_NOT_SAME_DEVICE);
+    EXPECT_EQ(yes.Answered(), 0) << "the shell was never asked";
+    EXPECT_NE(GetFileAttributesW(onVolume.c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(GetFileAttributesW(win_test::ToWide(folder + "a.txt").c_str()),
+              INVALID_FILE_ATTRIBUTES);
+}
+
 TEST(Recycle, RefusesWhatItCannotRecycle) {
     WinTree tree;
     const std::string file = tree.MakeFile("reste.txt", "stays");

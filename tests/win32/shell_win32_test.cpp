@@ -9,6 +9,7 @@
 
 #include "platform/images.h"
 #include "platform/shell.h"
+#include "platform/shell/win32/address_text_win32.h"
 #include "win32/support/win_tree.h"
 
 // The toolkit's picture store, as the Win32 toolkit layer will provide it: here it only keeps
@@ -69,6 +70,21 @@ TEST(AddressOpener, StartsOnlyFilesAndAddresses) {
     platform::SetAddressOpenerForTests(nullptr);
     EXPECT_EQ(asked,
               (std::vector<std::string>{"mailto:support@example.com", "https://www.example.com/"}));
+}
+
+// An address keeps its slashes (a web address with backslashes is another address); a file's
+// path is handed over with the system's separators.
+TEST(AddressOpener, HandsAnAddressOverAsWrittenAndAFileInTheSystemsForm) {
+    using platform::win32::ShellAddressText;
+    EXPECT_EQ(ShellAddressText("https://www.example.com/aide/index.html"),
+              L"https://www.example.com/aide/index.html");
+    EXPECT_EQ(ShellAddressText("mailto:support@example.com"), L"mailto:support@example.com");
+    WinTree tree;
+    const std::string file = tree.MakeFile("lisez-moi.txt");
+    std::string slashed = file;
+    std::replace(slashed.begin(), slashed.end(), '\\', '/');
+    EXPECT_EQ(ShellAddressText(slashed), win_test::ToWide(file));
+    EXPECT_EQ(ShellAddressText("notepad"), L"");
 }
 
 TEST(HelpViewer, MissingFileOpensNothing) {

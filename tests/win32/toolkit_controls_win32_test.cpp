@@ -296,6 +296,99 @@ TEST_F(Controls, FontsAreTheMessageFontAtEightPointsOrTheProgramsOwn) {
     EXPECT_EQ(std::wstring(face.lfFaceName), L"Arial");
 }
 
+// The face the system gives for `name`.
+std::wstring FaceFor(const wchar_t* name) {
+    LOGFONTW asked{};
+    asked.lfHeight = EightPoints();
+    lstrcpynW(asked.lfFaceName, name, LF_FACESIZE);
+    HFONT font = CreateFontIndirectW(&asked);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ before = SelectObject(dc, font);
+    wchar_t face[LF_FACESIZE] = {};
+    GetTextFaceW(dc, LF_FACESIZE, face);
+    SelectObject(dc, before);
+    ReleaseDC(nullptr, dc);
+    DeleteObject(font);
+    return face;
+}
+
+// Texts are fitted to the room the system's faces give them. A face the system lacks is
+// drawn in a fallback of other metrics: under Wine its message boxes and tooltips then lost
+// their last letters. Each face the program and the system's dialogs ask for is there, or a
+// face of the same metrics under another name (the runner declares Liberation's for Arial).
+TEST_F(Controls, TheFacesTextsAreFittedToAreThereAndNoFallback) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    struct Face {
+        std::wstring asked;
+        std::wstring twin;  // its metric twin, which may serve it instead
+    };
+    const Face faces[] = {
+        {metrics.lfMessageFont.lfFaceName, L""},
+        {metrics.lfStatusFont.lfFaceName, L""},
+        {L"MS Shell Dlg", L"Tahoma"},
+        {L"Tahoma", L""},
+        {L"Arial", L"Liberation Sans"},
+    };
+    for (const Face& face : faces) {
+        const std::wstring given = FaceFor(face.asked.c_str());
+        EXPECT_TRUE(given == face.asked || (!face.twin.empty() && given == face.twin))
+            << platform::win32::Utf8(face.asked) << " is drawn in " << platform::win32::Utf8(given);
+    }
+}
+
+// How wide the field's text is in the font it is shown in, and how much room it has there.
+struct TextFit {
+    int width = 0;
+    int room = 0;
+    LONG fontWidth = 0;  // the shown font's own width setting: 0 for the face's natural one
+};
+
+TextFit FitOf(HWND field) {
+    const std::wstring text = TextOf(field);
+    auto font = reinterpret_cast<HFONT>(SendMessageW(field, WM_GETFONT, 0, 0));
+    HDC dc = GetDC(field);
+    HGDIOBJ before = SelectObject(dc, font);
+    SIZE extent{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    SelectObject(dc, before);
+    ReleaseDC(field, dc);
+    RECT room{};
+    SendMessageW(field, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&room));
+    return TextFit{extent.cx, room.right - room.left - 1, FontOf(field).lfWidth};
+}
+
+// The item-count field is 75 pixels wide: a large count would lose its last letters. A text
+// that would be cut is shown in the narrow twin of the field's font, as on Linux; one that
+// fits keeps the font.
+TEST_F(Controls, AFieldShowsATextThatWouldBeCutInANarrowerFace) {
+    ASSERT_TRUE(
+        platform::CreateReadOnlyField(41, 430, 32, 75, 20, "5 fichiers", platform::kBorderSunken));
+    HWND field = ControlHandle(41);
+    EXPECT_EQ(FitOf(field).fontWidth, 0) << "a text that fits keeps the face's own width";
+    for (const char* text : {"100000 fichiers", "999999 fichiers"}) {
+        platform::SetControlText(41, text);
+        const TextFit fit = FitOf(field);
+        EXPECT_LE(fit.width, fit.room) << text;
+        EXPECT_GT(fit.fontWidth, 0) << text;
+        EXPECT_EQ(platform::ControlText(41), text);
+    }
+    platform::SetControlText(41, "0 fichier");
+    EXPECT_EQ(FitOf(field).fontWidth, 0);
+    // The program's own font is the one narrowed, and the one restored.
+    const platform::FontHandle bold = platform::CreateFontHandle("Arial", 8, true);
+    platform::SetControlFont(41, bold);
+    platform::SetControlText(41, "100000 fichiers");
+    EXPECT_EQ(FontOf(field).lfWeight, FW_BOLD);
+    EXPECT_GT(FitOf(field).fontWidth, 0);
+    // Wider, the field has the room again.
+    platform::MoveControl(41, platform::kUnchanged, platform::kUnchanged, 200,
+                          platform::kUnchanged);
+    EXPECT_EQ(FitOf(field).fontWidth, 0);
+    EXPECT_EQ(FontOf(field).lfWeight, FW_BOLD);
+}
+
 TEST_F(Controls, ATooltipIsTheSystemsAndCanChange) {
     ASSERT_TRUE(platform::CreateHyperlink(54, 250, 20, 85, 20, "example.com", Rgb{238, 25, 30}));
     platform::SetControlToolTip(54, "Se connecter au site web https://www.example.com");

@@ -1,5 +1,5 @@
-// Windows by number, the program queue and its waits, and the long call that keeps windows
-// alive, read back through the system's own calls.
+// Windows by number, the program queue and its waits, the long call that keeps windows alive,
+// and the objects windows own, read back through the system's own calls.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cwctype>
 #include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -17,6 +18,8 @@
 #include "platform/events.h"
 #include "platform/toolkit.h"
 #include "platform/win32/layer.h"
+#include "platform/win32/registry.h"
+#include "platform/win32/window_object.h"
 #include "platform/windows.h"
 #include "win32/support/win_toolkit.h"
 
@@ -352,6 +355,70 @@ TEST_F(Queue, ALongCallReturnsWhatItsWorkDid) {
     int result = 0;
     platform::RunWithUiAlive([&] { result = 6 * 7; });
     EXPECT_EQ(result, 42);
+}
+
+using platform::win32::WindowObject;
+using platform::win32::WindowSeed;
+
+// Says what becomes of it: the messages it answers, its window's end, its own end.
+class Traced : public WindowObject {
+public:
+    Traced(std::vector<std::string>& trace, std::string name)
+        : trace_(trace), name_(std::move(name)) {}
+    ~Traced() override { trace_.push_back(name_ + " freed"); }
+
+private:
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_APP) {
+            trace_.push_back(name_ + " answered");
+            return 42;
+        }
+        return PassOn(message, wParam, lParam);
+    }
+    void WindowEnding() override { trace_.push_back(name_ + " window ending"); }
+
+    std::vector<std::string>& trace_;
+    const std::string name_;
+};
+
+constexpr wchar_t kTracedClass[] = L"KorvelVireoTestTraced";
+
+HWND MakeTraced(WindowSeed& seed) {
+    return CreateWindowExW(0, kTracedClass, L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), &seed);
+}
+
+TEST(WindowObjects, EndWithTheWindowThatOwnsThemAndOnlyHearOfOthers) {
+    ASSERT_TRUE(platform::win32::EnsureWindowClass(kTracedClass, WindowObject::ClassProcedure,
+                                                   IDC_ARROW, nullptr));
+    std::vector<std::string> trace;
+
+    WindowSeed ownSeed = WindowSeed::Owned(std::make_unique<Traced>(trace, "own"));
+    HWND own = MakeTraced(ownSeed);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(ownSeed.owned, nullptr) << "the window took its object";
+    EXPECT_EQ(SendMessageW(own, WM_APP, 0, 0), 42);
+    DestroyWindow(own);
+
+    Traced kept(trace, "kept");
+    WindowSeed keptSeed = WindowSeed::Borrowed(kept);
+    HWND borrowing = MakeTraced(keptSeed);
+    ASSERT_NE(borrowing, nullptr);
+    EXPECT_EQ(kept.Window(), borrowing);
+    DestroyWindow(borrowing);
+    EXPECT_EQ(kept.Window(), nullptr);
+
+    HWND field = CreateWindowExW(0, L"EDIT", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(WindowObject::Subclass(field, std::make_unique<Traced>(trace, "subclass")), nullptr);
+    EXPECT_EQ(SendMessageW(field, WM_APP, 0, 0), 42);
+    EXPECT_EQ(SendMessageW(field, WM_GETTEXTLENGTH, 0, 0), 0) << "the rest goes to the class";
+    DestroyWindow(field);
+
+    EXPECT_EQ(trace, (std::vector<std::string>{"own answered", "own window ending", "own freed",
+                                               "kept window ending", "subclass answered",
+                                               "subclass window ending", "subclass freed"}));
 }
 
 }  // namespace

@@ -81,4 +81,57 @@ inline std::string CaseName(const testing::TestParamInfo<FaultCase>& info) {
     return info.param.name;
 }
 
+// Under Wine only, which lets a Windows program start a Unix one: runs `script` (without double
+// quotes) with the Unix shell, as another program on the same machine would act, for what no
+// Windows call can make: names that differ only in case, Unix links. True when every command of
+// it succeeded; false on Windows. Wine hands back no handle that waits for a Unix program, nor
+// its exit code: the script writes its status into a file of its own, last, and that file is
+// awaited (bounded).
+inline bool RunUnixShell(const std::string& script) {
+    static int runs = 0;
+    const std::string status =
+        "/tmp/kv-shell-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
+    std::wstring command = L"sh -c \"(" + ToWide(script) + L"); echo $? > " + ToWide(status) +
+                           L".part && mv " + ToWide(status) + L".part " + ToWide(status) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::wstring statusPath = L"Z:" + ToWide(status);
+    for (wchar_t& c : statusPath) {
+        c = c == L'/' ? L'\\' : c;
+    }
+    for (int check = 0; check < 30000; ++check) {
+        const HANDLE file = CreateFileW(statusPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            char code[8] = {};
+            DWORD got = 0;
+            ReadFile(file, code, sizeof code - 1, &got, nullptr);
+            CloseHandle(file);
+            DeleteFileW(statusPath.c_str());
+            return code[0] == '0' && (code[1] == '\n' || code[1] == '\0');
+        }
+        Sleep(1);
+    }
+    return false;
+}
+
+// The Unix path of a folder on Wine's Z: drive, the Unix root: "Z:\tmp\x\" is "/tmp/x/".
+inline std::string UnixPathOf(const std::string& zPath) {
+    std::string path = zPath.substr(2);
+    for (char& c : path) {
+        c = c == '\\' ? '/' : c;
+    }
+    return path;
+}
+
+// A tree on Wine's Z: drive, whose Unix path the Unix shell can reach.
+constexpr char kUnixRoot[] = "Z:\\tmp\\";
+
 }  // namespace win_test

@@ -16,14 +16,26 @@ endfunction()
 kv_add_win_test(wtf8_test)
 kv_add_win_test(png_decoder_test kv_png)
 kv_add_win_test(name_pattern_test)
+kv_add_win_test(long_call_protocol_test kv_platform_core)
 kv_add_win_test(win32/files_copy_win32_test)
 kv_add_win_test(win32/files_delete_win32_test)
 kv_add_win_test(win32/files_move_win32_test)
 kv_add_win_test(win32/files_text_folders_win32_test)
+kv_add_win_test(win32/files_patterns_win32_test)
 kv_add_win_test(win32/filelist_services_win32_test kv_filelist)
 kv_add_win_test(win32/filelist_rules_win32_test kv_filelist)
 kv_add_win_test(win32/shell_win32_test kv_shell)
 kv_add_win_test(win32/recycle_win32_test)
+# A folder holding a mounted volume, mounted as root around the recycle test.
+set(kv_recycle_mount ${CMAKE_BINARY_DIR}/recycle-mount)
+add_test(NAME recycle_mount_setup COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/win32/recycle_mount.sh mount ${kv_recycle_mount})
+add_test(NAME recycle_mount_cleanup COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/win32/recycle_mount.sh unmount ${kv_recycle_mount})
+set_tests_properties(recycle_mount_setup PROPERTIES FIXTURES_SETUP recycle_mount)
+set_tests_properties(recycle_mount_cleanup PROPERTIES FIXTURES_CLEANUP recycle_mount)
+set_tests_properties(recycle_win32_test PROPERTIES FIXTURES_REQUIRED recycle_mount)
+target_compile_definitions(recycle_win32_test PRIVATE KV_RECYCLE_MOUNT="Z:${kv_recycle_mount}")
+kv_add_win_test(backup_verify_hash_test)
+kv_add_win_test(win32/backup_restore_win32_test kv_backup)
 # The help file the build compiles, reached under Wine through its Z: drive.
 target_compile_definitions(shell_win32_test PRIVATE KV_HELP_FILE="Z:${KV_HELP_FILE}")
 add_dependencies(shell_win32_test help_file)
@@ -101,4 +113,28 @@ if(TARGET korvel-vireo)
                      ${CMAKE_BINARY_DIR}/smoke-main-window.png)
     set_tests_properties(smoke_win32_test PROPERTIES TIMEOUT 300 RUN_SERIAL TRUE
                          SKIP_RETURN_CODE 77)
+endif()
+
+# The backup tools' core on real folders, the same sources as on Linux.
+kv_add_win_test(backup_pairing_test kv_backup)
+foreach(backup_test backup_scan_test backup_compare_test backup_marks_test backup_versions_test
+                    backup_search_test)
+    kv_add_win_test(${backup_test} kv_backup)
+    target_sources(${backup_test} PRIVATE backup_fixture.cpp support/temp_tree.cpp)
+    target_compile_options(${backup_test} PRIVATE -include
+                           ${CMAKE_CURRENT_SOURCE_DIR}/support/windows_names.h)
+endforeach()
+
+# The Windows packages (tools/package-windows.sh): read on Linux, and the installer under Wine,
+# installed, started from its shortcut, upgraded and removed in the run's prefix; alone, since
+# it changes the prefix and reads the screen.
+if(TARGET korvel-vireo)
+    add_test(NAME windows_packages_test
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/install/packages_test.sh
+                     ${CMAKE_SOURCE_DIR}/tools ${CMAKE_BINARY_DIR})
+    add_test(NAME install_win32_test
+             COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/win32/install/install_win32_test.sh
+                     ${CMAKE_SOURCE_DIR}/tools/wine-run.sh ${CMAKE_BINARY_DIR})
+    set_tests_properties(windows_packages_test install_win32_test PROPERTIES TIMEOUT 600)
+    set_tests_properties(install_win32_test PROPERTIES RUN_SERIAL TRUE SKIP_RETURN_CODE 77)
 endif()

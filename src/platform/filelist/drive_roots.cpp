@@ -5,8 +5,14 @@
 #include <QFile>
 #include <QSet>
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
 
 #include "platform/filelist.h"
+#include "platform/toolkit.h"
 
 namespace platform::filelist {
 namespace {
@@ -58,17 +64,72 @@ QByteArray Unescape(const QByteArray& field) {
 }
 
 // A network share whose server is gone can hold a stat for minutes: its mount point is taken
-// as the folder it almost always is rather than asked.
+// as the folder it almost always is rather than asked at all.
 bool IsNetworkShare(const QByteArray& type) {
     static const QSet<QByteArray> types = {"nfs",   "nfs4", "cifs",      "smb3",
                                            "smbfs", "9p",   "fuse.sshfs"};
     return types.contains(type);
 }
 
-bool IsFolder(const QByteArray& path) {
-    struct stat st;
-    return stat(path.constData(), &st) == 0 && S_ISDIR(st.st_mode);
-}
+// Whether mount points are folders (a file can be mounted over a file), asked on threads of
+// their own: a volume that stopped answering holds whoever asks it about its mount point, and
+// the drive list is read on the user-interface thread too. An answer is kept for as long as the
+// mount table names the same mount there; a mount point whose answer does not come in time is
+// taken for the folder it almost always is, and is not asked again while its question waits.
+class MountPointKinds {
+public:
+    static MountPointKinds& Shared() {
+        static auto* kinds = new MountPointKinds;  // outlives every question still waiting
+        return *kinds;
+    }
+
+    // For each mount point with its table line's device and type, whether to show it.
+    std::vector<bool> AreFolders(const std::vector<std::array<QByteArray, 3>>& mounts) {
+        std::vector<std::string> keys;
+        std::vector<std::string> asked;
+        std::unique_lock lock(mutex_);
+        for (const auto& [point, device, type] : mounts) {
+            std::string key = (point + '\0' + device + '\0' + type).toStdString();
+            if (known_.emplace(key, Kind::Asking).second) {
+                Ask(key, point.toStdString());
+                asked.push_back(key);
+            }
+            keys.push_back(std::move(key));
+        }
+        // Only new questions are waited for: one that went unanswered before is left alone.
+        answered_.wait_for(lock, kAnswerTime, [&] {
+            return std::none_of(asked.begin(), asked.end(), [&](const std::string& key) {
+                return known_[key] == Kind::Asking;
+            });
+        });
+        std::vector<bool> folders;
+        for (const std::string& key : keys) {
+            folders.push_back(known_[key] != Kind::NotFolder);
+        }
+        return folders;
+    }
+
+private:
+    enum class Kind { Asking, Folder, NotFolder };
+    // Local file systems answer in microseconds.
+    static constexpr std::chrono::milliseconds kAnswerTime{50};
+
+    void Ask(const std::string& key, const std::string& point) {
+        RunDetached([this, key, point] {
+            struct stat st;
+            const bool folder = stat(point.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+            {
+                const std::lock_guard lock(mutex_);
+                known_[key] = folder ? Kind::Folder : Kind::NotFolder;
+            }
+            answered_.notify_all();
+        });
+    }
+
+    std::mutex mutex_;
+    std::condition_variable answered_;
+    std::map<std::string, Kind> known_;
+};
 
 bool IsDriveLike(const QByteArray& device, const QByteArray& type) {
     if (SystemTypes().contains(type)) {
@@ -81,6 +142,8 @@ bool IsDriveLike(const QByteArray& device, const QByteArray& type) {
 
 std::vector<std::string> DriveRootsFromMountTable(const QByteArray& table) {
     std::vector<std::string> others;
+    // Mount points to ask about: point, device, type.
+    std::vector<std::array<QByteArray, 3>> asked;
     for (const QByteArray& line : table.split('\n')) {
         const QList<QByteArray> fields = line.simplified().split(' ');
         if (fields.size() < 3) {
@@ -89,11 +152,20 @@ std::vector<std::string> DriveRootsFromMountTable(const QByteArray& table) {
         const QByteArray mountPoint = Unescape(fields[1]);
         // Only an absolute path names a place to show; a damaged line names none.
         if (!mountPoint.startsWith('/') || mountPoint.contains('\0') || mountPoint == "/" ||
-            !IsDriveLike(fields[0], fields[2]) || UnderSystemFolder(mountPoint) ||
-            (!IsNetworkShare(fields[2]) && !IsFolder(mountPoint))) {
+            !IsDriveLike(fields[0], fields[2]) || UnderSystemFolder(mountPoint)) {
             continue;
         }
-        others.push_back(mountPoint.toStdString() + '/');
+        if (IsNetworkShare(fields[2])) {
+            others.push_back(mountPoint.toStdString() + '/');
+        } else {
+            asked.push_back({mountPoint, fields[0], fields[2]});
+        }
+    }
+    const std::vector<bool> folders = MountPointKinds::Shared().AreFolders(asked);
+    for (std::size_t i = 0; i < asked.size(); ++i) {
+        if (folders[i]) {
+            others.push_back(asked[i][0].toStdString() + '/');
+        }
     }
     std::sort(others.begin(), others.end());
     others.erase(std::unique(others.begin(), others.end()), others.end());

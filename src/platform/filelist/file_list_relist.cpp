@@ -1,13 +1,16 @@
 // Re-reading the shown folder after it changed on disk, keeping what the user was looking at.
 // The folder is read and compared with the rows shown on a worker; the user-interface thread
 // only swaps the rows in.
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QScrollBar>
 #include <algorithm>
 
 #include "platform/filelist.h"
 #include "platform/filelist/file_list_widget.h"
 #include "platform/filelist/folder_reader.h"
+#include "platform/filelist/post_back.h"
 #include "platform/filelist/relist_job.h"
 #include "platform/qt/text.h"
 
@@ -19,7 +22,8 @@ void FileListWidget::Relist() {
 }
 
 void FileListWidget::StartWantedRelist() {
-    if (!relistWanted_ || busy_ || relist_ || relistGap_.isActive()) {
+    // A reading still to come gives the rows of the folder as it is then.
+    if (!relistWanted_ || busy_ || relist_ || late_ || relistGap_.isActive()) {
         return;
     }
     relistWanted_ = false;
@@ -27,32 +31,43 @@ void FileListWidget::StartWantedRelist() {
 }
 
 void FileListWidget::StartRelist() {
-    auto job = std::make_unique<RelistJob>();
-    job->id = ++relistCount_;
-    RelistJob* work = job.get();
-    // The rows shown are read by the worker and left alone here until it has reported.
+    auto job = std::make_shared<RelistJob>();
+    job->read = std::make_shared<FolderRead>();
+    FolderRead& read = *job->read;
+    read.id = ++relistCount_;
+    read.folder = folder_;
+    read.pattern = NamePattern(pattern_);
+    read.order = model_.Order();
+    // The rows shown are read by the worker and left alone here until it has compared them.
     const std::vector<Row>* shown = &model_.Rows();
-    work->worker = std::thread([this, work, shown, folder = folder_,
-                                pattern = NamePattern(pattern_), order = model_.Order()] {
-        QElapsedTimer cost;
-        cost.start();
-        work->rows =
-            folder.empty() ? DriveRows(order) : ReadFolderRows(folder, pattern, order, work->stop);
-        if (work->rows) {
-            work->changes = CompareRows(*shown, *work->rows);
+    auto cost = std::make_shared<QElapsedTimer>();
+    cost->start();
+    StartFolderRead(job->read, [job, shown, cost, list = QPointer<FileListWidget>(this)] {
+        std::unique_lock lock(job->mutex);
+        if (job->left) {
+            return;
         }
-        work->costMs = cost.elapsed();
-        // The list outlives its worker: it joins it before it goes.
-        QMetaObject::invokeMethod(
-            this, [this, id = work->id] { FinishRelist(id); }, Qt::QueuedConnection);
+        job->comparing = true;
+        lock.unlock();
+        RowChanges changes = CompareRows(*shown, job->read->rows);
+        lock.lock();
+        job->changes = std::move(changes);
+        job->costMs = cost->elapsed();
+        job->comparing = false;
+        job->compared.notify_all();
+        lock.unlock();
+        PostBack(list, [id = job->read->id](FileListWidget& shown) { shown.FinishRelist(id); });
     });
     relist_ = std::move(job);
 }
 
 void FileListWidget::StopRelist(bool stillWanted) {
     if (relist_) {
-        relist_->stop.store(true);
-        relist_->worker.join();
+        relist_->read->stop.store(true);
+        std::unique_lock lock(relist_->mutex);
+        relist_->left = true;
+        relist_->compared.wait(lock, [&] { return !relist_->comparing; });
+        lock.unlock();
         relist_.reset();
         relistWanted_ = relistWanted_ || stillWanted;
     }
@@ -63,17 +78,17 @@ void FileListWidget::StopRelist(bool stillWanted) {
 }
 
 void FileListWidget::FinishRelist(unsigned id) {
-    if (!relist_ || relist_->id != id) {
+    if (!relist_ || relist_->read->id != id) {
         return;  // stopped before it reported
     }
-    relist_->worker.join();
-    const std::unique_ptr<RelistJob> job = std::move(relist_);
+    const std::shared_ptr<RelistJob> job = std::move(relist_);
+    const std::lock_guard lock(job->mutex);
     relistGap_.start(static_cast<int>(std::min<qint64>(job->costMs, FolderWatcher::kMaxDelayMs)));
-    if (!job->rows || job->changes.same) {
+    if (job->read->stop.load() || job->changes.same) {
         return;
     }
     const ViewState state = CaptureState(job->changes.rowNow);
-    ShowRows(std::move(*job->rows));
+    ShowRows(std::move(job->read->rows));
     quiet_ = true;
     RestoreState(state);
     quiet_ = false;

@@ -2,8 +2,10 @@
 
 #include <malloc.h>
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
+#include <QPointer>
 #include <QStackedLayout>
 #include <thread>
 
@@ -11,6 +13,7 @@
 #include "platform/filelist.h"
 #include "platform/filelist/file_urls.h"
 #include "platform/filelist/folder_reader.h"
+#include "platform/filelist/post_back.h"
 #include "platform/filelist/ui_alive.h"
 #include "platform/filelist/view_modes.h"
 #include "platform/qt/registry.h"
@@ -31,15 +34,6 @@ void Discard(std::vector<Row> rows) {
             malloc_trim(0);
         }).detach();
     }
-}
-
-// The rows of `folder` (with `pattern`), or of the drives for "".
-std::vector<Row> ReadRows(const std::string& folder, const std::string& pattern, SortOrder order) {
-    if (folder.empty()) {
-        return DriveRows(order);
-    }
-    const std::atomic<bool> never{false};
-    return *ReadFolderRows(folder, NamePattern(pattern), order, never);
 }
 
 }  // namespace
@@ -87,27 +81,71 @@ FileListWidget::FileListWidget(int id, unsigned flags)
 
 FileListWidget::~FileListWidget() {
     StopRelist(false);
+    LeaveReading();
 }
 
 void FileListWidget::ShowFolderText(const std::string& text) {
     const FolderText split = SplitFolderText(text);
     StopRelist(false);
+    LeaveReading();
+    auto read = std::make_shared<FolderRead>();
+    read->id = ++readCount_;
+    read->folder = split.folder;
+    read->pattern = NamePattern(split.pattern);
+    read->order = model_.Order();
     // Watched before it is read: whatever changes while it is read is read again afterwards.
-    watcher_.BeginWatch(split.folder);
-    WatchAttempt watch;
-    std::vector<Row> rows;
-    busy_ = true;
-    RunKeepingUiAlive([&, order = model_.Order()] {
-        watch = watcher_.AddWatch();
-        rows = ReadRows(split.folder, split.pattern, order);
+    read->watch = watcher_.BeginWatch(split.folder);
+    StartFolderRead(read, [id = read->id, list = QPointer<FileListWidget>(this)] {
+        PostBack(list, [id](FileListWidget& shown) { shown.TakeLateRows(id); });
     });
+    busy_ = true;
+    const bool finished = WaitWhileAnswered(*read);
     busy_ = false;
-    watcher_.EndWatch(watch);
     folder_ = split.folder;
     pattern_ = split.pattern;
-    ShowRows(std::move(rows));
+    if (finished) {
+        const std::lock_guard lock(read->mutex);
+        watcher_.EndWatch(read->watched);
+        ShowRows(std::move(read->rows));
+    } else {
+        // Shown as a folder that cannot be read until its volume answers.
+        late_ = std::move(read);
+        ShowRows(split.folder.empty() ? std::vector<Row>{} : std::vector<Row>{ParentRow()});
+    }
     CurrentView()->scrollToTop();
     StartWantedRelist();
+}
+
+void FileListWidget::TakeLateRows(unsigned id) {
+    if (!late_ || late_->id != id) {
+        return;  // shown in time, or left for another folder
+    }
+    const std::shared_ptr<FolderRead> read = std::move(late_);
+    std::vector<Row> rows;
+    {
+        const std::lock_guard lock(read->mutex);
+        watcher_.EndWatch(read->watched);
+        rows = std::move(read->rows);
+    }
+    // The user may have sorted the ".." row meanwhile.
+    const SortOrder order = model_.Order();
+    if (order.column != read->order.column || order.descending != read->order.descending) {
+        RunKeepingUiAlive([&] {
+            const std::atomic<bool> never{false};
+            SortRows(rows, order, never);
+        });
+    }
+    ShowRows(std::move(rows));
+    CurrentView()->scrollToTop();
+    Post(ControlEventType::Change);
+    StartWantedRelist();
+}
+
+void FileListWidget::LeaveReading() {
+    if (late_) {
+        late_->stop.store(true);
+        late_.reset();
+    }
 }
 
 void FileListWidget::ShowRows(std::vector<Row> rows) {
@@ -181,8 +219,8 @@ void FileListWidget::SetViewMode(int mode) {
         icons_->viewport()->setAcceptDrops(dropEnabled_);
         stack_->setCurrentWidget(icons_);
     }
-    if (selection_->currentIndex().isValid()) {
-        CurrentView()->scrollTo(selection_->currentIndex());
+    if (const QModelIndex current = model_.index(rows_.Current(), 0); current.isValid()) {
+        CurrentView()->scrollTo(current);
     }
 }
 
@@ -263,6 +301,13 @@ bool FileListWidget::eventFilter(QObject* watched, QEvent* event) {
             // The user acts on what the program selected, even before the views were told.
             rows_.PushNow();
             break;
+        // Before the view's own handling, which gives a view without a current row one.
+        case QEvent::FocusIn:
+            rows_.UnparkCurrent();
+            break;
+        case QEvent::FocusOut:
+            rows_.ParkCurrent();
+            break;
         default:
             break;
     }
@@ -323,7 +368,7 @@ void FileListWidget::RightPressed(const QModelIndex& index) {
     if (!rows_.IsSelected(index.row())) {
         selection_->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    selection_->setCurrentIndex(row, QItemSelectionModel::NoUpdate);
+    rows_.SetCurrentNow(index.row());
 }
 
 void FileListWidget::LeftClicked() {

@@ -10,6 +10,7 @@
 
 #include "platform/events.h"
 #include "platform/filelist/file_model.h"
+#include "platform/filelist/folder_read.h"
 #include "platform/filelist/folder_text.h"
 #include "platform/filelist/folder_watcher.h"
 #include "platform/filelist/relist_job.h"
@@ -29,7 +30,8 @@ public:
 
     // Shows the folder text's folder (with its pattern) or, for "", the drive list; returns
     // with its rows in place. A large folder is read on workers, the windows still repainting
-    // meanwhile.
+    // meanwhile. A folder whose volume stops answering is shown at once as one that cannot be
+    // read (the ".." row alone), and with its rows when they come, reported as a change.
     void ShowFolderText(const std::string& text);
     const std::string& Folder() const { return folder_; }
     const FileModel& Model() const { return model_; }
@@ -42,6 +44,9 @@ public:
     }
 
     int RowState(int row) const;
+    // The focus row as the program or the user set it last, -1 for none; the views show it as
+    // their current row only while one of them has the keyboard focus.
+    int FocusRow() const override { return rows_.Current(); }
     void SetRowSelected(int row, bool selected);
     int FirstSelectedRow() const;
 
@@ -85,13 +90,16 @@ private:
     bool AcceptsDrop(const QMimeData* data) const override;
     void Dropped(const QMimeData* data) override;
     void SetQuiet(bool quiet) override { quiet_ = quiet; }
-    int FocusRow() const override { return rows_.Current(); }
 
     void Post(ControlEventType type);
     void ReportChange();
     // Only the view that is shown holds the model: a hidden one lays nothing out.
     void ShowView(QAbstractItemView* view);
     void ShowRows(std::vector<Row> rows);
+    // The rows of a reading that was left to come late, if it is still the one wanted.
+    void TakeLateRows(unsigned id);
+    // No reading under way is wanted any more.
+    void LeaveReading();
     void ApplyColumnSettings();
 
     // Re-reading the folder after it changed on disk (file_list_relist.cpp). While a re-list
@@ -115,7 +123,10 @@ private:
     DetailsView* details_;
     QStackedLayout* stack_;
     FolderWatcher watcher_;
-    std::unique_ptr<RelistJob> relist_;
+    // The reading of the folder shown, while its rows are still to come.
+    std::shared_ptr<FolderRead> late_;
+    unsigned readCount_ = 0;
+    std::shared_ptr<RelistJob> relist_;
     unsigned relistCount_ = 0;
     // The folder changed since it was last read.
     bool relistWanted_ = false;

@@ -3,6 +3,7 @@
 #include "platform/filelist.h"
 #include "platform/filelist/display_text.h"
 #include "platform/filelist/row_description.h"
+#include "platform/filelist/shown_name.h"
 #include "platform/filelist/type_cache.h"
 #include "platform/qt/text.h"
 
@@ -54,7 +55,7 @@ int FileModel::columnCount(const QModelIndex& parent) const {
 QVariant FileModel::DisplayText(const Row& row, int column) const {
     switch (column) {
         case kColumnName:
-            return detail::ToQt(row.name);
+            return detail::ToQt(ShownName(row.name));
         case kColumnSize:
             return row.kind == RowKind::File ? SizeText(row.size) : QString();
         case kColumnType:

@@ -12,9 +12,9 @@ Geometry FileListFocusedRowArea(int id) {
         return {};
     }
     QAbstractItemView* view = list->CurrentView();
-    // The selection as the program set it, so that the view knows the focused row.
+    // The selection as the program set it, with the focus row the program or the user set.
     list->Selection();
-    const QModelIndex focused = view->currentIndex();
+    const QModelIndex focused = list->Model().index(list->FocusRow(), 0);
     QRect area = list->rect();
     const QWidget* shownIn = list;
     if (focused.isValid()) {

@@ -29,16 +29,26 @@ namespace {
 constexpr std::size_t kBatchNames = 1024;
 // From this many rows on, what the reading took is freed aside.
 constexpr std::size_t kRowsFreedAside = 20000;
+// Progress is told every this many entries: often enough that even a slow disk shows some
+// within a tenth of a second, seldom enough that the threads do not contend for it.
+constexpr std::size_t kProgressStep = 16;
+
+// Counts steps of one thread and tells the shared progress every kProgressStep of them.
+class ProgressTeller {
+public:
+    explicit ProgressTeller(ReadProgress* progress) : progress_(progress) {}
+    void Step() {
+        if (progress_ != nullptr && ++steps_ % kProgressStep == 0) {
+            progress_->steps.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+
+private:
+    ReadProgress* progress_;
+    std::size_t steps_ = 0;
+};
 
 constexpr char kParentName[] = "..";
-
-Row ParentRow() {
-    Row row;
-    row.name = kParentName;
-    row.kind = RowKind::Parent;
-    row.type = TypeCache::kParent;
-    return row;
-}
 
 bool IsDotName(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -141,12 +151,14 @@ private:
 };
 
 // The rows of a batch's entries into the thread's own run. Their names stay in the batch.
-void MakeRows(Batch& batch, int folder, LocalTypes& types, const NamePattern& pattern,
-              SortRun& run) {
+void MakeRows(Batch& batch, int folder, LocalTypes& types, const NamePattern& pattern, SortRun& run,
+              ProgressTeller& progress) {
     for (std::size_t i = 0; i < batch.starts.size(); ++i) {
         struct stat st;
         const char* name = batch.At(i);
-        if (!StatEntry(folder, name, st)) {
+        const bool known = StatEntry(folder, name, st);
+        progress.Step();
+        if (!known) {
             continue;
         }
         const bool isFolder = S_ISDIR(st.st_mode);
@@ -175,11 +187,12 @@ void MakeRows(Batch& batch, int folder, LocalTypes& types, const NamePattern& pa
 // Takes batches until none is left. The status of every entry is the kernel's work, which runs
 // well side by side, and sorting what was read fills the time spent waiting for names.
 void MakeRowsOfBatches(BatchQueue& queue, int folder, const NamePattern& pattern,
-                       const std::atomic<bool>& stop, SortRun& run) {
+                       const std::atomic<bool>& stop, SortRun& run, ReadProgress* shared) {
     LocalTypes types;
+    ProgressTeller progress(shared);
     while (Batch* batch = queue.Take()) {
         if (!stop.load(std::memory_order_relaxed)) {
-            MakeRows(*batch, folder, types, pattern, run);
+            MakeRows(*batch, folder, types, pattern, run, progress);
         }
     }
 }
@@ -188,7 +201,8 @@ void MakeRowsOfBatches(BatchQueue& queue, int folder, const NamePattern& pattern
 // one per core; then takes batches itself. Each thread stats, keys and sorts into a run of its
 // own, and the runs are merged at the end.
 std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pattern,
-                                            SortOrder order, const std::atomic<bool>& stop) {
+                                            SortOrder order, const std::atomic<bool>& stop,
+                                            ReadProgress* shared) {
     const int folder = dirfd(listing);
     const std::size_t maxWorkers = std::max(1u, std::thread::hardware_concurrency()) - 1;
     // One run per thread, each made and written by its thread only.
@@ -196,7 +210,9 @@ std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pat
     BatchQueue queue;
     std::vector<std::thread> workers;
     Batch batch;
+    ProgressTeller progress(shared);
     while (const dirent* entry = readdir(listing)) {
+        progress.Step();
         if (IsDotName(entry->d_name)) {
             continue;
         }
@@ -206,7 +222,8 @@ std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pat
             if (workers.size() < maxWorkers) {
                 workers.emplace_back([&, slot = &runs[workers.size() + 1]] {
                     const OwnHandle handle(folder);
-                    MakeRowsOfBatches(queue, handle.Get(), pattern, stop, slot->emplace(order));
+                    MakeRowsOfBatches(queue, handle.Get(), pattern, stop, slot->emplace(order),
+                                      shared);
                 });
             }
             if (stop.load(std::memory_order_relaxed)) {
@@ -220,9 +237,12 @@ std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pat
     queue.Close();
     SortRun& own = runs[0].emplace(order);
     own.Add(ParentRow(), kParentName, QString::fromLatin1(kParentName));
-    MakeRowsOfBatches(queue, folder, pattern, stop, own);
+    MakeRowsOfBatches(queue, folder, pattern, stop, own, shared);
     for (std::thread& worker : workers) {
         worker.join();
+    }
+    if (shared != nullptr) {
+        shared->fileSystemDone.store(true);
     }
     if (stop.load()) {
         return std::nullopt;
@@ -275,16 +295,29 @@ void GiveFreedMemoryBack() {
 
 }  // namespace
 
+Row ParentRow() {
+    Row row;
+    row.name = kParentName;
+    row.kind = RowKind::Parent;
+    row.type = TypeCache::kParent;
+    return row;
+}
+
 std::optional<std::vector<Row>> ReadFolderRows(const std::string& folder,
                                                const NamePattern& pattern, SortOrder order,
-                                               const std::atomic<bool>& stop) {
+                                               const std::atomic<bool>& stop,
+                                               ReadProgress* progress) {
     GiveFreedMemoryBack();
     // A zero byte would cut the path short and list another folder.
     DIR* listing = folder.find('\0') == std::string::npos ? opendir(folder.c_str()) : nullptr;
+    if (progress != nullptr) {
+        progress->steps.fetch_add(1, std::memory_order_relaxed);
+        progress->fileSystemDone.store(listing == nullptr);
+    }
     if (listing == nullptr) {
         return std::vector<Row>{ParentRow()};
     }
-    std::optional<std::vector<Row>> rows = ReadEntries(listing, pattern, order, stop);
+    std::optional<std::vector<Row>> rows = ReadEntries(listing, pattern, order, stop, progress);
     closedir(listing);
     return rows;
 }

@@ -1,13 +1,22 @@
 #include "platform/filelist/folder_watcher.h"
 
+#include <fcntl.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QSocketNotifier>
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <memory>
+#include <utility>
+
+#include "platform/filelist/mount_table_watch.h"
+#include "platform/filelist/post_back.h"
+#include "platform/toolkit.h"
 
 namespace platform::filelist {
 namespace {
@@ -20,13 +29,51 @@ constexpr std::uint32_t kWatchedEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM |
 // After these the watch no longer sees the folder that the path names.
 constexpr std::uint32_t kWatchLost = IN_IGNORED | IN_DELETE_SELF | IN_MOVE_SELF | IN_UNMOUNT;
 
+// Whether the path still names the folder of `known`.
+bool StillNames(const std::string& folder, const WatchAttempt& known) {
+    struct stat st;
+    return stat(folder.c_str(), &st) == 0 && st.st_dev == known.device && st.st_ino == known.inode;
+}
+
 }  // namespace
+
+WatchRequest::WatchRequest(std::string folder, int changes, unsigned generation)
+    : folder_(std::move(folder)),
+      changes_(changes >= 0 ? fcntl(changes, F_DUPFD_CLOEXEC, 0) : -1),
+      generation_(generation) {}
+
+WatchRequest::~WatchRequest() {
+    if (changes_ >= 0) {
+        close(changes_);
+    }
+}
+
+WatchRequest::WatchRequest(WatchRequest&& other) noexcept
+    : folder_(std::move(other.folder_)),
+      changes_(std::exchange(other.changes_, -1)),
+      generation_(other.generation_) {}
+
+WatchRequest& WatchRequest::operator=(WatchRequest&& other) noexcept {
+    if (this != &other) {
+        if (changes_ >= 0) {
+            close(changes_);
+        }
+        folder_ = std::move(other.folder_);
+        changes_ = std::exchange(other.changes_, -1);
+        generation_ = other.generation_;
+    }
+    return *this;
+}
 
 FolderWatcher::FolderWatcher(QObject* parent) : QObject(parent) {
     settle_.setSingleShot(true);
     connect(&settle_, &QTimer::timeout, this, &FolderWatcher::Fire);
     rearm_.setInterval(kRearmMs);
     connect(&rearm_, &QTimer::timeout, this, &FolderWatcher::TryRearm);
+    // A volume mounted or unmounted over the folder changes what its path names, and the
+    // folder watched sees nothing of it.
+    connect(&MountTableWatch::Shared(), &MountTableWatch::Changed, this,
+            [this] { RearmAside(Rearm::Check); });
 }
 
 FolderWatcher::~FolderWatcher() {
@@ -47,13 +94,14 @@ bool FolderWatcher::Open() {
 }
 
 void FolderWatcher::Unwatch() {
+    // The watch is dropped through the handle alone: the path is not walked.
     if (watch_.watch >= 0) {
         inotify_rm_watch(inotify_, watch_.watch);
     }
     watch_ = WatchAttempt{};
 }
 
-void FolderWatcher::BeginWatch(const std::string& folder) {
+WatchRequest FolderWatcher::BeginWatch(const std::string& folder) {
     folder_ = folder;
     settle_.stop();
     rearm_.stop();
@@ -62,22 +110,27 @@ void FolderWatcher::BeginWatch(const std::string& folder) {
     // Changes of the folder watched before would be taken for changes of the new one.
     Discard();
     Open();
+    ++generation_;
     arming_ = !folder_.empty();
+    armingFor_ = rearmWanted_ = Rearm::None;
     changedWhileArming_ = lostWhileArming_ = overflowedWhileArming_ = false;
+    return WatchRequest(folder_, inotify_, generation_);
 }
 
-WatchAttempt FolderWatcher::AddWatch() const {
+WatchAttempt FolderWatcher::AddWatch(const WatchRequest& request) {
     WatchAttempt attempt;
+    attempt.generation = request.Generation();
+    const std::string& folder = request.Folder();
     // A zero byte would cut the path short and watch another folder.
-    if (folder_.empty() || folder_.find('\0') != std::string::npos) {
+    if (folder.empty() || folder.find('\0') != std::string::npos) {
         attempt.error = ENOENT;
-    } else if (inotify_ < 0) {
+    } else if (request.Changes() < 0) {
         attempt.error = EMFILE;
     } else {
-        attempt.watch = inotify_add_watch(inotify_, folder_.c_str(), kWatchedEvents);
+        attempt.watch = inotify_add_watch(request.Changes(), folder.c_str(), kWatchedEvents);
         attempt.error = attempt.watch >= 0 ? 0 : errno;
         struct stat st;
-        if (attempt.watch >= 0 && stat(folder_.c_str(), &st) == 0) {
+        if (attempt.watch >= 0 && stat(folder.c_str(), &st) == 0) {
             attempt.device = st.st_dev;
             attempt.inode = st.st_ino;
         }
@@ -86,50 +139,83 @@ WatchAttempt FolderWatcher::AddWatch() const {
 }
 
 void FolderWatcher::EndWatch(const WatchAttempt& attempt) {
+    if (attempt.generation != generation_) {
+        // Added for a folder left since. Kept while an attempt is under way, which may have
+        // been given the same watch for the same folder again.
+        if (attempt.watch >= 0 && attempt.watch != watch_.watch && !arming_ && inotify_ >= 0) {
+            inotify_rm_watch(inotify_, attempt.watch);
+        }
+        return;
+    }
     if (!arming_) {
         return;
     }
     arming_ = false;
-    watch_ = attempt;
+    const Rearm reason = std::exchange(armingFor_, Rearm::None);
+    if (!attempt.unchanged) {
+        if (watch_.watch >= 0 && watch_.watch != attempt.watch) {
+            inotify_rm_watch(inotify_, watch_.watch);
+        }
+        watch_ = attempt;
+    }
     if (watch_.watch < 0) {
-        rearm_.start();
-        return;
+        if (!rearm_.isActive()) {
+            rearm_.start();
+        }
+    } else {
+        rearm_.stop();
     }
-    if (lostWhileArming_ || (overflowedWhileArming_ && !StillWatched())) {
-        Arm();
-    }
-    if (changedWhileArming_) {
+    // Another folder, or none, behind the path: what it holds is only known by reading it.
+    const bool moved = reason == Rearm::Check && !attempt.unchanged;
+    // Whatever happened while nothing was watched is only known by reading the folder again;
+    // a folder that is still missing has nothing new to show.
+    const bool watchable = watch_.watch >= 0 || (watch_.error != ENOENT && watch_.error != ENOTDIR);
+    if (moved || (reason == Rearm::Retry && watchable) || changedWhileArming_) {
         Schedule();
     }
+    Rearm next = std::exchange(rearmWanted_, Rearm::None);
+    if (lostWhileArming_) {
+        next = Rearm::Lost;
+    } else if (overflowedWhileArming_) {
+        next = std::max(next, Rearm::Check);
+    }
+    changedWhileArming_ = lostWhileArming_ = overflowedWhileArming_ = false;
+    if (next != Rearm::None) {
+        RearmAside(next);
+    }
 }
 
-int FolderWatcher::Arm() {
-    Unwatch();
+void FolderWatcher::RearmAside(Rearm reason) {
+    if (folder_.empty()) {
+        return;
+    }
+    if (arming_) {
+        rearmWanted_ = std::max(rearmWanted_, reason);
+        return;
+    }
     if (!Open()) {
-        return errno;
+        return;
     }
-    watch_ = AddWatch();
-    if (watch_.watch >= 0) {
-        rearm_.stop();
-    } else if (!rearm_.isActive()) {
-        rearm_.start();
-    }
-    return watch_.error;
-}
-
-bool FolderWatcher::StillWatched() const {
-    struct stat st;
-    return watch_.watch >= 0 && stat(folder_.c_str(), &st) == 0 && st.st_dev == watch_.device &&
-           st.st_ino == watch_.inode;
+    arming_ = true;
+    armingFor_ = reason;
+    auto request = std::make_shared<WatchRequest>(folder_, inotify_, generation_);
+    // Only a path that still names the folder watched keeps its watch as it is.
+    const bool check = reason == Rearm::Check && watch_.watch >= 0;
+    RunDetached([request, check, known = watch_, watcher = QPointer<FolderWatcher>(this)] {
+        WatchAttempt attempt;
+        if (check && StillNames(request->Folder(), known)) {
+            attempt = known;
+            attempt.unchanged = true;
+        } else {
+            attempt = AddWatch(*request);
+        }
+        attempt.generation = request->Generation();
+        PostBack(watcher, [attempt](FolderWatcher& shown) { shown.EndWatch(attempt); });
+    });
 }
 
 void FolderWatcher::TryRearm() {
-    const int error = Arm();
-    // Whatever happened while nothing was watched is only known by reading the folder again;
-    // a folder that is still missing has nothing new to show.
-    if (error != ENOENT && error != ENOTDIR) {
-        Schedule();
-    }
+    RearmAside(Rearm::Retry);
 }
 
 void FolderWatcher::Discard() {
@@ -179,8 +265,10 @@ void FolderWatcher::DrainEvents() {
     }
     // Watching anew costs a walk over the folder's entries; after an overflow only a folder
     // that the path no longer names needs it.
-    if (lost || (overflowed && !StillWatched())) {
-        Arm();
+    if (lost) {
+        RearmAside(Rearm::Lost);
+    } else if (overflowed) {
+        RearmAside(Rearm::Check);
     }
     if (changed) {
         Schedule();

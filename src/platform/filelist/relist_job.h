@@ -1,24 +1,26 @@
-// One re-list of a shown folder under way on a worker.
+// One re-list of a shown folder under way on a thread of its own.
 #pragma once
 
 #include <QtGlobal>
-#include <atomic>
-#include <optional>
-#include <thread>
-#include <vector>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
-#include "platform/filelist/row.h"
+#include "platform/filelist/folder_read.h"
 #include "platform/filelist/row_changes.h"
 
 namespace platform::filelist {
 
-// The worker owns everything here until it reports; the list reads it only after the report,
-// or after raising `stop` and joining the worker.
+// The reading compares the new rows with the rows shown, which do not change until it reports
+// or is left: a list that leaves it waits for a comparison under way (it only reads memory),
+// never for the reading itself, which may wait forever on a volume that stopped answering.
 struct RelistJob {
-    unsigned id = 0;
-    std::thread worker;
-    std::atomic<bool> stop{false};
-    std::optional<std::vector<Row>> rows;  // nothing when stopped
+    std::shared_ptr<FolderRead> read;
+    std::mutex mutex;
+    std::condition_variable compared;
+    // Guarded by `mutex`.
+    bool left = false;
+    bool comparing = false;
     RowChanges changes;
     qint64 costMs = 0;
 };

@@ -13,6 +13,7 @@ void RowSelection::Reset(int rows) {
     selected_.assign(static_cast<std::size_t>(rows), 0);
     pending_ = false;
     pendingCurrent_ = kCurrentUnchanged;
+    parkedCurrent_ = QPersistentModelIndex();
 }
 
 bool RowSelection::IsSelected(int row) const {
@@ -36,7 +37,13 @@ std::vector<int> RowSelection::SelectedRows() const {
 }
 
 int RowSelection::Current() const {
-    return pendingCurrent_ != kCurrentUnchanged ? pendingCurrent_ : views_.currentIndex().row();
+    if (pendingCurrent_ != kCurrentUnchanged) {
+        return pendingCurrent_;
+    }
+    if (parked_) {
+        return parkedCurrent_.isValid() ? parkedCurrent_.row() : -1;
+    }
+    return views_.currentIndex().row();
 }
 
 void RowSelection::Set(int row, bool selected) {
@@ -55,6 +62,15 @@ void RowSelection::Set(int row, bool selected) {
 void RowSelection::SetCurrent(int row) {
     pendingCurrent_ = row;
     SchedulePush();
+}
+
+void RowSelection::SetCurrentNow(int row) {
+    const QModelIndex current = views_.model()->index(row, 0);
+    if (parked_) {
+        parkedCurrent_ = current;
+    } else {
+        views_.setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    }
 }
 
 void RowSelection::Replace(const std::vector<int>& rows, int current) {
@@ -102,10 +118,39 @@ void RowSelection::PushNow() {
     pushing_ = true;
     views_.select(selection, QItemSelectionModel::ClearAndSelect);
     if (pendingCurrent_ != kCurrentUnchanged) {
-        views_.setCurrentIndex(model->index(pendingCurrent_, 0), QItemSelectionModel::NoUpdate);
+        const QModelIndex current = model->index(pendingCurrent_, 0);
+        if (parked_) {
+            parkedCurrent_ = current;
+        } else {
+            views_.setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+        }
         pendingCurrent_ = kCurrentUnchanged;
     }
     pushing_ = false;
+}
+
+void RowSelection::ParkCurrent() {
+    if (parked_) {
+        return;
+    }
+    PushNow();
+    parked_ = true;
+    parkedCurrent_ = views_.currentIndex();
+    pushing_ = true;
+    views_.setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    pushing_ = false;
+}
+
+void RowSelection::UnparkCurrent() {
+    if (!parked_) {
+        return;
+    }
+    PushNow();
+    parked_ = false;
+    pushing_ = true;
+    views_.setCurrentIndex(parkedCurrent_, QItemSelectionModel::NoUpdate);
+    pushing_ = false;
+    parkedCurrent_ = QPersistentModelIndex();
 }
 
 void RowSelection::PullFromViews() {

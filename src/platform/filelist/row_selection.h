@@ -1,6 +1,7 @@
 // The selected rows and the focus row of a list, kept by row so that reading a row's state or
 // selecting every row one by one stays cheap however many rows are selected. The toolkit's
-// selection (what the views draw and the user changes) is brought up to date in one step.
+// selection (what the views draw and the user changes) is brought up to date in one step; its
+// current row is the focus row only while a view has the keyboard focus.
 #pragma once
 
 #include <QItemSelectionModel>
@@ -25,6 +26,8 @@ public:
     // Changes taken over by the views once the program's current call is over.
     void Set(int row, bool selected);
     void SetCurrent(int row);
+    // Takes effect at once, for the user's own change (a right press on a row).
+    void SetCurrentNow(int row);
     // Takes effect at once, for the list's own changes.
     void Replace(const std::vector<int>& rows, int current);
     void PushNow();
@@ -32,6 +35,12 @@ public:
     void PullFromViews();
     // The views' selection is being brought up to date: its signals are no user action.
     bool Pushing() const { return pushing_; }
+
+    // While no view of the list has the keyboard focus, the views hold no current row, which a
+    // screen reader would report as focused; the focus row waits here, following the rows as
+    // they are sorted, until a view has the focus again. A list starts that way.
+    void ParkCurrent();
+    void UnparkCurrent();
 
 private:
     void SchedulePush();
@@ -43,6 +52,8 @@ private:
     int pendingCurrent_ = kCurrentUnchanged;
     bool pending_ = false;
     bool pushing_ = false;
+    bool parked_ = true;
+    QPersistentModelIndex parkedCurrent_;
 };
 
 }  // namespace platform::filelist

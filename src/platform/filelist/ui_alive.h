@@ -1,13 +1,13 @@
-// A call that may take long, made on a worker while the user-interface thread waits for it.
+// A call of the file list that may take long (reading or sorting a folder), made on a worker
+// while the user-interface thread waits for it.
 #pragma once
 
 #include <functional>
 
 namespace platform::filelist {
 
-// Runs `work` on a worker thread and returns when it is done. Beyond a glance, the calling
-// (user-interface) thread keeps windows repainting and timers running meanwhile, as
-// platform::RunWithUiAlive does; a short call returns before anything else happens.
+// Runs `work` as platform::RunWithUiAlive does, after a glance: a call that returns within it
+// returns before anything else happens, so a short read never lets a paint or a timer in.
 void RunKeepingUiAlive(const std::function<void()>& work);
 
 }  // namespace platform::filelist

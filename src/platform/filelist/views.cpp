@@ -123,7 +123,9 @@ template <typename Base>
 void ExplorerView<Base>::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
         event->accept();
-        events_.Activated(this->currentIndex());
+        // The focus row as the list keeps it: the same row KeepsKey looked at.
+        const FileModel* rows = RowsOf(*this);
+        events_.Activated(rows != nullptr ? rows->index(events_.FocusRow(), 0) : QModelIndex());
         return;
     }
     // Backspace goes up one folder, as the ".." row does.

@@ -1,6 +1,8 @@
 #include "platform/files/name_pattern.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #include "platform/files/name_case.h"
 #include "platform/files/utf8_sequence.h"
@@ -65,12 +67,30 @@ bool NamePattern::Matches(std::string_view name) const {
     // reached[p]: the name read so far can bring the pattern to step p; steps_.size() is the
     // pattern's end.
     const std::size_t end = steps_.size();
-    std::vector<char> reached(end + 1, 0);
-    std::vector<char> next(end + 1, 0);
+    // On the stack for the patterns people type, so that matching a million names (a search)
+    // allocates nothing.
+    constexpr std::size_t kOnStack = 64;
+    std::array<char, kOnStack> reachedOnStack{};
+    std::array<char, kOnStack> nextOnStack{};
+    std::vector<char> reachedOnHeap;
+    std::vector<char> nextOnHeap;
+    char* reached = reachedOnStack.data();
+    char* next = nextOnStack.data();
+    if (end + 1 > kOnStack) {
+        reachedOnHeap.assign(end + 1, 0);
+        nextOnHeap.assign(end + 1, 0);
+        reached = reachedOnHeap.data();
+        next = nextOnHeap.data();
+    }
     reached[0] = 1;
     const std::size_t lastDot = name.rfind('.');
+    // A pattern ending with "*" that reaches that star takes the rest of any name.
+    const bool endsWithRun = end > 0 && steps_[end - 1].kind == Kind::AnyRun;
     std::size_t at = 0;
     for (;;) {
+        if (endsWithRun && reached[end - 1]) {
+            return true;
+        }
         const bool atEnd = at == name.size();
         const std::size_t start = at;
         const char32_t character = atEnd ? 0 : NextCharacter(name, at);
@@ -92,7 +112,7 @@ bool NamePattern::Matches(std::string_view name) const {
         }
         const char32_t folded = name_case::Upper(character);
         bool any = false;
-        std::fill(next.begin(), next.end(), 0);
+        std::fill(next, next + end + 1, 0);
         for (std::size_t p = 0; p < end; ++p) {
             if (!reached[p]) {
                 continue;
@@ -124,7 +144,7 @@ bool NamePattern::Matches(std::string_view name) const {
         if (!any) {
             return false;
         }
-        reached.swap(next);
+        std::swap(reached, next);
     }
 }
 

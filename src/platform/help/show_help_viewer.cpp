@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <algorithm>
 #include <climits>
@@ -41,6 +42,8 @@ struct RunningViewer {
     std::unique_ptr<ViewerProcess> process;
     std::string file;  // the help file's canonical path
     bool ending = false;
+    // Collects the process as soon as it ends, while the event loop runs.
+    std::unique_ptr<QSocketNotifier> endWatch;
 };
 
 struct Launcher {
@@ -137,6 +140,23 @@ bool BringShownViewerForward(const std::string& file) {
     return false;
 }
 
+// A viewer that ends (closed by the user, crashed) is collected at once, so that no ended
+// process lingers until the next request for help.
+void CollectWhenEnded(RunningViewer& viewer) {
+    const int notice = viewer.process->EndNotice();
+    if (notice < 0) {
+        return;
+    }
+    viewer.endWatch = std::make_unique<QSocketNotifier>(notice, QSocketNotifier::Read);
+    ViewerProcess* process = viewer.process.get();
+    QSocketNotifier* watch = viewer.endWatch.get();
+    QObject::connect(watch, &QSocketNotifier::activated, watch, [process, watch] {
+        if (process->HasEnded()) {
+            watch->setEnabled(false);
+        }
+    });
+}
+
 int StartViewer(const std::string& file) {
     help::ViewerArguments arguments;
     arguments.helpFile = file;
@@ -148,7 +168,8 @@ int StartViewer(const std::string& file) {
     if (!process) {
         return error;
     }
-    RunningViewer viewer{std::move(process), file};
+    RunningViewer viewer{std::move(process), file, false, nullptr};
+    CollectWhenEnded(viewer);
     error = WaitUntilShown(*viewer.process);
     if (error != 0) {
         EndViewer(viewer);

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,12 +91,19 @@ std::unique_ptr<ViewerProcess> ViewerProcess::Start(const std::string& program,
         CloseDescriptor(ends[0]);
         return nullptr;
     }
-    return std::unique_ptr<ViewerProcess>(new ViewerProcess(id, ends[0]));
+    // Opened before the process can have been collected, so it names that very process.
+    // (Called through syscall(): Debian 12's header declares pidfd_open without C linkage.)
+    const int endNotice = static_cast<int>(syscall(SYS_pidfd_open, id, 0));
+    if (endNotice >= 0) {
+        fcntl(endNotice, F_SETFD, FD_CLOEXEC);
+    }
+    return std::unique_ptr<ViewerProcess>(new ViewerProcess(id, ends[0], endNotice));
 }
 
 ViewerProcess::~ViewerProcess() {
     CloseDescriptor(channel_);
     HasEnded();
+    CloseDescriptor(endNotice_);
 }
 
 int ViewerProcess::WaitUntilShown(std::chrono::milliseconds bound) {

@@ -37,14 +37,19 @@ public:
     void Kill();
     // True once the process has ended; collects it.
     bool HasEnded();
+    // A descriptor that becomes readable when the process ends, so that its owner can collect
+    // it then rather than leave it a zombie; -1 where the system offers none.
+    int EndNotice() const { return endNotice_; }
 
     pid_t Id() const { return id_; }
 
 private:
-    ViewerProcess(pid_t id, int channel) : id_(id), channel_(channel) {}
+    ViewerProcess(pid_t id, int channel, int endNotice)
+        : id_(id), channel_(channel), endNotice_(endNotice) {}
 
     pid_t id_;
     int channel_;
+    int endNotice_;
     bool collected_ = false;
     std::string answer_;
 };

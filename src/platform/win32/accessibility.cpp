@@ -25,20 +25,16 @@ bool gTried = false;
 IAccPropServices* Services() {
     if (!gTried) {
         gTried = true;
-        IAccPropServices* services = nullptr;
-        if (SUCCEEDED(CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER,
-                                       IID_IAccPropServices,
-                                       reinterpret_cast<void**>(&services)))) {
-            gServices.reset(services);
-        }
+        CoCreateInstance(kAccPropServices, nullptr, CLSCTX_INPROC_SERVER, IID_IAccPropServices,
+                         reinterpret_cast<void**>(gServices.GetAddressOf()));
     }
-    return gServices.get();
+    return gServices.Get();
 }
 
 void Annotate(HWND window, const MSAAPROPID& property, const std::string& text,
               long child = CHILDID_SELF) {
     if (IAccPropServices* services = Services()) {
-        std::wstring wide = Wide(text);
+        std::wstring wide = WideText(text);
         services->SetHwndPropStr(window, static_cast<DWORD>(OBJID_CLIENT),
                                  static_cast<DWORD>(child), property, wide.data());
     }
@@ -84,7 +80,7 @@ void SetAccessibleRole(HWND window, long role) {
 }
 
 void ReleaseAccessibility() {
-    gServices.reset();
+    gServices.Reset();
     gTried = false;
 }
 

@@ -28,6 +28,11 @@ struct ControlState {
     std::optional<Rgb> textColour;
     // The colour the text is drawn in for now, before textColour (a hovered link).
     std::optional<Rgb> shownTextColour;
+    // A read-only field that keeps its text in sight (fitting_field.h): the font the program
+    // chose, and its narrow twin once a text needed it.
+    bool fitsText = false;
+    HFONT chosenFont = nullptr;
+    UniqueFont narrowFont;
     std::string toolTip;
     std::string accessibleName;
     std::string accessibleDescription;

@@ -8,6 +8,7 @@
 #include "platform/win32/colours.h"
 #include "platform/win32/control_factory.h"
 #include "platform/win32/control_state.h"
+#include "platform/win32/fitting_field.h"
 #include "platform/win32/fonts.h"
 #include "platform/win32/label_text.h"
 #include "platform/win32/layer.h"
@@ -50,7 +51,7 @@ bool IsClass(HWND window, const wchar_t* name) {
 
 // Labels show the program's line ends as the system's, wrapped; other controls show one line.
 std::wstring ShownTextFor(HWND control, const std::string& text) {
-    return IsClass(control, WC_STATICW) ? win32::LabelText(text, control) : win32::Wide(text);
+    return IsClass(control, WC_STATICW) ? win32::LabelText(text, control) : win32::WideText(text);
 }
 
 POINT ParentOrigin(HWND control) {
@@ -89,7 +90,7 @@ bool CreateTextLabel(int id, int x, int y, int width, int height, const std::str
 
 bool CreateReadOnlyField(int id, int x, int y, int width, int height, const std::string& text,
                          unsigned flags) {
-    const std::wstring shown = win32::Wide(text);
+    const std::wstring shown = win32::WideText(text);
     const DWORD edge = (flags & kBorderSunken) != 0 ? WS_EX_CLIENTEDGE : 0;
     // The program writes these fields; the user may select and copy, nothing more, and Tab
     // passes them by.
@@ -100,11 +101,12 @@ bool CreateReadOnlyField(int id, int x, int y, int width, int height, const std:
         return false;
     }
     win32::KeepProgramText(field, text, shown);
+    win32::MakeFittingField(field);
     return true;
 }
 
 bool CreatePushButton(int id, int x, int y, int width, int height, const std::string& text) {
-    HWND button = win32::MakeControl(id, 0, WC_BUTTONW, win32::Wide(text),
+    HWND button = win32::MakeControl(id, 0, WC_BUTTONW, win32::WideText(text),
                                      BS_PUSHBUTTON | WS_TABSTOP, x, y, width, height);
     if (button == nullptr) {
         return false;
@@ -152,6 +154,7 @@ void SetControlText(int id, const std::string& text) {
     const std::wstring shown = ShownTextFor(control, text);
     win32::KeepProgramText(control, text, shown);
     SetWindowTextW(control, shown.c_str());
+    win32::RefitField(control);
     InvalidateRect(control, nullptr, TRUE);
 }
 
@@ -208,7 +211,9 @@ void SetControlFont(int id, FontHandle font) {
     HWND control = win32::ControlHandle(id);
     HFONT chosen = win32::FontOf(font);
     if (control != nullptr && chosen != nullptr) {
+        win32::ChooseFieldFont(control, chosen);
         SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
+        win32::RefitField(control);
     }
 }
 
@@ -220,7 +225,7 @@ void SetControlToolTip(int id, const std::string& text) {
     }
     win32::ControlState& state = win32::EnsureState(control);
     state.toolTip = text;
-    std::wstring wide = win32::Wide(text);
+    std::wstring wide = win32::WideText(text);
     TOOLINFOW tool{};
     tool.cbSize = sizeof tool;
     tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
@@ -254,6 +259,7 @@ void MoveControl(int id, int x, int y, int width, int height) {
                  width == kUnchanged ? now.width : width,
                  height == kUnchanged ? now.height : height,
                  SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
+    win32::RefitField(control);
 }
 
 Geometry ControlGeometry(int id) {

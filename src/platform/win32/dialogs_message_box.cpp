@@ -36,7 +36,7 @@ int ShowMessageBoxNow(const DialogRequest& request) {
         style |= MB_TOPMOST;
     }
     const int answer = MessageBoxW(owner, win32::DisplayText(request.text).c_str(),
-                                   win32::Wide(request.title).c_str(), style);
+                                   win32::WideText(request.title).c_str(), style);
     if (request.buttons == MessageButtons::YesNo) {
         return answer == IDYES ? kAnswerYes : kAnswerNo;
     }

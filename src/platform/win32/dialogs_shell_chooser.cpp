@@ -1,31 +1,13 @@
 #include "platform/win32/dialogs_shell_chooser.h"
 
-#include <wrl/client.h>
-
+#include "platform/files/win32/com_apartment_win32.h"
+#include "platform/files/win32/handles_win32.h"
 #include "platform/files/win32/win32_paths.h"
 #include "platform/win32/dialogs_owner.h"
 #include "platform/win32/layer.h"
 
 namespace platform::win32 {
 namespace {
-
-using Microsoft::WRL::ComPtr;
-
-// The dialog is an apartment object: this thread joins one for the call when it has none yet.
-class ApartmentForCall {
-public:
-    ApartmentForCall() : result_(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)) {}
-    ~ApartmentForCall() {
-        if (SUCCEEDED(result_)) {
-            CoUninitialize();
-        }
-    }
-    ApartmentForCall(const ApartmentForCall&) = delete;
-    ApartmentForCall& operator=(const ApartmentForCall&) = delete;
-
-private:
-    HRESULT result_;
-};
 
 class TaskMemory {
 public:
@@ -59,15 +41,16 @@ std::string ChosenPath(IFileOpenDialog& dialog) {
 
 std::string ChooseWithShellDialog(const DialogRequest& request, FILEOPENDIALOGOPTIONS options,
                                   const std::string& pattern) {
-    const ApartmentForCall apartment;
+    // The dialog is an apartment object: this thread joins one for the call when it has none yet.
+    const ComApartment apartment;
     ComPtr<IFileOpenDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER,
                                 IID_PPV_ARGS(&dialog)))) {
         return {};
     }
     dialog->SetOptions(options | FOS_NOCHANGEDIR | FOS_FORCEFILESYSTEM);
-    dialog->SetTitle(win32::Wide(request.title).c_str());
-    const std::wstring filter = win32::Wide(pattern);
+    dialog->SetTitle(win32::WideText(request.title).c_str());
+    const std::wstring filter = win32::WideText(pattern);
     if (!pattern.empty()) {
         const COMDLG_FILTERSPEC fileType{filter.c_str(), filter.c_str()};
         dialog->SetFileTypes(1, &fileType);

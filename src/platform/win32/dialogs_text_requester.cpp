@@ -5,11 +5,13 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "platform/dialogs/shown_dialogs.h"
 #include "platform/win32/dialogs_owner.h"
 #include "platform/win32/dialogs_template.h"
 #include "platform/win32/layer.h"
+#include "platform/win32/window_object.h"
 
 namespace platform::detail {
 namespace {
@@ -46,16 +48,12 @@ std::wstring FieldText(HWND field) {
 // The dialog manager selects the whole text of an edit field each time it gives it the focus
 // (the first focus, a tab step, the dialog coming back to the front); the requester's proposal
 // is to be extended rather than retyped, so the field keeps its caret where it was.
-LRESULT CALLBACK KeepCaret(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
-                           UINT_PTR subclass, DWORD_PTR) {
-    if (message == WM_GETDLGCODE) {
-        return DefSubclassProc(field, message, wParam, lParam) & ~DLGC_HASSETSEL;
+class CaretKeeper : public win32::WindowObject {
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override {
+        const LRESULT result = PassOn(message, wParam, lParam);
+        return message == WM_GETDLGCODE ? result & ~DLGC_HASSETSEL : result;
     }
-    if (message == WM_NCDESTROY) {
-        RemoveWindowSubclass(field, KeepCaret, subclass);
-    }
-    return DefSubclassProc(field, message, wParam, lParam);
-}
+};
 
 INT_PTR CALLBACK RequesterProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     auto* requester = reinterpret_cast<Requester*>(GetWindowLongPtrW(dialog, DWLP_USER));
@@ -64,7 +62,7 @@ INT_PTR CALLBACK RequesterProcedure(HWND dialog, UINT message, WPARAM wParam, LP
             SetWindowLongPtrW(dialog, DWLP_USER, lParam);
             requester = reinterpret_cast<Requester*>(lParam);
             HWND field = GetDlgItem(dialog, kFieldId);
-            SetWindowSubclass(field, KeepCaret, kFieldId, 0);
+            win32::WindowObject::Subclass(field, std::make_unique<CaretKeeper>());
             SendMessageW(field, EM_SETLIMITTEXT, 0, 0);
             SetWindowTextW(field, requester->shown.c_str());
             const auto end = static_cast<WPARAM>(GetWindowTextLengthW(field));
@@ -97,7 +95,7 @@ win32::DialogTemplate RequesterTemplate(const DialogRequest& request, const std:
     const short inner = kWidth - 2 * kMargin;
     win32::DialogTemplate dialog(DS_MODALFRAME | DS_CENTER | WS_POPUP | WS_CAPTION | WS_SYSMENU,
                                  win32::TopmostWindowShown() ? WS_EX_TOPMOST : 0,
-                                 win32::Wide(request.title), kWidth,
+                                 win32::WideText(request.title), kWidth,
                                  static_cast<short>(buttonY + kButtonHeight + kMargin));
     dialog.AddItem(win32::kStaticClass, kPromptId, SS_LEFT | SS_NOPREFIX, kMargin, kMargin, inner,
                    promptHeight, prompt);
@@ -111,7 +109,7 @@ win32::DialogTemplate RequesterTemplate(const DialogRequest& request, const std:
 }  // namespace
 
 RequesterAnswer ShowTextRequesterNow(const DialogRequest& request) {
-    Requester requester{win32::Wide(request.defaultText), {}};
+    Requester requester{win32::WideText(request.defaultText), {}};
     const win32::DialogTemplate dialog =
         RequesterTemplate(request, win32::DisplayText(request.text));
     const INT_PTR result =

@@ -29,7 +29,7 @@ FontHandle CreateFontHandle(const std::string& family, int points, bool bold) {
     face.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     face.lfQuality = PROOF_QUALITY;
     face.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    const std::wstring name = win32::Wide(family);
+    const std::wstring name = win32::WideText(family);
     lstrcpynW(face.lfFaceName, name.c_str(), LF_FACESIZE);
     HFONT font = CreateFontIndirectW(&face);
     if (font == nullptr) {

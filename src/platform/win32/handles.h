@@ -1,14 +1,16 @@
 // Inside the Win32 toolkit layer: each kind of system handle owned by exactly one object, which
-// gives it back to the system when it goes.
+// gives it back to the system when it goes. Kernel handles and COM references have their one
+// owner each in files/win32/handles_win32.h; here are the windows' and the drawing's.
 #pragma once
 
 #include <windows.h>
 
 #include <commctrl.h>
-#include <unknwn.h>
 
 #include <memory>
 #include <type_traits>
+
+#include "platform/files/win32/handles_win32.h"
 
 namespace platform::win32 {
 
@@ -27,14 +29,8 @@ struct MenuCloser {
 struct ImageListCloser {
     void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
 };
-struct KernelHandleCloser {
-    void operator()(HANDLE handle) const { CloseHandle(handle); }
-};
 struct DcReleaser {
     void operator()(HDC dc) const { DeleteDC(dc); }
-};
-struct ComReleaser {
-    void operator()(IUnknown* object) const { object->Release(); }
 };
 
 // Handles are pointers to opaque structures, so a unique_ptr of the structure owns them.
@@ -49,10 +45,7 @@ using UniquePen = Unique<HPEN, GdiObjectCloser>;
 using UniqueIcon = Unique<HICON, IconCloser>;
 using UniqueMenu = Unique<HMENU, MenuCloser>;
 using UniqueImageList = Unique<HIMAGELIST, ImageListCloser>;
-using UniqueEvent = Unique<HANDLE, KernelHandleCloser>;
 using UniqueMemoryDc = Unique<HDC, DcReleaser>;
-template <typename Interface>
-using ComPtr = std::unique_ptr<Interface, ComReleaser>;
 
 // Selects a GDI object into a device context for one scope.
 class Selection {

@@ -16,23 +16,26 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/layer.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/window_object.h"
 
 namespace platform {
 namespace {
 
 constexpr wchar_t kClassName[] = L"KorvelVireoLink";
 
-struct Link {
-    Rgb hoverColour;
+class Link : public win32::WindowObject {
+public:
+    explicit Link(Rgb hover) : hoverColour(hover) {}
+
+    const Rgb hoverColour;
     bool hovered = false;
     bool pressed = false;
     // The underlined twin of the font the label was given.
     win32::UniqueFont font;
-};
 
-Link* LinkOf(HWND window) {
-    return reinterpret_cast<Link*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
+private:
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
 
 void UseFont(HWND window, Link& link, HFONT base) {
     LOGFONTW face{};
@@ -87,53 +90,40 @@ void Paint(HWND window, Link& link) {
     EndPaint(window, &paint);
 }
 
-LRESULT CALLBACK LinkProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        const auto* created = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto link = std::make_unique<Link>();
-        link->hoverColour = *static_cast<const Rgb*>(created->lpCreateParams);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(link.release()));
-    }
-    Link* link = LinkOf(window);
-    if (link == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
+LRESULT Link::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = Window();
     switch (message) {
-        case WM_NCDESTROY:
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            delete link;
-            return 0;
         case WM_SETFONT:
-            UseFont(window, *link, reinterpret_cast<HFONT>(wParam));
+            UseFont(window, *this, reinterpret_cast<HFONT>(wParam));
             return 0;
         case WM_GETFONT:
-            return reinterpret_cast<LRESULT>(link->font.get());
+            return reinterpret_cast<LRESULT>(font.get());
         case WM_SETTEXT: {
-            const LRESULT result = DefWindowProcW(window, message, wParam, lParam);
+            const LRESULT result = PassOn(message, wParam, lParam);
             InvalidateRect(window, nullptr, TRUE);
             return result;
         }
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            Paint(window, *link);
+            Paint(window, *this);
             return 0;
         case WM_SETCURSOR:
             SetCursor(LoadCursorW(nullptr, IDC_HAND));
             return TRUE;
         case WM_MOUSEMOVE: {
-            if (!link->hovered) {
+            if (!hovered) {
                 TRACKMOUSEEVENT track{sizeof track, TME_LEAVE, window, 0};
                 TrackMouseEvent(&track);
             }
-            SetHovered(window, *link, true);
+            SetHovered(window, *this, true);
             return 0;
         }
         case WM_MOUSELEAVE:
-            SetHovered(window, *link, false);
+            SetHovered(window, *this, false);
             return 0;
         case WM_LBUTTONDOWN:
-            link->pressed = true;
+            pressed = true;
             SetCapture(window);
             return 0;
         case WM_LBUTTONUP: {
@@ -141,13 +131,13 @@ LRESULT CALLBACK LinkProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             const POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
             RECT area{};
             GetClientRect(window, &area);
-            const bool click = link->pressed && PtInRect(&area, at);
-            link->pressed = false;
+            const bool click = pressed && PtInRect(&area, at);
+            pressed = false;
             if (GetCapture() == window) {
                 ReleaseCapture();
             }
             if (!PtInRect(&area, at)) {
-                SetHovered(window, *link, false);
+                SetHovered(window, *this, false);
             }
             if (click) {
                 win32::PostClick(window);
@@ -155,14 +145,14 @@ LRESULT CALLBACK LinkProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
             return 0;
         }
         case WM_CAPTURECHANGED:
-            link->pressed = false;
+            pressed = false;
             return 0;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
             InvalidateRect(window, nullptr, TRUE);
             return 0;
         default:
-            return DefWindowProcW(window, message, wParam, lParam);
+            return PassOn(message, wParam, lParam);
     }
 }
 
@@ -170,12 +160,14 @@ LRESULT CALLBACK LinkProcedure(HWND window, UINT message, WPARAM wParam, LPARAM 
 
 bool CreateHyperlink(int id, int x, int y, int width, int height, const std::string& text,
                      Rgb hoverColour) {
-    if (!win32::EnsureWindowClass(kClassName, LinkProcedure, IDC_HAND, nullptr)) {
+    if (!win32::EnsureWindowClass(kClassName, win32::WindowObject::ClassProcedure, IDC_HAND,
+                                  nullptr)) {
         return false;
     }
-    const std::wstring shown = win32::Wide(text);
+    const std::wstring shown = win32::WideText(text);
+    win32::WindowSeed seed = win32::WindowSeed::Owned(std::make_unique<Link>(hoverColour));
     HWND link =
-        win32::MakeControl(id, 0, kClassName, shown, WS_TABSTOP, x, y, width, height, &hoverColour);
+        win32::MakeControl(id, 0, kClassName, shown, WS_TABSTOP, x, y, width, height, &seed);
     if (link == nullptr) {
         return false;
     }

@@ -4,6 +4,8 @@
 
 #include <oleacc.h>
 
+#include <memory>
+
 #include "platform/controls.h"
 #include "platform/images.h"
 #include "platform/win32/accessibility.h"
@@ -12,56 +14,58 @@
 #include "platform/win32/handles.h"
 #include "platform/win32/layer.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/window_object.h"
 
 namespace platform {
 namespace {
 
 constexpr wchar_t kClassName[] = L"KorvelVireoImage";
 
-void Draw(HWND window, HDC dc) {
-    RECT area{};
-    GetClientRect(window, &area);
-    FillRect(dc, &area, win32::BackgroundBrushOf(window));
-    // The picture's handle is the window's own datum, set when it was made.
-    const auto image = static_cast<ImageHandle>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (HBITMAP bitmap = win32::BitmapOf(image)) {
-        win32::UniqueMemoryDc source(CreateCompatibleDC(dc));
-        win32::Selection picked(source.get(), bitmap);
-        const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
-        GdiAlphaBlend(dc, 0, 0, ImageWidth(image), ImageHeight(image), source.get(), 0, 0,
-                      ImageWidth(image), ImageHeight(image), blend);
-    }
-}
+// The picture's handle is the window's own, given when it was made.
+class Picture : public win32::WindowObject {
+public:
+    explicit Picture(ImageHandle image) : image_(image) {}
 
-LRESULT CALLBACK ImageProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-        case WM_NCCREATE: {
-            const auto* created = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-            SetWindowLongPtrW(window, GWLP_USERDATA,
-                              reinterpret_cast<LONG_PTR>(created->lpCreateParams));
-            break;
+private:
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_ERASEBKGND:
+                return 1;
+            case WM_PAINT: {
+                PAINTSTRUCT paint;
+                Draw(BeginPaint(Window(), &paint));
+                EndPaint(Window(), &paint);
+                return 0;
+            }
+            case WM_PRINTCLIENT:
+                Draw(reinterpret_cast<HDC>(wParam));
+                return 0;
+            default:
+                return PassOn(message, wParam, lParam);
         }
-        case WM_ERASEBKGND:
-            return 1;
-        case WM_PAINT: {
-            PAINTSTRUCT paint;
-            Draw(window, BeginPaint(window, &paint));
-            EndPaint(window, &paint);
-            return 0;
-        }
-        case WM_PRINTCLIENT:
-            Draw(window, reinterpret_cast<HDC>(wParam));
-            return 0;
-        default:
-            break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
-}
+
+    void Draw(HDC dc) const {
+        RECT area{};
+        GetClientRect(Window(), &area);
+        FillRect(dc, &area, win32::BackgroundBrushOf(Window()));
+        if (HBITMAP bitmap = win32::BitmapOf(image_)) {
+            win32::UniqueMemoryDc source(CreateCompatibleDC(dc));
+            win32::Selection picked(source.get(), bitmap);
+            const BLENDFUNCTION blend{AC_SRC_OVER, 0, 255, AC_SRC_ALPHA};
+            GdiAlphaBlend(dc, 0, 0, ImageWidth(image_), ImageHeight(image_), source.get(), 0, 0,
+                          ImageWidth(image_), ImageHeight(image_), blend);
+        }
+    }
+
+    const ImageHandle image_;
+};
 
 }  // namespace
 
 bool CreateImageControl(int id, int x, int y, int width, int height, ImageHandle image) {
-    if (!win32::EnsureWindowClass(kClassName, ImageProcedure, IDC_ARROW, nullptr)) {
+    if (!win32::EnsureWindowClass(kClassName, win32::WindowObject::ClassProcedure, IDC_ARROW,
+                                  nullptr)) {
         return false;
     }
     if (IsImage(image)) {
@@ -70,8 +74,8 @@ bool CreateImageControl(int id, int x, int y, int width, int height, ImageHandle
     } else {
         image = 0;
     }
-    HWND picture = win32::MakeControl(id, 0, kClassName, {}, 0, x, y, width, height,
-                                      reinterpret_cast<void*>(static_cast<INT_PTR>(image)));
+    win32::WindowSeed seed = win32::WindowSeed::Owned(std::make_unique<Picture>(image));
+    HWND picture = win32::MakeControl(id, 0, kClassName, {}, 0, x, y, width, height, &seed);
     if (picture == nullptr) {
         return false;
     }

@@ -9,6 +9,8 @@
 #include <string_view>
 
 #include "platform/events.h"
+// The conversion of text between the program's UTF-8 and UTF-16: WideText, WidePath, Utf8.
+#include "platform/files/win32/win32_paths.h"
 #include "platform/keys.h"
 #include "platform/types.h"
 
@@ -48,12 +50,6 @@ using ParentMessageHandler =
     std::function<bool(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result)>;
 void SetParentMessageHandler(HWND control, ParentMessageHandler handler);
 bool RouteToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
-
-// The one conversion of text between the program's UTF-8 and UTF-16 (WTF-8, lossless for every
-// name the system can hold). For text: slashes stay as they are (the file services' path form
-// in files/win32/win32_paths.h turns them into backslashes). Utf8 is the file services' own.
-std::wstring Wide(const std::string& utf8);
-std::string Utf8(std::wstring_view wide);
 
 // Pictures made by CreateImageFromRgba, made once per picture and owned by the layer; nullptr
 // for an unknown handle. The bitmap is a 32-bit top-down DIB section with premultiplied alpha,

@@ -282,7 +282,7 @@ void AppendMenuItem(int menu, int item, const std::string& text, ImageHandle ima
         auto entry = std::make_unique<MenuEntry>();
         entry->item = item;
         entry->text = text;
-        entry->shown = win32::Wide(text);
+        entry->shown = win32::WideText(text);
         entry->image = image;
         AppendEntry(*known, std::move(entry));
     }

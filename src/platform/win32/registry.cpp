@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/files/wtf8.h"
 #include "platform/win32/control_state.h"
 #include "platform/win32/layer.h"
 #include "platform/win32/top_window.h"
+#include "platform/win32/window_object.h"
 
 namespace platform::win32 {
 
@@ -20,8 +20,7 @@ std::map<int, std::unique_ptr<TopWindow>>& TopWindows();
 
 namespace {
 
-constexpr UINT_PTR kStateSubclass = 0x4b56;  // "KV"
-// The window property that holds a window's state; the subclass ends it with the window.
+// The window property that holds a window's state, which ends with the window.
 constexpr wchar_t kStateProperty[] = L"KorvelVireo.ControlState";
 constexpr int kDefaultFontPoints = 8;
 
@@ -34,22 +33,22 @@ int gControlWindow = -1;
 std::vector<HWND> gContainers;
 UniqueFont gDefaultFont;
 
-LRESULT CALLBACK StateSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
-                               DWORD_PTR data) {
-    if (message == WM_NCDESTROY) {
-        std::unique_ptr<ControlState> state(reinterpret_cast<ControlState*>(data));
-        RemovePropW(window, kStateProperty);
-        if (state->whenDestroyed) {
-            state->whenDestroyed();
+// The window's state, on the window until it ends.
+class StateOwner : public WindowObject {
+public:
+    ControlState state;
+
+private:
+    void WindowEnding() override {
+        RemovePropW(Window(), kStateProperty);
+        if (state.whenDestroyed) {
+            state.whenDestroyed();
         }
-        if (auto it = Controls().find(state->id); it != Controls().end() && it->second == window) {
+        if (auto it = Controls().find(state.id); it != Controls().end() && it->second == Window()) {
             Controls().erase(it);
         }
-        RemoveWindowSubclass(window, StateSubclass, id);
-        return DefSubclassProc(window, message, wParam, lParam);
     }
-    return DefSubclassProc(window, message, wParam, lParam);
-}
+};
 
 // The child window that sent a message meant for its parent; nullptr for messages of another
 // kind and for menus.
@@ -138,11 +137,15 @@ ControlState& EnsureState(HWND window) {
     if (ControlState* state = StateOf(window)) {
         return *state;
     }
-    auto state = std::make_unique<ControlState>();
-    SetPropW(window, kStateProperty, state.get());
-    SetWindowSubclass(window, StateSubclass, kStateSubclass,
-                      reinterpret_cast<DWORD_PTR>(state.get()));
-    return *state.release();
+    StateOwner* owner = WindowObject::Subclass(window, std::make_unique<StateOwner>());
+    if (owner == nullptr) {
+        // A window of another thread keeps no state: what is set here is forgotten.
+        static ControlState unattached;
+        unattached = ControlState{};
+        return unattached;
+    }
+    SetPropW(window, kStateProperty, &owner->state);
+    return owner->state;
 }
 
 HWND ControlHandle(int id) {
@@ -246,12 +249,8 @@ void SetKeyKeeper(HWND control, KeyKeeper keeper) {
     }
 }
 
-std::wstring Wide(const std::string& utf8) {
-    return wtf8::ToWide(utf8);
-}
-
 std::wstring DisplayText(const std::string& text) {
-    const std::wstring wide = Wide(text);
+    const std::wstring wide = WideText(text);
     std::wstring shown;
     shown.reserve(wide.size() + wide.size() / 8);
     for (std::size_t i = 0; i < wide.size(); ++i) {

@@ -9,6 +9,7 @@
 #include "platform/win32/control_factory.h"
 #include "platform/win32/layer.h"
 #include "platform/win32/registry.h"
+#include "platform/win32/window_object.h"
 
 namespace platform {
 namespace {
@@ -19,17 +20,17 @@ constexpr double kInitialRatio = 2.0;
 // A ratio that leaves the second child nothing.
 constexpr double kSecondChildGone = 1e9;
 
-struct Split {
+class Split : public win32::WindowObject {
+public:
     HWND first = nullptr;
     HWND second = nullptr;
     double ratio = kInitialRatio;
     bool dragging = false;
     int grabOffset = 0;  // where in the bar the mouse took it
-};
 
-Split* SplitOf(HWND window) {
-    return reinterpret_cast<Split*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-}
+private:
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
 
 int Available(HWND window) {
     RECT area{};
@@ -95,32 +96,21 @@ void Paint(HWND window, const Split& split) {
     EndPaint(window, &paint);
 }
 
-LRESULT CALLBACK SplitterProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto split = std::make_unique<Split>();
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(split.release()));
-    }
-    Split* split = SplitOf(window);
+LRESULT Split::Message(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = Window();
     LRESULT result = 0;
     if (win32::RouteToControl(message, wParam, lParam, result)) {
         return result;
     }
-    if (split == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
     const int x = static_cast<short>(LOWORD(lParam));
     switch (message) {
-        case WM_NCDESTROY:
-            SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-            delete split;
-            return 0;
         case WM_SIZE:
-            LayOut(window, *split);
+            LayOut(window, *this);
             return 0;
         case WM_ERASEBKGND:
             return 1;
         case WM_PAINT:
-            Paint(window, *split);
+            Paint(window, *this);
             return 0;
         case WM_SETCURSOR:
             // The children set their own pointer; only the bar is left here.
@@ -130,26 +120,26 @@ LRESULT CALLBACK SplitterProcedure(HWND window, UINT message, WPARAM wParam, LPA
             }
             break;
         case WM_LBUTTONDOWN:
-            split->dragging = true;
-            split->grabOffset = x - BarArea(window, *split).left;
+            dragging = true;
+            grabOffset = x - BarArea(window, *this).left;
             SetCapture(window);
             return 0;
         case WM_MOUSEMOVE:
-            if (split->dragging && (wParam & MK_LBUTTON) != 0) {
-                DragTo(window, *split, x - split->grabOffset);
+            if (dragging && (wParam & MK_LBUTTON) != 0) {
+                DragTo(window, *this, x - grabOffset);
             }
             return 0;
         case WM_LBUTTONUP:
-            if (split->dragging) {
-                DragTo(window, *split, x - split->grabOffset);
-                split->dragging = false;
+            if (dragging) {
+                DragTo(window, *this, x - grabOffset);
+                dragging = false;
                 if (GetCapture() == window) {
                     ReleaseCapture();
                 }
             }
             return 0;
         case WM_CAPTURECHANGED:
-            split->dragging = false;
+            dragging = false;
             return 0;
         case WM_COMMAND:
         case WM_NOTIFY:
@@ -158,7 +148,7 @@ LRESULT CALLBACK SplitterProcedure(HWND window, UINT message, WPARAM wParam, LPA
         default:
             break;
     }
-    return DefWindowProcW(window, message, wParam, lParam);
+    return PassOn(message, wParam, lParam);
 }
 
 }  // namespace
@@ -167,15 +157,18 @@ bool CreateSplitter(int id, int x, int y, int width, int height, int firstChild,
     HWND first = win32::ControlHandle(firstChild);
     HWND second = win32::ControlHandle(secondChild);
     if (first == nullptr || second == nullptr ||
-        !win32::EnsureWindowClass(kClassName, SplitterProcedure, IDC_SIZEWE, nullptr)) {
+        !win32::EnsureWindowClass(kClassName, win32::WindowObject::ClassProcedure, IDC_SIZEWE,
+                                  nullptr)) {
         return false;
     }
+    auto made = std::make_unique<Split>();
+    Split* split = made.get();
+    win32::WindowSeed seed = win32::WindowSeed::Owned(std::move(made));
     HWND splitter = win32::MakeControl(id, WS_EX_CONTROLPARENT, kClassName, {}, WS_CLIPCHILDREN, x,
-                                       y, width, height);
+                                       y, width, height, &seed);
     if (splitter == nullptr) {
         return false;
     }
-    Split* split = SplitOf(splitter);
     split->first = first;
     split->second = second;
     // The two controls become the splitter's children and take their geometry from it.

@@ -84,7 +84,7 @@ WPARAM PartOf(int field, unsigned style) {
 
 void ShowField(const StatusBar& bar, int index) {
     const StatusField& field = bar.fields[static_cast<std::size_t>(index)];
-    std::wstring text = win32::Wide(field.programText);
+    std::wstring text = win32::WideText(field.programText);
     if ((field.style & kFieldRight) != 0 && !text.empty()) {
         text.insert(0, kRightAligned);
     }

@@ -199,7 +199,7 @@ void AppendToolbarSeparator() {
 void SetToolbarButtonToolTip(int command, const std::string& text) {
     if (ToolbarEntry* entry = EntryOf(command)) {
         entry->toolTip = text;
-        entry->shownToolTip = win32::Wide(text);
+        entry->shownToolTip = win32::WideText(text);
         DescribeButton(*entry);
     }
 }

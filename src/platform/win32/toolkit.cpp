@@ -5,11 +5,11 @@
 #include <commctrl.h>
 #include <ole2.h>
 
-#include <condition_variable>
-#include <exception>
-#include <mutex>
-#include <thread>
+#include <cstdio>
+#include <cstdlib>
 
+#include "platform/files/win32/com_apartment_win32.h"
+#include "platform/long_call_protocol.h"
 #include "platform/win32/accessibility.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/lifetime.h"
@@ -35,25 +35,38 @@ void DispatchRange(UINT first, UINT last) {
     }
 }
 
-// One call of RunWithUiAlive, shared by the user-interface thread that waits in it and the
-// worker that runs its work. The worker only hands steps over and says it has finished; the
-// user-interface thread runs the steps.
-struct LongCall {
-    // Set by the worker when a step waits or the work has returned.
-    win32::UniqueEvent wake;
-    std::mutex mutex;
-    // Told of every change of the two below.
-    std::condition_variable stepDone;
-    // Guarded by `mutex`: the step the worker waits for (set by the worker, cleared by the
-    // user-interface thread once it ran), and whether the work has returned.
-    const std::function<void()>* step = nullptr;
-    bool finished = false;
-    // Written by the worker before it says it finished, read after.
-    std::exception_ptr failure;
-};
+// The user-interface thread waits for a long call on an event the worker sets, handling paint
+// and timer messages only. An auto-reset event stays set until the wait takes it, so no wake is
+// lost between the check and the wait.
+class LongCallWaitWin32 : public LongCallWait {
+public:
+    LongCallWaitWin32() : wake_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {}
 
-// On a worker of RunWithUiAlive, the call it works for; null on every other thread.
-thread_local LongCall* tWorkerCall = nullptr;
+    bool Wait() override {
+        HANDLE wake = wake_.Get();
+        if (!wake_.Valid() ||
+            MsgWaitForMultipleObjectsEx(1, &wake, INFINITE, kAliveMask, 0) == WAIT_FAILED) {
+            return false;
+        }
+        // Sent messages are delivered by the peeks themselves.
+        DispatchRange(WM_TIMER, kSystemTimer);
+        DispatchRange(WM_PAINT, WM_PAINT);
+        return true;
+    }
+    void Wake() override {
+        if (wake_.Valid()) {
+            SetEvent(wake_.Get());
+        }
+    }
+    void RunOnWorker(const std::function<void()>& work) const override {
+        // A walk on this worker may call the shell (the recycle bin's file operation).
+        const win32::ComApartment com;
+        work();
+    }
+
+private:
+    const win32::UniqueHandle wake_;  // set by the worker, waited on by the user-interface thread
+};
 
 }  // namespace
 
@@ -93,76 +106,15 @@ void EndToolkit() {
 }
 
 void RunWithUiAlive(const std::function<void()>& work) {
-    // A long call within a longer one: its worker is already off the user-interface thread.
-    if (tWorkerCall != nullptr) {
-        work();
-        return;
-    }
-    LongCall call;
-    call.wake.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!call.wake) {
-        work();
-        return;
-    }
-    std::thread worker([&] {
-        tWorkerCall = &call;
-        try {
-            work();
-        } catch (...) {
-            call.failure = std::current_exception();
-        }
-        tWorkerCall = nullptr;
-        {
-            const std::lock_guard hold(call.mutex);
-            call.finished = true;
-        }
-        call.stepDone.notify_all();
-        SetEvent(call.wake.get());
-    });
-    HANDLE wake = call.wake.get();
-    std::unique_lock lock(call.mutex);
-    while (!call.finished) {
-        if (call.step != nullptr) {
-            const std::function<void()>* step = call.step;
-            lock.unlock();
-            // Everything is handled as usual while the step runs: it may wait for the user.
-            (*step)();
-            lock.lock();
-            call.step = nullptr;
-            call.stepDone.notify_all();
-            continue;
-        }
-        lock.unlock();
-        const DWORD woke = MsgWaitForMultipleObjectsEx(1, &wake, INFINITE, kAliveMask, 0);
-        if (woke == WAIT_FAILED) {
-            // Nothing left to wait with but the worker itself.
-            lock.lock();
-            call.stepDone.wait(lock, [&] { return call.finished || call.step != nullptr; });
-            continue;
-        }
-        // Sent messages are delivered by the peeks themselves.
-        DispatchRange(WM_TIMER, kSystemTimer);
-        DispatchRange(WM_PAINT, WM_PAINT);
-        lock.lock();
-    }
-    lock.unlock();
-    worker.join();
-    if (call.failure) {
-        std::rethrow_exception(call.failure);
-    }
+    RunWithUiAlive(work, std::chrono::milliseconds{0});
+}
+
+void RunWithUiAlive(const std::function<void()>& work, std::chrono::milliseconds glance) {
+    RunLongCallWith<LongCallWaitWin32>(work, glance);
 }
 
 void RunOnUiThread(const std::function<void()>& step) {
-    LongCall* call = tWorkerCall;
-    if (call == nullptr) {
-        step();
-        return;
-    }
-    std::unique_lock lock(call->mutex);
-    call->step = &step;
-    call->stepDone.notify_all();
-    SetEvent(call->wake.get());
-    call->stepDone.wait(lock, [&] { return call->step == nullptr; });
+    HandBackStep(step);
 }
 
 void ProcessPendingToolkitEvents() {
@@ -172,6 +124,25 @@ void ProcessPendingToolkitEvents() {
     for (int i = 0; i < kAtMost && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
         win32::HandleMessage(message);
     }
+}
+
+// The wait of RunWithUiAlive does not end the process on a close request yet: a close request
+// waits for the long call as before.
+void EndProgramOnClose(int) {}
+
+void EndProcessNow(int code) {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+            ShowWindow(window, SW_HIDE);
+            return TRUE;
+        },
+        0);
+    std::fflush(nullptr);
+    // Not ExitProcess: it would run the libraries' ends while a worker may still wake.
+    TerminateProcess(GetCurrentProcess(), static_cast<UINT>(code));
+    // TerminateProcess does not return for the calling process.
+    std::abort();
 }
 
 }  // namespace platform

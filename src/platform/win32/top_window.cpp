@@ -58,7 +58,7 @@ bool EnsureClass() {
     static HICON icon = LoadIconW(Instance(), MAKEINTRESOURCEW(kProgramIconResource));
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = TopWindow::Procedure;
+    windowClass.lpfnWndProc = WindowObject::ClassProcedure;
     windowClass.hInstance = Instance();
     windowClass.hIcon = icon;
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -89,10 +89,11 @@ std::unique_ptr<TopWindow> TopWindow::Create(int number, int clientWidth, int cl
         x = area.left + (area.right - area.left - outer.cx) / 2;
         y = area.top + (area.bottom - area.top - outer.cy) / 2;
     }
-    // The window's procedure takes the object from the creation parameters.
+    // The window takes the object as it is made.
+    WindowSeed seed = WindowSeed::Borrowed(*top);
     HWND window =
         CreateWindowExW(ExtendedStyleFor(flags), kClassName, title.c_str(), StyleFor(flags), x, y,
-                        outer.cx, outer.cy, nullptr, nullptr, Instance(), top.get());
+                        outer.cx, outer.cy, nullptr, nullptr, Instance(), &seed);
     if (window == nullptr) {
         return nullptr;
     }
@@ -107,12 +108,12 @@ TopWindow* TopWindow::FromHandle(HWND window) {
     if (window == nullptr || gClass == 0 || GetClassLongPtrW(window, GCW_ATOM) != gClass) {
         return nullptr;
     }
-    return reinterpret_cast<TopWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return static_cast<TopWindow*>(OfOwnClassWindow(window));
 }
 
 TopWindow::~TopWindow() {
     toolTips_.reset();
-    window_.reset();
+    owned_.reset();
 }
 
 SIZE TopWindow::OuterSizeFor(int clientWidth, int clientHeight) const {
@@ -134,7 +135,7 @@ HWND TopWindow::ToolTips() {
     if (!toolTips_) {
         toolTips_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
                                         WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_.get(),
+                                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, Window(),
                                         nullptr, Instance(), nullptr));
         if (toolTips_) {
             SendMessageW(toolTips_.get(), WM_SETFONT, reinterpret_cast<WPARAM>(DefaultFont()),
@@ -144,34 +145,22 @@ HWND TopWindow::ToolTips() {
     return toolTips_.get();
 }
 
-LRESULT CALLBACK TopWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* created = reinterpret_cast<const CREATESTRUCTW*>(lParam);
-        auto* top = static_cast<TopWindow*>(created->lpCreateParams);
-        top->window_.reset(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(top));
-    }
-    auto* top = reinterpret_cast<TopWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+void TopWindow::WindowEnding() {
+    // The window is going by itself: nothing is left to destroy.
+    (void)toolTips_.release();
+    (void)owned_.release();
+}
+
+LRESULT TopWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     if (RouteToControl(message, wParam, lParam, result) ||
         HandleMenuOwnerMessage(message, wParam, lParam, result)) {
         return result;
     }
-    if (top == nullptr) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        // The window is going by itself: nothing is left to destroy.
-        (void)top->toolTips_.release();
-        (void)top->window_.release();
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return top->Handle(message, wParam, lParam);
-}
-
-LRESULT TopWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_NCCREATE:
+            owned_.reset(Window());
+            break;
         case WM_CLOSE:
             // The program's loop decides what a close request means; the window stays.
             if (!ignoresClose_) {
@@ -198,13 +187,13 @@ LRESULT TopWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             break;
     }
-    return DefWindowProcW(window_.get(), message, wParam, lParam);
+    return PassOn(message, wParam, lParam);
 }
 
 void TopWindow::FollowSize(int width, int height) {
     // The toolbar and the status bar lie over the client area and follow its width; the
     // program's coordinates stay those of the whole client area.
-    for (HWND child = GetWindow(window_.get(), GW_CHILD); child != nullptr;
+    for (HWND child = GetWindow(Window(), GW_CHILD); child != nullptr;
          child = GetWindow(child, GW_HWNDNEXT)) {
         if (ControlState* state = StateOf(child); state && state->followWindowSize) {
             state->followWindowSize(width, height);
@@ -230,9 +219,8 @@ void TopWindow::FillMinMaxInfo(MINMAXINFO& info) const {
 void TopWindow::Activated(WPARAM state) {
     if (LOWORD(state) == WA_INACTIVE) {
         HWND focus = GetFocus();
-        savedFocus_ = IsInside(focus, window_.get()) && focus != window_.get() ? focus : nullptr;
-    } else if (savedFocus_ != nullptr && IsWindow(savedFocus_) &&
-               IsInside(savedFocus_, window_.get())) {
+        savedFocus_ = IsInside(focus, Window()) && focus != Window() ? focus : nullptr;
+    } else if (savedFocus_ != nullptr && IsWindow(savedFocus_) && IsInside(savedFocus_, Window())) {
         SetFocus(savedFocus_);
     } else {
         savedFocus_ = nullptr;

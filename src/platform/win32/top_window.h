@@ -11,21 +11,23 @@
 
 #include "platform/keys.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/window_object.h"
 
 namespace platform::win32 {
 
-class TopWindow {
+// The window's object for as long as it is open; the table of numbered windows owns it.
+class TopWindow : public WindowObject {
 public:
     // Opens the window with that client size, hidden; nullptr when the system refuses.
     static std::unique_ptr<TopWindow> Create(int number, int clientWidth, int clientHeight,
                                              const std::wstring& title, unsigned flags);
     // The object behind `window` when it is a top-level window of the layer, otherwise nullptr.
     static TopWindow* FromHandle(HWND window);
-    ~TopWindow();
+    ~TopWindow() override;
     TopWindow(const TopWindow&) = delete;
     TopWindow& operator=(const TopWindow&) = delete;
 
-    HWND Handle() const { return window_.get(); }
+    HWND Handle() const { return Window(); }
     int Number() const { return number_; }
 
     void BindSizeProcedure(void (*procedure)()) { sizeProcedure_ = procedure; }
@@ -40,11 +42,10 @@ public:
     // The tooltip window of the window's controls, made on first use.
     HWND ToolTips();
 
-    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
 private:
     TopWindow(int number, unsigned flags) : number_(number), flags_(flags) {}
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void WindowEnding() override;
     void FollowSize(int width, int height);
     void FillMinMaxInfo(MINMAXINFO& info) const;
     void Activated(WPARAM state);
@@ -60,7 +61,7 @@ private:
     HWND savedFocus_ = nullptr;
     UniqueWindow toolTips_;
     // Last, so that the window goes first, while everything it may still ask for is there.
-    UniqueWindow window_;
+    UniqueWindow owned_;
 };
 
 }  // namespace platform::win32

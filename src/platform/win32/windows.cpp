@@ -43,7 +43,7 @@ int OpenWindow(int window, int clientWidth, int clientHeight, const std::string&
     const int number = window == kAnyWindow ? win32::FreeWindowNumber() : window;
     CloseWindowById(number);
     auto top =
-        win32::TopWindow::Create(number, clientWidth, clientHeight, win32::Wide(title), flags);
+        win32::TopWindow::Create(number, clientWidth, clientHeight, win32::WideText(title), flags);
     if (!top) {
         return -1;
     }
@@ -77,7 +77,7 @@ void CloseWindowById(int window) {
 
 void SetWindowTitle(int window, const std::string& title) {
     if (HWND top = Top(window)) {
-        SetWindowTextW(top, win32::Wide(title).c_str());
+        SetWindowTextW(top, win32::WideText(title).c_str());
     }
 }
 

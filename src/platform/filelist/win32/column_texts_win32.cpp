@@ -5,6 +5,7 @@
 #include <cwchar>
 
 #include "platform/filelist.h"
+#include "platform/filelist/shown_name.h"
 #include "platform/filelist/win32/shell_types_win32.h"
 #include "platform/files/wtf8.h"
 
@@ -62,7 +63,7 @@ std::wstring ModifiedText(std::int64_t secondsSince1970) {
 std::wstring CellText(const Row& row, int column) {
     switch (column) {
         case kColumnName:
-            return wtf8::ToWide(row.name);
+            return wtf8::ToWide(ShownName(row.name));
         case kColumnSize:
             return row.kind == RowKind::File ? KiloSizeText(row.size) : std::wstring();
         case kColumnType:

@@ -95,10 +95,12 @@ void DragFiles(const std::vector<std::string>& paths) {
     if (paths.empty()) {
         return;
     }
-    const win32::ComPtr<FileListData> data(new FileListData(paths));
-    const win32::ComPtr<DragSource> source(new DragSource);
+    win32::ComPtr<FileListData> data;
+    data.Attach(new FileListData(paths));
+    win32::ComPtr<DragSource> source;
+    source.Attach(new DragSource);
     DWORD effect = DROPEFFECT_NONE;
-    DoDragDrop(data.get(), source.get(), DROPEFFECT_COPY, &effect);
+    DoDragDrop(data.Get(), source.Get(), DROPEFFECT_COPY, &effect);
 }
 
 }  // namespace platform

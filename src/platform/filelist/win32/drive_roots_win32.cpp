@@ -17,7 +17,7 @@ void KeepDriveErrorsQuiet() {
 }
 
 DriveKind DriveKindOf(const std::string& root) {
-    switch (GetDriveTypeW(platform::win32::Wide(root).c_str())) {
+    switch (GetDriveTypeW(platform::win32::WidePath(root).c_str())) {
         case DRIVE_FIXED:
             return DriveKind::Fixed;
         case DRIVE_REMOVABLE:
@@ -40,8 +40,8 @@ std::string FixedDriveLabel(const std::string& root) {
     }
     KeepDriveErrorsQuiet();
     wchar_t label[MAX_PATH + 1] = {};
-    if (!GetVolumeInformationW(platform::win32::Wide(root).c_str(), label, MAX_PATH + 1, nullptr,
-                               nullptr, nullptr, nullptr, 0)) {
+    if (!GetVolumeInformationW(platform::win32::WidePath(root).c_str(), label, MAX_PATH + 1,
+                               nullptr, nullptr, nullptr, nullptr, 0)) {
         return {};
     }
     return platform::win32::Utf8(label);

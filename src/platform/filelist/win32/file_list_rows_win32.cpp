@@ -1,5 +1,9 @@
 // The rows a Windows list shows: a folder read on a worker while the windows repaint, a sort,
 // and the re-lists that follow the watched folder, each keeping what the user had selected.
+#include <windows.h>
+
+#include <dbt.h>
+
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -48,9 +52,12 @@ void FileList::ShowFolderText(const std::string& text) {
     relistWanted_ = false;
     openPending_ = false;
     // Watched before it is read: whatever changes while it is read is read again afterwards.
-    watcher_.Watch(split.folder);
+    // The folder is opened on the watcher's thread, waited for here by the reading worker.
+    watch_ = watcher_.Watch(split.folder);
+    deviceLetGo_ = false;
     std::vector<Row> rows;
-    RunWithUiAlive([&, order = order_] {
+    RunWithUiAlive([&, order = order_, watch = watch_] {
+        watcher_.WaitUntilWatching(watch);
         const ComApartment com;
         rows = ReadListRows(split.folder, split.pattern, order);
     });
@@ -143,6 +150,58 @@ bool FileList::Relisting() const {
                        [&](const auto& job) { return job->generation == relistGeneration_; });
 }
 
+void FileList::WatchReported(std::uint64_t watch, bool letGo) {
+    // A report about a folder shown before.
+    if (watch != watch_) {
+        return;
+    }
+    // The program removed or moved the folder, or something in it, and the operation is over
+    // by now: this message waited for it.
+    if (letGo && !deviceLetGo_) {
+        WatchAgain();
+        return;
+    }
+    if (!letGo) {
+        WatchedFolderChanged();
+    }
+}
+
+void FileList::WatchAgain() {
+    watch_ = watcher_.Watch(folder_);
+    WatchedFolderChanged();
+}
+
+LRESULT FileList::DeviceChanged(WPARAM event, LPARAM data) {
+    const auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(data);
+    if (header == nullptr || header->dbch_devicetype != DBT_DEVTYP_HANDLE) {
+        return TRUE;
+    }
+    const HANDLE handle = reinterpret_cast<const DEV_BROADCAST_HANDLE*>(data)->dbch_handle;
+    switch (event) {
+        case DBT_DEVICEQUERYREMOVE:
+            // The volume may go once nothing holds it.
+            if (watcher_.LetGoOfVolumeOf(handle)) {
+                deviceLetGo_ = true;
+            }
+            break;
+        case DBT_DEVICEQUERYREMOVEFAILED:
+        case DBT_DEVICEREMOVEPENDING:
+        case DBT_DEVICEREMOVECOMPLETE:
+            if (deviceLetGo_) {
+                deviceLetGo_ = false;
+                WatchAgain();
+            } else if (event != DBT_DEVICEQUERYREMOVEFAILED) {
+                // Pulled out without asking: the let-go's report watches again, which fails,
+                // and re-reads what is left.
+                watcher_.LetGoOfVolumeOf(handle);
+            }
+            break;
+        default:
+            break;
+    }
+    return TRUE;
+}
+
 void FileList::WatchedFolderChanged() {
     if (Relisting()) {
         relistWanted_ = true;
@@ -155,16 +214,19 @@ void FileList::StartRelist() {
     auto job = std::make_unique<RelistJob>();
     job->generation = relistGeneration_;
     RelistJob* running = job.get();
-    running->worker =
-        std::thread([running, list = list_, folder = folder_, pattern = pattern_, order = order_] {
-            const ComApartment com;
-            const auto start = std::chrono::steady_clock::now();
-            running->rows = ReadListRows(folder, pattern, order);
-            running->costMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::steady_clock::now() - start)
-                                  .count();
-            PostMessageW(list, kRelistDone, static_cast<WPARAM>(running->generation), 0);
-        });
+    running->worker = std::thread([running, list = list_, folder = folder_, pattern = pattern_,
+                                   order = order_, watcher = &watcher_, watch = watch_] {
+        // A folder watched again is read once the watch is in place, so that no change
+        // falls between the two.
+        watcher->WaitUntilWatching(watch);
+        const ComApartment com;
+        const auto start = std::chrono::steady_clock::now();
+        running->rows = ReadListRows(folder, pattern, order);
+        running->costMs = std::chrono::duration_cast<std::chrono::milliseconds>(
+                              std::chrono::steady_clock::now() - start)
+                              .count();
+        PostMessageW(list, kRelistDone, static_cast<WPARAM>(running->generation), 0);
+    });
     relists_.push_back(std::move(job));
 }
 

@@ -18,8 +18,6 @@
 namespace platform::filelist::win32 {
 namespace {
 
-constexpr UINT_PTR kSubclassId = 0x4B56;  // one subclass per list window
-
 // The lists by their windows, for the calls that come by the list's number (a property of the
 // window would cost a round trip to the window server under Wine, for each row of a
 // select-all). The user-interface thread's only.
@@ -53,6 +51,18 @@ bool NoModifierHeld() {
     return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0;
 }
 
+bool OnlyControlHeld() {
+    return GetKeyState(VK_SHIFT) >= 0 && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+}
+
+bool MouseButtonHeld() {
+    return GetKeyState(VK_LBUTTON) < 0 || GetKeyState(VK_RBUTTON) < 0 ||
+           GetKeyState(VK_MBUTTON) < 0;
+}
+
+// The character Ctrl+A types.
+constexpr WPARAM kControlA = 0x01;
+
 }  // namespace
 
 FileList* FileList::Create(int id, int x, int y, int width, int height, unsigned flags) {
@@ -72,7 +82,13 @@ FileList* FileList::Create(int id, int x, int y, int width, int height, unsigned
         return nullptr;
     }
     // The list belongs to its window from now on, which ends it with itself.
-    FileList* made = std::unique_ptr<FileList>(new FileList(id, list, flags)).release();
+    FileList* made =
+        WindowObject::Subclass(list, std::unique_ptr<FileList>(new FileList(id, list, flags)));
+    if (made == nullptr) {
+        DestroyWindow(list);
+        return nullptr;
+    }
+    Lists()[list] = made;
     platform::win32::RegisterControl(id, list);
     made->window_ = platform::win32::ControlWindow(id);
     return made;
@@ -84,7 +100,14 @@ FileList* FileList::Of(HWND list) {
 }
 
 FileList::FileList(int id, HWND list, unsigned flags)
-    : id_(id), list_(list), watcher_([list] { PostMessageW(list, kWatchedFolderChanged, 0, 0); }) {
+    : id_(id),
+      list_(list),
+      watcher_(
+          [list](std::uint64_t watch, FolderWatcher::Report report) {
+              PostMessageW(list, kWatchedFolderChanged, static_cast<WPARAM>(watch),
+                           report == FolderWatcher::Report::LetGo ? 1 : 0);
+          },
+          list) {
     KeepDriveErrorsQuiet();
     ListView_SetExtendedListViewStyleEx(
         list_, kExtendedStyles | LVS_EX_GRIDLINES,
@@ -102,8 +125,6 @@ FileList::FileList(int id, HWND list, unsigned flags)
         ListView_InsertColumn(list_, static_cast<int>(i), &column);
     }
     ShowSortArrows();
-    Lists()[list_] = this;
-    SetWindowSubclass(list_, &FileList::Subclass, kSubclassId, reinterpret_cast<DWORD_PTR>(this));
     platform::win32::SetParentMessageHandler(
         list_, [this](UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
             return ParentMessage(message, wParam, lParam, result);
@@ -112,22 +133,11 @@ FileList::FileList(int id, HWND list, unsigned flags)
                                   [this](const KeyStroke& stroke) { return KeepsKey(stroke); });
 }
 
-LRESULT CALLBACK FileList::Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                    UINT_PTR, DWORD_PTR self) {
-    auto* list = reinterpret_cast<FileList*>(self);
-    if (message == WM_NCDESTROY) {
-        const std::unique_ptr<FileList> ending(list);
-        Lists().erase(window);
-        RemoveWindowSubclass(window, &FileList::Subclass, kSubclassId);
-        return DefSubclassProc(window, message, wParam, lParam);
-    }
-    bool handled = false;
-    const LRESULT result = list->Handle(message, wParam, lParam, handled);
-    return handled ? result : DefSubclassProc(window, message, wParam, lParam);
+void FileList::WindowEnding() {
+    Lists().erase(list_);
 }
 
-LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    handled = true;
+LRESULT FileList::Message(UINT message, WPARAM wParam, LPARAM lParam) {
     // The user acts on what the program selected, even before the control was told.
     if ((message >= WM_KEYFIRST && message <= WM_KEYLAST) ||
         (message >= WM_MOUSEFIRST && message <= WM_MOUSELAST) || message == kApplyProgramChanges) {
@@ -136,7 +146,7 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
     switch (message) {
         case WM_GETDLGCODE: {
             // Enter belongs to the list (it opens a folder row), not to a dialog's button.
-            LRESULT code = DefSubclassProc(list_, message, wParam, lParam);
+            LRESULT code = PassOn(message, wParam, lParam);
             const auto* pending = reinterpret_cast<const MSG*>(lParam);
             if (wParam == VK_RETURN || (pending != nullptr && pending->message == WM_KEYDOWN &&
                                         pending->wParam == VK_RETURN)) {
@@ -156,23 +166,35 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
                 }
                 return 0;
             }
-            break;
-        case WM_CHAR:
-            // Their key presses were handled above; as characters they would start a search.
-            if (wParam == L'\r' || wParam == L'\b') {
+            // Ctrl+A selects every row, ".." included, as the lists of the desktops do.
+            if (wParam == 'A' && OnlyControlHeld()) {
+                ListView_SetItemState(list_, -1, LVIS_SELECTED, LVIS_SELECTED);
                 return 0;
             }
             break;
+        case WM_CHAR:
+            // Their key presses were handled above; as characters they would start a search.
+            if (wParam == L'\r' || wParam == L'\b' || wParam == kControlA) {
+                return 0;
+            }
+            break;
+        case WM_SETFOCUS: {
+            const LRESULT result = PassOn(message, wParam, lParam);
+            FocusFirstRowIfNone();
+            return result;
+        }
         case WM_DESTROY:
             if (dropTarget_) {
                 RevokeDragDrop(list_);
                 dropTarget_->Detach();
-                dropTarget_.reset();
+                dropTarget_.Reset();
             }
             break;
         case kWatchedFolderChanged:
-            WatchedFolderChanged();
+            WatchReported(static_cast<std::uint64_t>(wParam), lParam != 0);
             return 0;
+        case WM_DEVICECHANGE:
+            return DeviceChanged(wParam, lParam);
         case kRelistDone:
             RelistDone(static_cast<std::uint64_t>(wParam));
             return 0;
@@ -184,8 +206,7 @@ LRESULT FileList::Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handl
         default:
             break;
     }
-    handled = false;
-    return 0;
+    return PassOn(message, wParam, lParam);
 }
 
 bool FileList::ParentMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
@@ -385,6 +406,17 @@ void FileList::ApplyProgramChanges() {
     quiet_ = false;
 }
 
+void FileList::FocusFirstRowIfNone() {
+    // The keyboard's arrows then go on from the first row (".."), as in the lists of the
+    // desktops; a click gives the focus to the row clicked instead.
+    if (FocusedRow() >= 0 || rows_.empty() || MouseButtonHeld()) {
+        return;
+    }
+    quiet_ = true;
+    MoveControlFocus(0);
+    quiet_ = false;
+}
+
 void FileList::MoveControlFocus(int row) {
     RECT before{};
     const bool anyRow = ListView_GetItemRect(list_, 0, &before, LVIR_BOUNDS);
@@ -517,7 +549,7 @@ void FileList::EnableDrop() {
     if (dropTarget_) {
         return;
     }
-    dropTarget_.reset(new FileDropTarget([this](std::vector<std::string> paths) {
+    dropTarget_.Attach(new FileDropTarget([this](std::vector<std::string> paths) {
         Event report;
         report.kind = EventKind::FilesDropped;
         report.window = window_;
@@ -525,9 +557,9 @@ void FileList::EnableDrop() {
         report.droppedFiles = std::move(paths);
         PostEvent(report);
     }));
-    if (FAILED(RegisterDragDrop(list_, dropTarget_.get()))) {
+    if (FAILED(RegisterDragDrop(list_, dropTarget_.Get()))) {
         dropTarget_->Detach();
-        dropTarget_.reset();
+        dropTarget_.Reset();
     }
 }
 

@@ -23,6 +23,7 @@
 #include "platform/keys.h"
 #include "platform/types.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/window_object.h"
 
 namespace platform::filelist::win32 {
 
@@ -35,7 +36,8 @@ struct RelistJob {
     std::int64_t costMs = 0;
 };
 
-class FileList {
+// The list view's object, which its window owns and ends with itself.
+class FileList : public platform::win32::WindowObject {
 public:
     // Makes the list on the layer's current parent and registers it as control `id`; nullptr
     // when the system refuses. `flags` takes kGridLines and kBorderSunken.
@@ -76,13 +78,10 @@ private:
     // Made and ended only with its window.
     friend struct std::default_delete<FileList>;
     FileList(int id, HWND list, unsigned flags);
-    ~FileList();
-    FileList(const FileList&) = delete;
-    FileList& operator=(const FileList&) = delete;
+    ~FileList() override;
 
-    static LRESULT CALLBACK Subclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam,
-                                     UINT_PTR subclass, DWORD_PTR self);
-    LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
+    LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void WindowEnding() override;
     bool ParentMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
     bool Notified(const NMHDR& header, LRESULT& result);
     void FillDisplayInfo(LVITEMW& item) const;
@@ -101,6 +100,9 @@ private:
     // Gives row `row` the control's focus (-1: no row) where the list is scrolled now: some
     // versions of the control scroll to a row that gets the focus.
     void MoveControlFocus(int row);
+    // Taking the keyboard's focus, the list gives the first row the focus when no row has it
+    // (without selecting it).
+    void FocusFirstRowIfNone();
     // Double click or Enter on a row: a folder, ".." or a drive opens here, a file is reported.
     void Activate(int row);
     void OpenLater(int row);
@@ -111,6 +113,11 @@ private:
     void RestoreState(const ViewState& state);
     void ShowSortArrows();
 
+    void WatchReported(std::uint64_t watch, bool letGo);
+    // Watches the folder shown again and re-reads it: what happened while it was not watched
+    // is shown.
+    void WatchAgain();
+    LRESULT DeviceChanged(WPARAM event, LPARAM data);
     void WatchedFolderChanged();
     void StartRelist();
     void RelistDone(std::uint64_t generation);
@@ -141,6 +148,11 @@ private:
     std::vector<std::unique_ptr<RelistJob>> relists_;
     std::uint64_t relistGeneration_ = 0;
     bool relistWanted_ = false;
+    // The watch of the folder shown; its reports are the only ones taken up.
+    std::uint64_t watch_ = 0;
+    // The watch let go of the folder because the system asked whether its volume may go: it
+    // is watched again once the system has said what became of the volume.
+    bool deviceLetGo_ = false;
     // Last: its thread stops first, so no report arrives for a list that is going.
     FolderWatcher watcher_;
 };

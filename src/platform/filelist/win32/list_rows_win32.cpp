@@ -1,7 +1,5 @@
 #include "platform/filelist/win32/list_rows_win32.h"
 
-#include <objbase.h>
-
 #include "platform/filelist.h"
 #include "platform/filelist/win32/drive_roots_win32.h"
 #include "platform/filelist/win32/folder_items_win32.h"
@@ -55,15 +53,6 @@ std::vector<Row> ReadListRows(const std::string& folder, const std::string& patt
                               SortOrder order) {
     std::vector<Row> rows = folder.empty() ? DriveRows() : FolderRows(folder, pattern);
     return Reordered(rows, SortedIndices(rows, order));
-}
-
-ComApartment::ComApartment()
-    : entered_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-
-ComApartment::~ComApartment() {
-    if (entered_) {
-        CoUninitialize();
-    }
 }
 
 }  // namespace platform::filelist::win32

@@ -7,6 +7,7 @@
 
 #include "platform/filelist/row.h"
 #include "platform/filelist/row_order.h"
+#include "platform/files/win32/com_apartment_win32.h"
 
 namespace platform::filelist::win32 {
 
@@ -17,17 +18,7 @@ namespace platform::filelist::win32 {
 std::vector<Row> ReadListRows(const std::string& folder, const std::string& pattern,
                               SortOrder order);
 
-// Enters COM for the thread's lifetime (the shell's look-ups need it), as a worker that lists
-// folders does first.
-class ComApartment {
-public:
-    ComApartment();
-    ~ComApartment();
-    ComApartment(const ComApartment&) = delete;
-    ComApartment& operator=(const ComApartment&) = delete;
-
-private:
-    bool entered_;
-};
+// A worker that lists folders enters COM first: the shell's look-ups need it.
+using platform::win32::ComApartment;
 
 }  // namespace platform::filelist::win32

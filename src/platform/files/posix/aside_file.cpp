@@ -7,8 +7,6 @@
 
 #include <atomic>
 
-#include "platform/files/posix/temporaries.h"
-
 namespace platform::posix {
 namespace {
 
@@ -66,6 +64,7 @@ int AsideFile::Create(int dir, bool named) {
         }
         temporary_ = name;
         if (HoldAsInUse(fd_.Get())) {
+            mark_.Put(dir, name, fd_.Get());
             return 0;
         }
         // Someone took it for a leftover the moment it appeared: leave it to them.
@@ -113,6 +112,7 @@ int AsideFile::LinkAs(const char* name) {
     const int error = RenameNoReplace(dir_, temporary_.c_str(), dir_, name);
     if (error == 0) {
         temporary_.clear();
+        mark_.Drop(dir_, name, fd_.Get(), ours_);
     }
     return error;
 }
@@ -124,6 +124,8 @@ int AsideFile::ReplaceAs(const char* name) {
         if (!HoldAsInUse(fd_.Get()) || fstat(fd_.Get(), &ours_) != 0) {
             return EBUSY;
         }
+        // Marked before it has a name, so that a kill never leaves it unmarked.
+        mark_.Put(dir_, temporary, fd_.Get());
         if (const int error = NameUnnamed(temporary.c_str())) {
             return error == kUnnamedUnusable ? EOPNOTSUPP : error;
         }
@@ -133,6 +135,7 @@ int AsideFile::ReplaceAs(const char* name) {
         return errno;
     }
     temporary_.clear();
+    mark_.Drop(dir_, name, fd_.Get(), ours_);
     return 0;
 }
 

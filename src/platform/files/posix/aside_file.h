@@ -1,6 +1,7 @@
 // A file written beside its final place and given its name only when complete: unnamed
 // (O_TMPFILE) where the file system allows it, so that a killed copy leaves nothing behind,
-// otherwise under a hidden temporary name, held as in use while it is written.
+// otherwise under a hidden temporary name, marked as ours and held as in use while it is
+// written (temporaries.h).
 #pragma once
 
 #include <sys/stat.h>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "platform/files/posix/posix_util.h"
+#include "platform/files/posix/temporaries.h"
 
 namespace platform::posix {
 
@@ -43,6 +45,7 @@ private:
     Fd fd_;
     std::string temporary_;  // the current name while it has a temporary one
     struct stat ours_ {};
+    TemporaryMark mark_;  // goes after the file itself
 };
 
 }  // namespace platform::posix

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/files/posix/placed_names.h"
 #include "platform/files/posix/temporaries.h"
 #include "platform/files/posix/tree_ops.h"
 
@@ -35,6 +36,8 @@ struct Folder {
     Fd target;
     struct stat sourceSt {};
     bool targetCreated = false;
+    // For a target folder that was there before: what the copy put into it.
+    std::unique_ptr<PlacedNames> names;
     std::vector<FolderEntry> files;
     std::vector<FolderEntry> folders;
     CopiedFolder* record = nullptr;
@@ -76,15 +79,14 @@ private:
         error_.compare_exchange_strong(none, error);
     }
 
-    // Our own temporaries are never content; a move deletes those that are leftovers.
+    // Every entry is content, whatever its name.
     void Sort(Folder* folder, std::vector<FolderEntry> entries) {
         CopiedFolder* record = folder->record;
+        if (!folder->targetCreated) {
+            folder->names = std::make_unique<PlacedNames>();
+        }
         for (FolderEntry& entry : entries) {
-            if (IsOurTemporary(entry.name.c_str())) {
-                if (record != nullptr) {
-                    record->leftovers.push_back(std::move(entry.name));
-                }
-            } else if (entry.type == DT_DIR) {
+            if (entry.type == DT_DIR) {
                 if (job_.treeFlags & kTreeRecurse) {
                     folder->folders.push_back(std::move(entry));
                 }
@@ -113,11 +115,11 @@ private:
                 case DT_REG:
                 case DT_UNKNOWN:
                     error = CopyFileAt(folder->source.Get(), name, folder->target.Get(), name,
-                                       options, copied);
+                                       options, copied, folder->names.get());
                     break;
                 case DT_LNK:
                     error = CopyLinkAt(folder->source.Get(), name, folder->target.Get(), name,
-                                       options, copied);
+                                       options, copied, folder->names.get());
                     break;
             }
             if (error != 0) {
@@ -159,9 +161,16 @@ private:
             return error;
         }
         // Owner-only until the content is in, so a read-only source folder cannot lock us out.
-        folder.targetCreated = mkdirat(parent->target.Get(), name, 0700) == 0;
-        if (!folder.targetCreated && errno != EEXIST) {
-            return errno;
+        // In a folder the copy made, a name already taken is another item of the copy (a name
+        // that differs only in case, where the target ignores case): it is no folder to merge.
+        const int parentDir = parent->target.Get();
+        const auto make = [&] {
+            folder.targetCreated = mkdirat(parentDir, name, 0700) == 0;
+            return folder.targetCreated || (errno == EEXIST && !parent->targetCreated) ? 0 : errno;
+        };
+        if (const int error =
+                parent->names ? parent->names->Place(parentDir, name, make) : make()) {
+            return error;
         }
         folder.target.Reset(openat(parent->target.Get(), name, kFolderFlags | O_NOFOLLOW));
         if (!folder.target.Valid()) {

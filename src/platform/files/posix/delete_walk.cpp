@@ -8,7 +8,6 @@
 
 #include "platform/files/posix/fault_injection.h"
 #include "platform/files/posix/folder_identity.h"
-#include "platform/files/posix/temporaries.h"
 #include "platform/files/posix/tree_ops.h"
 
 namespace platform::posix {
@@ -50,13 +49,18 @@ int DeleteFileAt(int dir, const char* name, bool clearAttributes) {
 }
 
 // Only the file that was copied goes, and only as it was copied: a file written to, replaced
-// or added meanwhile stays where its writer expects it.
-int DeleteIfUnchanged(int dir, const CopiedFile& file) {
+// or added meanwhile stays where its writer expects it. And only while its copy is found at
+// the target (in `copies`), of the size copied: a copy that another program took away, or that
+// a faulty driver lost (fusefat empties a folder it renames), leaves the source in place.
+int DeleteIfUnchanged(int dir, const CopiedFile& file, int copies) {
     struct stat st;
     if (fstatat(dir, file.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno == ENOENT ? 0 : errno;
     }
-    if (!file.source.Matches(st)) {
+    struct stat copy;
+    if (!file.source.Matches(st) ||
+        fstatat(copies, file.name.c_str(), &copy, AT_SYMLINK_NOFOLLOW) != 0 ||
+        copy.st_size != st.st_size) {
         return EBUSY;
     }
     if (const int error = PlannedError(Fault::Remove, st)) {
@@ -73,6 +77,7 @@ struct Folder {
     std::string name;
     Fd dir;
     const CopiedFolder* record = nullptr;  // what may go, for the delete after a copy
+    Fd copies;                             // then the folder that holds its copy
     std::atomic<int> pending{0};
 };
 
@@ -131,12 +136,9 @@ private:
 
     void DeleteCopiedFiles(Folder& folder) {
         for (const CopiedFile& file : folder.record->files) {
-            if (const int error = DeleteIfUnchanged(folder.dir.Get(), file)) {
+            if (const int error = DeleteIfUnchanged(folder.dir.Get(), file, folder.copies.Get())) {
                 Fail(error);
             }
-        }
-        for (const std::string& leftover : folder.record->leftovers) {
-            RemoveIfLeftover(folder.dir.Get(), leftover.c_str());
         }
     }
 
@@ -150,6 +152,9 @@ private:
         } else if (error == 0 && record != nullptr &&
                    (identity.device != record->device || identity.inode != record->inode)) {
             error = EBUSY;  // not the folder that was copied
+        } else if (error == 0 && record != nullptr) {
+            folder->copies.Reset(openat(parent->copies.Get(), name.c_str(), kFolderFlags));
+            error = folder->copies.Valid() ? 0 : EBUSY;  // its copy is not there
         }
         if (error != 0) {
             // A folder that went away meanwhile leaves nothing to delete.
@@ -187,7 +192,7 @@ private:
     std::atomic<int> error_{0};
 };
 
-int DeleteBelow(int dir, const CopiedFolder* record, const TreeDeleteJob& job) {
+int DeleteBelow(int dir, const CopiedFolder* record, int copies, const TreeDeleteJob& job) {
     FolderIdentity top;
     if (const int error = IdentifyFolder(dir, top)) {
         return error;
@@ -204,6 +209,12 @@ int DeleteBelow(int dir, const CopiedFolder* record, const TreeDeleteJob& job) {
         return errno;
     }
     root->record = record;
+    if (record != nullptr) {
+        root->copies.Reset(fcntl(copies, F_DUPFD_CLOEXEC, 0));
+        if (!root->copies.Valid()) {
+            return errno;
+        }
+    }
     DeleteWalk walk(job, top);
     job.pool->Run([&walk, &root] { walk.Start(root.release()); });
     return walk.Error();
@@ -212,11 +223,11 @@ int DeleteBelow(int dir, const CopiedFolder* record, const TreeDeleteJob& job) {
 }  // namespace
 
 int DeleteFolderContent(int dir, const TreeDeleteJob& job) {
-    return DeleteBelow(dir, nullptr, job);
+    return DeleteBelow(dir, nullptr, -1, job);
 }
 
-int DeleteCopiedContent(int dir, const CopiedFolder& copied, const TreeDeleteJob& job) {
-    return DeleteBelow(dir, &copied, job);
+int DeleteCopiedContent(int dir, const CopiedFolder& copied, int copies, const TreeDeleteJob& job) {
+    return DeleteBelow(dir, &copied, copies, job);
 }
 
 }  // namespace platform::posix

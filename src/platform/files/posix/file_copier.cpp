@@ -10,10 +10,16 @@
 #include "platform/files/posix/aside_file.h"
 #include "platform/files/posix/copy_data.h"
 #include "platform/files/posix/fault_injection.h"
+#include "platform/files/posix/placed_names.h"
 #include "platform/files/posix/posix_util.h"
+#include "platform/files/posix/temporaries.h"
 
 namespace platform::posix {
 namespace {
+
+// In a folder this copy has just made, only another item of the same copy or a program writing
+// there meanwhile can have taken the name: neither is replaced.
+constexpr unsigned kNoReplacing = kCopyNeverReplace | kCopyIntoNewFolder;
 
 bool SameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
@@ -46,6 +52,13 @@ int CheckReplaceable(int targetDir, const char* targetName, const struct stat& s
     return 0;
 }
 
+// A file system that has no permissions (FAT, exFAT) refuses to set them (fusefat) or refuses
+// the modes it cannot show (the kernel's vfat): the copy is then complete without them.
+bool PermissionsKept(int out, const struct stat& source) {
+    return fchmod(out, source.st_mode & 0777) == 0 || errno == ENOSYS || errno == EOPNOTSUPP ||
+           errno == EPERM;
+}
+
 // The data, permissions and times; then, where `check` asks, whether the source stayed as it
 // was meanwhile.
 int WriteCopy(int in, const struct stat& source, int out, unsigned options, bool check,
@@ -54,7 +67,7 @@ int WriteCopy(int in, const struct stat& source, int out, unsigned options, bool
         return error;
     }
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    if (futimens(out, times) != 0 || fchmod(out, source.st_mode & 0777) != 0) {
+    if (futimens(out, times) != 0 || !PermissionsKept(out, source)) {
         return errno;
     }
     if ((options & kCopyDurable) && fdatasync(out) != 0) {
@@ -76,7 +89,7 @@ int WriteCopy(int in, const struct stat& source, int out, unsigned options, bool
 int PutInPlace(AsideFile& copy, int targetDir, const char* targetName, const struct stat& source,
                unsigned options) {
     const int error = copy.LinkAs(targetName);
-    if (error != EEXIST || (options & kCopyNeverReplace)) {
+    if (error != EEXIST || (options & kNoReplacing)) {
         return error;
     }
     // Something took the name meanwhile, or stood there already: replace it only if allowed.
@@ -87,7 +100,7 @@ int PutInPlace(AsideFile& copy, int targetDir, const char* targetName, const str
 }
 
 int CopyAside(int in, const struct stat& source, int targetDir, const char* targetName,
-              unsigned options, bool named, bool check, bool& unchanged) {
+              unsigned options, bool named, bool check, bool& unchanged, PlacedNames* names) {
     AsideFile copy;
     if (const int error = copy.Create(targetDir, named)) {
         return error;
@@ -98,7 +111,8 @@ int CopyAside(int in, const struct stat& source, int targetDir, const char* targ
     if (const int error = copy.Complete()) {
         return error;
     }
-    return PutInPlace(copy, targetDir, targetName, source, options);
+    const auto put = [&] { return PutInPlace(copy, targetDir, targetName, source, options); };
+    return names != nullptr ? names->Place(targetDir, targetName, put) : put();
 }
 
 }  // namespace
@@ -113,7 +127,7 @@ bool Fingerprint::Matches(const struct stat& st) const {
 }
 
 int CopyFileAt(int sourceDir, const char* sourceName, int targetDir, const char* targetName,
-               unsigned options, Fingerprint* copied) {
+               unsigned options, Fingerprint* copied, PlacedNames* names) {
     const int follow = (options & kCopyFollowSourceLink) ? 0 : O_NOFOLLOW;
     // Non-blocking so that a fifo in place of the file cannot hang the copy.
     Fd in(openat(sourceDir, sourceName, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | follow));
@@ -139,9 +153,10 @@ int CopyFileAt(int sourceDir, const char* sourceName, int targetDir, const char*
     const bool check = copied != nullptr || (options & kCopyVerify);
     bool unchanged = false;
     int error =
-        CopyAside(in.Get(), source, targetDir, targetName, options, named, check, unchanged);
+        CopyAside(in.Get(), source, targetDir, targetName, options, named, check, unchanged, names);
     if (error == AsideFile::kUnnamedUnusable && lseek(in.Get(), 0, SEEK_SET) == 0) {
-        error = CopyAside(in.Get(), source, targetDir, targetName, options, true, check, unchanged);
+        error = CopyAside(in.Get(), source, targetDir, targetName, options, true, check, unchanged,
+                          names);
     }
     if (error == 0 && copied != nullptr && unchanged) {
         *copied = Fingerprint::Of(source);
@@ -149,8 +164,49 @@ int CopyFileAt(int sourceDir, const char* sourceName, int targetDir, const char*
     return error;
 }
 
+namespace {
+
+// Puts the link in place: a new one needs no temporary, since one call makes it whole.
+int PlaceLink(const std::string& destination, const struct stat& source, int targetDir,
+              const char* targetName, unsigned options) {
+    if (symlinkat(destination.c_str(), targetDir, targetName) == 0) {
+        return 0;
+    }
+    if (errno != EEXIST || (options & kNoReplacing)) {
+        return errno;
+    }
+    struct stat target;
+    if (fstatat(targetDir, targetName, &target, AT_SYMLINK_NOFOLLOW) != 0) {
+        return errno;
+    }
+    if (S_ISDIR(target.st_mode)) {
+        return EISDIR;
+    }
+    if (SameFile(source, target)) {
+        return EINVAL;
+    }
+    if (S_ISREG(target.st_mode) && IsReadOnly(target) && !(options & kCopyReplaceReadOnly)) {
+        return EACCES;
+    }
+    // A link cannot carry the mark, so its mark file comes first and goes last.
+    const std::string temporary = TemporaryName("link");
+    TemporaryMark mark;
+    mark.Put(targetDir, temporary, -1);
+    if (symlinkat(destination.c_str(), targetDir, temporary.c_str()) != 0) {
+        return errno;
+    }
+    if (renameat(targetDir, temporary.c_str(), targetDir, targetName) != 0) {
+        const int error = errno;
+        unlinkat(targetDir, temporary.c_str(), 0);
+        return error;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int CopyLinkAt(int sourceDir, const char* sourceName, int targetDir, const char* targetName,
-               unsigned options, Fingerprint* copied) {
+               unsigned options, Fingerprint* copied, PlacedNames* names) {
     struct stat source;
     if (fstatat(sourceDir, sourceName, &source, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno;
@@ -167,33 +223,11 @@ int CopyLinkAt(int sourceDir, const char* sourceName, int targetDir, const char*
     if ((options & kCopyVerify) && !unchanged) {
         return EBUSY;
     }
-    // A link is made whole by one call, so a new one needs no temporary.
-    if (symlinkat(destination.c_str(), targetDir, targetName) != 0) {
-        if (errno != EEXIST || (options & kCopyNeverReplace)) {
-            return errno;
-        }
-        struct stat target;
-        if (fstatat(targetDir, targetName, &target, AT_SYMLINK_NOFOLLOW) != 0) {
-            return errno;
-        }
-        if (S_ISDIR(target.st_mode)) {
-            return EISDIR;
-        }
-        if (SameFile(source, target)) {
-            return EINVAL;
-        }
-        if (S_ISREG(target.st_mode) && IsReadOnly(target) && !(options & kCopyReplaceReadOnly)) {
-            return EACCES;
-        }
-        const std::string temporary = TemporaryName("link");
-        if (symlinkat(destination.c_str(), targetDir, temporary.c_str()) != 0) {
-            return errno;
-        }
-        if (renameat(targetDir, temporary.c_str(), targetDir, targetName) != 0) {
-            const int error = errno;
-            unlinkat(targetDir, temporary.c_str(), 0);
-            return error;
-        }
+    const auto place = [&] {
+        return PlaceLink(destination, source, targetDir, targetName, options);
+    };
+    if (const int error = names != nullptr ? names->Place(targetDir, targetName, place) : place()) {
+        return error;
     }
     if (copied != nullptr && unchanged) {
         *copied = Fingerprint::Of(source);

@@ -11,8 +11,10 @@ enum CopyOption : unsigned {
     kCopyNeverReplace = 1u << 2,      // an existing target makes the copy fail
     kCopyVerify = 1u << 3,            // fail when the source changed while it was copied
     kCopyDurable = 1u << 4,           // the data is on the disk before the copy takes its place
-    kCopyIntoNewFolder = 1u << 5,     // the target folder was made by this copy: nothing to check
+    kCopyIntoNewFolder = 1u << 5,     // the target folder was made by this copy: nothing to replace
 };
+
+class PlacedNames;
 
 // What identifies the state of a file that was copied: when all of it is unchanged, the copy
 // still holds the file's content. The change time also catches a rewrite that put the old
@@ -35,13 +37,14 @@ struct Fingerprint {
 // permissions and times. The copy is written aside (unnamed where the file system allows it)
 // and takes its name only once complete, so the target name never shows a partial file and an
 // existing target is replaced only by a complete copy. With `copied`, tells the state of the
-// source that the copy holds (left invalid when the source changed meanwhile). Returns 0 or an
-// errno value.
+// source that the copy holds (left invalid when the source changed meanwhile). With `names`,
+// the copy is one of a tree copy's into that folder, and never takes the place of another
+// (placed_names.h). Returns 0 or an errno value.
 int CopyFileAt(int sourceDir, const char* sourceName, int targetDir, const char* targetName,
-               unsigned options, Fingerprint* copied = nullptr);
+               unsigned options, Fingerprint* copied = nullptr, PlacedNames* names = nullptr);
 
 // Recreates the symbolic link `sourceName` as `targetName` under the same rules.
 int CopyLinkAt(int sourceDir, const char* sourceName, int targetDir, const char* targetName,
-               unsigned options, Fingerprint* copied = nullptr);
+               unsigned options, Fingerprint* copied = nullptr, PlacedNames* names = nullptr);
 
 }  // namespace platform::posix

@@ -70,12 +70,10 @@ int MoveFolder(const std::string& source, const struct stat& sourceSt, int targe
         return error;
     }
     RemoveLeftovers(targetDir);
-    std::string temporary;
-    int copyFd = -1;
-    if (const int error = MakeTemporaryFolder(targetDir, temporary, copyFd)) {
+    TemporaryFolder copy;
+    if (const int error = copy.Make(targetDir)) {
         return error;
     }
-    const Fd copy(copyFd);
     WorkerPool pool(TreeHelperCount());
     const TreeCopyJob job{"*", kTreeRecurse, kCopyVerify, &pool};
     CopiedFolder record;
@@ -85,16 +83,16 @@ int MoveFolder(const std::string& source, const struct stat& sourceSt, int targe
         error = MakeDurable(copy.Get());
     }
     if (error == 0) {
-        error = RenameNoReplace(targetDir, temporary.c_str(), targetDir, targetName);
+        error = copy.PlaceAs(targetName);
     }
     if (error != 0) {
-        RemoveBuiltFolder(targetDir, temporary, copy.Get());
         return error;
     }
     if (fsync(targetDir) != 0) {
         return errno;
     }
-    return RemoveMovedSource(source, sourceFd.Get(), sourceSt, record, kTreeEverything, pool);
+    return RemoveMovedSource(source, sourceFd.Get(), sourceSt, record, targetDir, targetName,
+                             kTreeEverything, pool);
 }
 
 }  // namespace

@@ -34,27 +34,25 @@ MoveCopy CopyIntoExisting(TreeEnds& ends, const TreeCopyJob& job, CopiedFolder& 
 }
 
 // A new folder is built aside and appears whole, so that a killed move leaves no folder under
-// the target's name that looks complete. Whatever a failed copy managed takes the name all the
-// same, as a plain tree copy would have left it; the source is then left whole.
+// the target's name that looks complete; a failed one leaves the target as it was.
 MoveCopy CopyAsNewFolder(TreeEnds& ends, const TreeCopyJob& job, CopiedFolder& record) {
     MoveCopy result;
     const int parent = ends.targetParent.Get();
     RemoveLeftovers(parent);
-    std::string temporary;
-    int copyFd = -1;
-    if ((result.copyError = MakeTemporaryFolder(parent, temporary, copyFd)) != 0) {
+    TemporaryFolder copy;
+    if ((result.copyError = copy.Make(parent)) != 0) {
         return result;
     }
-    const Fd copy(copyFd);
     result.copyError = CopyFolderTree(ends.source.Get(), ends.sourceSt, std::move(ends.entries),
                                       copy.Get(), true, job, &record);
     if (result.copyError == 0) {
         result.durableError = MakeDurable(copy.Get());
     }
-    result.placeError = RenameNoReplace(parent, temporary.c_str(), parent, ends.targetName.c_str());
-    if (result.placeError != 0) {
-        RemoveBuiltFolder(parent, temporary, copy.Get());
-    } else if (fsync(parent) != 0) {
+    if (result.copyError != 0 || result.durableError != 0) {
+        return result;
+    }
+    result.placeError = copy.PlaceAs(ends.targetName.c_str());
+    if (result.placeError == 0 && fsync(parent) != 0) {
         result.durableError = errno;
     }
     return result;
@@ -66,7 +64,7 @@ MoveCopy CopyAsNewFolder(TreeEnds& ends, const TreeCopyJob& job, CopiedFolder& r
 namespace platform {
 
 int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targetFolder,
-                        const std::string& pattern, unsigned flags) {
+                        const std::string& pattern, unsigned flags, int* sourceLeft) {
     using namespace posix;
     TreeEnds ends;
     if (const int error = OpenTreeEnds(NativePath(sourceFolder), NativePath(targetFolder), ends)) {
@@ -88,8 +86,13 @@ int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targ
         }
     }
     // What stays in the source (changed, added, in use, on another volume) is no failure of the
-    // move: it was not part of the copy.
-    RemoveMovedSource(ends.sourcePath, ends.source.Get(), ends.sourceSt, record, flags, pool);
+    // move: it was not part of the copy. The caller hears of it all the same.
+    const int left =
+        RemoveMovedSource(ends.sourcePath, ends.source.Get(), ends.sourceSt, record,
+                          ends.targetParent.Get(), ends.targetName.c_str(), flags, pool);
+    if (sourceLeft != nullptr) {
+        *sourceLeft = left;
+    }
     return 0;
 }
 

@@ -33,4 +33,8 @@ int PathKindError(const std::string& path) {
     return Look(posix::NativePath(path), st);
 }
 
+bool IsNoSuchItemError(int error) {
+    return error == ENOENT || error == ENOTDIR || error == ENAMETOOLONG;
+}
+
 }  // namespace platform

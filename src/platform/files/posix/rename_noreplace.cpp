@@ -1,6 +1,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 
 #include "platform/files/posix/fault_injection.h"
 #include "platform/files/posix/posix_util.h"
@@ -8,26 +9,35 @@
 namespace platform::posix {
 namespace {
 
-// The name is held by an empty placeholder of our own; the rename may replace only that.
-// A placeholder that someone filled meanwhile makes the rename fail (a folder that is no
-// longer empty) rather than lose what they put there.
-int RenameOntoPlaceholder(int fromDir, const char* from, int toDir, const char* to,
-                          const struct stat& placeholder, bool isFolder) {
-    int error = EEXIST;
-    struct stat now;
-    if (fstatat(toDir, to, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, placeholder) &&
-        (isFolder || now.st_size == 0)) {
-        if (renameat(fromDir, from, toDir, to) == 0) {
-            return 0;
+// Where neither the flag nor hard links exist (FAT, exFAT, some network shares): the name is
+// checked free and the rename made while this program holds the target folder's lock, so that
+// none of its own copies and moves (other threads, other runs) can take the name in between,
+// and the final name appears only with the complete entry behind it. The lock binds only this
+// program: another program that creates the same name between the check and the rename has
+// its entry replaced (a file) or makes the rename fail (a folder that is not empty). That
+// window is as short as two system calls; nothing better exists on these file systems.
+int LockedRename(int fromDir, const char* from, int toDir, const char* to) {
+    // An open file description of its own, so that other threads' locks exclude this one too.
+    Fd folder(openat(toDir, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.Valid()) {
+        return errno;
+    }
+    while (flock(folder.Get(), LOCK_EX) != 0) {
+        if (errno != EINTR) {
+            break;  // a file system without locks: the check alone
         }
-        error = errno;
     }
-    if (fstatat(toDir, to, &now, AT_SYMLINK_NOFOLLOW) == 0 && SameFile(now, placeholder)) {
-        unlinkat(toDir, to, isFolder ? AT_REMOVEDIR : 0);
+    struct stat existing;
+    if (fstatat(toDir, to, &existing, AT_SYMLINK_NOFOLLOW) == 0) {
+        return EEXIST;
     }
-    return error;
+    if (errno != ENOENT) {
+        return errno;
+    }
+    return renameat(fromDir, from, toDir, to) == 0 ? 0 : errno;
 }
 
+// A hard link gives the name without replacing anything; only then does the old name go.
 int FileRenameWithoutFlag(int fromDir, const char* from, int toDir, const char* to) {
     if (linkat(fromDir, from, toDir, to, 0) == 0) {
         if (unlinkat(fromDir, from, 0) == 0) {
@@ -40,25 +50,7 @@ int FileRenameWithoutFlag(int fromDir, const char* from, int toDir, const char* 
     if (errno == EEXIST) {
         return EEXIST;
     }
-    // No hard links here (FAT, some network shares): hold the name with an empty file.
-    Fd placeholder(openat(toDir, to, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, 0600));
-    struct stat st;
-    if (!placeholder.Valid() || fstat(placeholder.Get(), &st) != 0) {
-        return errno;
-    }
-    placeholder.Reset();
-    return RenameOntoPlaceholder(fromDir, from, toDir, to, st, false);
-}
-
-int FolderRenameWithoutFlag(int fromDir, const char* from, int toDir, const char* to) {
-    if (mkdirat(toDir, to, 0700) != 0) {
-        return errno;
-    }
-    struct stat st;
-    if (fstatat(toDir, to, &st, AT_SYMLINK_NOFOLLOW) != 0) {
-        return errno;
-    }
-    return RenameOntoPlaceholder(fromDir, from, toDir, to, st, true);
+    return LockedRename(fromDir, from, toDir, to);
 }
 
 }  // namespace
@@ -77,7 +69,7 @@ int RenameNoReplace(int fromDir, const char* from, int toDir, const char* to) {
     if (fstatat(fromDir, from, &st, AT_SYMLINK_NOFOLLOW) != 0) {
         return errno;
     }
-    return S_ISDIR(st.st_mode) ? FolderRenameWithoutFlag(fromDir, from, toDir, to)
+    return S_ISDIR(st.st_mode) ? LockedRename(fromDir, from, toDir, to)
                                : FileRenameWithoutFlag(fromDir, from, toDir, to);
 }
 

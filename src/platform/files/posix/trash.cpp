@@ -3,6 +3,7 @@
 
 #include "platform/files.h"
 #include "platform/files/posix/gio_errors.h"
+#include "platform/files/posix/mount_points.h"
 #include "platform/files/posix/posix_util.h"
 #include "platform/files/posix/trash_check.h"
 
@@ -23,6 +24,11 @@ int TrashPathError(const std::string& path) {
     struct stat item;
     if (lstat(native.c_str(), &item) != 0) {
         return errno;
+    }
+    // A volume mounted inside would go into the trash with the folder, and emptying the trash
+    // would erase it: such a folder stays, as a tree delete leaves it.
+    if (S_ISDIR(item.st_mode) && posix::HoldsMountPoint(native)) {
+        return EXDEV;
     }
     GFile* file = g_file_new_for_path(native.c_str());
     GError* error = nullptr;

@@ -24,7 +24,8 @@ int MakeDurable(int folder, const OtherVolumes* volumes) {
 }
 
 int RemoveMovedSource(const std::string& path, int sourceDir, const struct stat& sourceSt,
-                      const CopiedFolder& copied, unsigned treeFlags, WorkerPool& pool) {
+                      const CopiedFolder& copied, int copyParent, const char* copyName,
+                      unsigned treeFlags, WorkerPool& pool) {
     struct stat named;
     if (lstat(path.c_str(), &named) != 0) {
         return errno;
@@ -38,7 +39,12 @@ int RemoveMovedSource(const std::string& path, int sourceDir, const struct stat&
     if (IsVolumeRoot(path)) {
         return EBUSY;
     }
-    const int error = DeleteCopiedContent(sourceDir, copied, {"*", treeFlags, &pool});
+    // Opened again by its name: what stands at the copy's place now counts.
+    Fd copy(openat(copyParent, copyName, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!copy.Valid()) {
+        return EBUSY;
+    }
+    const int error = DeleteCopiedContent(sourceDir, copied, copy.Get(), {"*", treeFlags, &pool});
     Fd parent(open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     struct stat now;
     const std::string name = NameOf(path);
@@ -52,12 +58,6 @@ int RemoveMovedSource(const std::string& path, int sourceDir, const struct stat&
         return error != 0 ? error : errno;
     }
     return 0;
-}
-
-void RemoveBuiltFolder(int parent, const std::string& name, int dir) {
-    WorkerPool pool(0);
-    DeleteFolderContent(dir, {"*", kTreeEverything, &pool});
-    unlinkat(parent, name.c_str(), AT_REMOVEDIR);
 }
 
 }  // namespace platform::posix

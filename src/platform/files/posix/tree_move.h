@@ -16,13 +16,11 @@ namespace platform::posix {
 int MakeDurable(int folder, const OtherVolumes* volumes = nullptr);
 
 // Deletes from the source folder at `path` (open as `sourceDir`, described by `sourceSt`) what
-// `copied` lists and is unchanged, then the folder itself if nothing else stays in it. A link
-// named as the source goes as a link; a volume's root is never emptied. Returns 0 when the
-// source is gone.
+// `copied` lists, is unchanged and has its copy in the folder `copyName` of `copyParent`, then
+// the folder itself if nothing else stays in it. A link named as the source goes as a link; a
+// volume's root is never emptied. Returns 0 when the source is gone.
 int RemoveMovedSource(const std::string& path, int sourceDir, const struct stat& sourceSt,
-                      const CopiedFolder& copied, unsigned treeFlags, WorkerPool& pool);
-
-// Removes the folder `name` of `parent`, open as `dir`, that a failed move built.
-void RemoveBuiltFolder(int parent, const std::string& name, int dir);
+                      const CopiedFolder& copied, int copyParent, const char* copyName,
+                      unsigned treeFlags, WorkerPool& pool);
 
 }  // namespace platform::posix

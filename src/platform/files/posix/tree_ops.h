@@ -11,7 +11,7 @@
 #include "platform/files.h"
 #include "platform/files/posix/file_copier.h"
 #include "platform/files/posix/posix_util.h"
-#include "platform/files/posix/worker_pool.h"
+#include "platform/files/worker_pool.h"
 
 namespace platform::posix {
 
@@ -28,7 +28,6 @@ struct CopiedFolder {
     ino_t inode = 0;
     std::vector<CopiedFile> files;
     std::vector<CopiedFolder> folders;
-    std::vector<std::string> leftovers;  // temporaries of ours that the copy passed over
 };
 
 struct TreeCopyJob {
@@ -55,10 +54,12 @@ struct OtherVolumes {
 int TreeHelperCount();
 
 // Copies the matching `entries` of the open folder `sourceDir` (described by `sourceSt`) into
-// the open folder `targetDir`. A `targetCreated` folder was made by this copy, so nothing of
-// it needs replacing and it takes the source's permissions and times once its content is in;
-// an existing one first loses the leftovers of earlier runs. With `record`, notes what was
-// copied (and with `volumes`, the other volumes written to).
+// the open folder `targetDir`. A `targetCreated` folder was made by this copy, so nothing in it
+// is replaced (an item whose name is found taken there fails: another item of the copy took it)
+// and it takes the source's permissions and times once its content is in; an existing one
+// first loses the leftovers of earlier runs, and of what stood in it only what was there before
+// the copy is replaced. With `record`, notes what was copied (and with `volumes`, the other
+// volumes written to).
 int CopyFolderTree(int sourceDir, const struct stat& sourceSt, std::vector<FolderEntry> entries,
                    int targetDir, bool targetCreated, const TreeCopyJob& job,
                    CopiedFolder* record = nullptr, OtherVolumes* volumes = nullptr);
@@ -74,8 +75,9 @@ struct TreeDeleteJob {
 int DeleteFolderContent(int dir, const TreeDeleteJob& job);
 
 // Deletes below the open folder `dir` only what `copied` lists, and of that only what is
-// still the file that was copied, unchanged (EBUSY otherwise), with the folders that end up
-// empty; the pattern is not used.
-int DeleteCopiedContent(int dir, const CopiedFolder& copied, const TreeDeleteJob& job);
+// still the file that was copied, unchanged, and whose copy is still found at its place below
+// the open folder `copies` (EBUSY otherwise), with the folders that end up empty; the pattern
+// is not used.
+int DeleteCopiedContent(int dir, const CopiedFolder& copied, int copies, const TreeDeleteJob& job);
 
 }  // namespace platform::posix

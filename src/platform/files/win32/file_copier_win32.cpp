@@ -1,3 +1,4 @@
+#include "platform/files/win32/hidden_links.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
 
@@ -17,8 +18,8 @@ bool FlushToDisk(const std::wstring& path) {
     if (readOnly) {
         SetFileAttributesW(path.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
     }
-    Handle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                            FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    UniqueHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                  FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     const bool flushed = file.Valid() && FlushFileBuffers(file.Get());
     file.Reset();
     if (readOnly) {
@@ -143,6 +144,10 @@ DWORD DeleteFileClearing(const std::wstring& path, bool clearAttributes) {
     const DWORD attributes = AttributesOf(path);
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return ERROR_FILE_NOT_FOUND;
+    }
+    // Clearing the attributes and deleting would both reach what such a link points to.
+    if (ReachedThroughHiddenLink(path)) {
+        return ERROR_CANT_ACCESS_FILE;
     }
     if (attributes & FILE_ATTRIBUTE_READONLY) {
         if (!clearAttributes) {

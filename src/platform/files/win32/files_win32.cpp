@@ -45,6 +45,12 @@ int PathKindError(const std::string& path) {
     return GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data) ? 0 : GetLastError();
 }
 
+bool IsNoSuchItemError(int error) {
+    return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+           error == ERROR_INVALID_NAME || error == ERROR_BAD_PATHNAME ||
+           error == ERROR_FILENAME_EXCED_RANGE;
+}
+
 int CopyOneFileError(const std::string& source, const std::string& target) {
     const std::wstring from = win32::ExtendedPath(source);
     const std::wstring to = win32::ExtendedPath(target);

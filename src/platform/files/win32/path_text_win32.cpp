@@ -14,7 +14,7 @@ bool IsPathSeparator(char c) {
 
 bool IsUsablePath(const std::string& path) {
     return path.find('\0') == std::string::npos && wtf8::IsWtf8(path) &&
-           win32::IsFullyQualified(win32::Wide(path));
+           win32::IsFullyQualified(win32::WidePath(path));
 }
 
 std::string CanonicalPath(const std::string& path) {
@@ -22,10 +22,10 @@ std::string CanonicalPath(const std::string& path) {
         return {};
     }
     // Opening the item itself resolves links and junctions as the system does.
-    const win32::Handle item(CreateFileW(win32::ExtendedPath(path).c_str(), 0,
-                                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                         nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                         nullptr));
+    const win32::UniqueHandle item(
+        CreateFileW(win32::ExtendedPath(path).c_str(), 0,
+                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                    FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!item.Valid()) {
         return {};
     }
@@ -45,8 +45,8 @@ std::string CanonicalPath(const std::string& path) {
 }
 
 bool SamePathText(const std::string& first, const std::string& second) {
-    const std::wstring a = win32::Wide(first);
-    const std::wstring b = win32::Wide(second);
+    const std::wstring a = win32::WidePath(first);
+    const std::wstring b = win32::WidePath(second);
     return CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
                                 static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
 }

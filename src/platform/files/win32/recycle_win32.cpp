@@ -5,8 +5,12 @@
 
 #include <memory>
 #include <new>
+#include <vector>
 
 #include "platform/files.h"
+#include "platform/files/win32/com_apartment_win32.h"
+#include "platform/files/win32/held_folders_win32.h"
+#include "platform/files/win32/shell_owner_win32.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
 
@@ -52,21 +56,50 @@ DWORD WindowsErrorOfShellResult(int result) {
     }
 }
 
+// True when a volume is mounted on a folder anywhere below `folder`: mounted folders are
+// reparse points (Wine shows a Unix mount point as one too), never entered here.
+bool HoldsMountPoint(const std::wstring& folder) {
+    std::vector<win32::FolderEntry> entries;
+    if (!win32::ListFolder(folder, entries)) {
+        return true;  // what cannot be seen may hold one
+    }
+    for (const win32::FolderEntry& entry : entries) {
+        if (!win32::IsFolder(entry.attributes)) {
+            continue;
+        }
+        const std::wstring path = win32::Join(folder, entry.name);
+        if (win32::IsLink(entry.attributes) ? win32::IsVolumeRoot(path) : HoldsMountPoint(path)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int TrashPathError(const std::string& path) {
-    const std::wstring wide = win32::WithoutTrailingSeparator(win32::Wide(path));
+    const std::wstring wide = win32::WithoutTrailingSeparator(win32::WidePath(path));
     // The shell resolves a relative path against its own idea of the current folder, and a
     // drive's whole content is never handed to it.
     if (!win32::IsFullyQualified(wide) || wide.starts_with(L"\\\\?\\")) {
         return ERROR_INVALID_NAME;
     }
-    if (win32::AttributesOf(wide) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD attributes = win32::AttributesOf(wide);
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
         return ERROR_FILE_NOT_FOUND;
     }
     if (win32::IsVolumeRoot(wide)) {
         return ERROR_ACCESS_DENIED;
     }
+    // A volume mounted inside would go to the recycle bin with the folder, and emptying the bin
+    // would erase it: such a folder stays, as a tree delete never enters a mounted volume.
+    if (win32::IsFolder(attributes) && !win32::IsLink(attributes) &&
+        HoldsMountPoint(win32::ExtendedPath(wide))) {
+        return ERROR_NOT_SAME_DEVICE;
+    }
+    // A folder the program itself holds (a list showing it) would make the shell say it is in
+    // use.
+    win32::LetGoOfFolder(wide);
     // A list of one entry ended by an empty one: the path and two zero characters, in a
     // zero-filled buffer that lives for the call only.
     const std::unique_ptr<wchar_t[]> from(new (std::nothrow) wchar_t[wide.size() + 2]());
@@ -75,8 +108,10 @@ int TrashPathError(const std::string& path) {
     }
     wide.copy(from.get(), wide.size());
 
+    // The shell's file operation needs COM on the calling thread.
+    const win32::ComApartment com;
     SHFILEOPSTRUCTW request{};
-    request.hwnd = nullptr;
+    request.hwnd = win32::ShellRequestOwner();
     request.wFunc = FO_DELETE;
     request.pFrom = from.get();
     request.pTo = nullptr;

@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 struct OpenTextFile {
-    win32::Handle handle;
+    win32::UniqueHandle handle;
     std::string pending;  // bytes read but not yet returned
 };
 
@@ -40,8 +40,8 @@ int OpenTextFileExclusiveError(const std::string& path, int& id) {
     }
     // No sharing: the open fails while another program holds the file open, in any mode. A
     // folder cannot be opened this way.
-    win32::Handle handle(CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    win32::UniqueHandle handle(CreateFileW(wide.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                           FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!handle.Valid()) {
         return static_cast<int>(GetLastError());
     }

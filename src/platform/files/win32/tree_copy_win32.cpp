@@ -1,3 +1,5 @@
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "platform/files.h"
@@ -26,8 +28,39 @@ void CopyFolderAttributes(const std::wstring& target, DWORD sourceAttributes) {
     }
 }
 
+// One target folder of the walk: whether the walk made it, and what it put there. A name found
+// taken in a folder the walk made, or taken by an entry the walk put into an existing one, is
+// another item of the same walk whose name differs only in case (a source on a case-sensitive
+// file system, as Wine's Z: drive): it is never replaced, so that neither item is lost.
+struct TargetFolder {
+    using Item = std::tuple<DWORD, DWORD, DWORD>;  // volume, file index
+
+    const std::wstring& path;
+    bool created;
+    std::set<Item> placed;
+
+    static bool ItemOf(const std::wstring& entry, Item& item) {
+        FileIdentity identity;
+        if (!IdentityOf(entry, identity)) {
+            return false;
+        }
+        item = {identity.volume, identity.indexHigh, identity.indexLow};
+        return true;
+    }
+    bool TakenByTheWalk(const std::wstring& entry) const {
+        Item item;
+        return ItemOf(entry, item) && placed.count(item) > 0;
+    }
+    void Note(const std::wstring& entry) {
+        Item item;
+        if (ItemOf(entry, item)) {
+            placed.insert(item);
+        }
+    }
+};
+
 bool CopyEntries(const std::wstring& source, const std::vector<FolderEntry>& entries,
-                 const std::wstring& target, const TreeCopyJob& job);
+                 TargetFolder& target, const TreeCopyJob& job);
 
 bool Failed(const TreeCopyJob& job, DWORD error) {
     if (job.errors != nullptr) {
@@ -37,13 +70,24 @@ bool Failed(const TreeCopyJob& job, DWORD error) {
 }
 
 bool CopySubfolder(const std::wstring& source, const std::wstring& target, DWORD attributes,
-                   const TreeCopyJob& job) {
+                   TargetFolder& parent, const TreeCopyJob& job) {
     std::vector<FolderEntry> entries;
-    bool created = false;
-    if (!ListFolder(source, entries) || !MakeFolder(target, created)) {
+    if (!ListFolder(source, entries)) {
         return Failed(job, GetLastError());
     }
-    const bool copied = CopyEntries(source, entries, target, job);
+    if (!parent.created && parent.TakenByTheWalk(target)) {
+        return Failed(job, ERROR_ALREADY_EXISTS);
+    }
+    bool created = false;
+    if (!MakeFolder(target, created)) {
+        return Failed(job, GetLastError());
+    }
+    if (parent.created && !created) {
+        return Failed(job, ERROR_ALREADY_EXISTS);
+    }
+    parent.Note(target);
+    TargetFolder folder{target, created, {}};
+    const bool copied = CopyEntries(source, entries, folder, job);
     if (created) {
         CopyFolderAttributes(target, attributes);
     }
@@ -53,10 +97,10 @@ bool CopySubfolder(const std::wstring& source, const std::wstring& target, DWORD
     return copied;
 }
 
-bool CopyEntry(const std::wstring& source, const FolderEntry& entry, const std::wstring& target,
+bool CopyEntry(const std::wstring& source, const FolderEntry& entry, TargetFolder& target,
                const TreeCopyJob& job) {
     const std::wstring from = Join(source, entry.name);
-    const std::wstring to = Join(target, entry.name);
+    const std::wstring to = Join(target.path, entry.name);
     if (IsFolder(entry.attributes)) {
         if (!(job.treeFlags & kTreeRecurse)) {
             return true;
@@ -66,7 +110,7 @@ bool CopyEntry(const std::wstring& source, const FolderEntry& entry, const std::
         if (IsLink(entry.attributes)) {
             return Failed(job, ERROR_NOT_SUPPORTED);
         }
-        return CopySubfolder(from, to, entry.attributes, job);
+        return CopySubfolder(from, to, entry.attributes, target, job);
     }
     if (!MatchesPattern(entry.name, job.pattern)) {
         return true;
@@ -75,9 +119,16 @@ bool CopyEntry(const std::wstring& source, const FolderEntry& entry, const std::
     if (job.record != nullptr && !IdentityOf(from, file.before)) {
         return Failed(job, GetLastError());
     }
-    const unsigned options = job.fileOptions | (IsLink(entry.attributes) ? kCopyLinkItself : 0u);
+    if (!target.created && target.TakenByTheWalk(to)) {
+        return Failed(job, ERROR_ALREADY_EXISTS);
+    }
+    const unsigned options = job.fileOptions | (IsLink(entry.attributes) ? kCopyLinkItself : 0u) |
+                             (target.created ? unsigned{kCopyNeverReplace} : 0u);
     if (const DWORD error = CopyFileAside(from, to, options)) {
         return Failed(job, error);
+    }
+    if (!target.created) {
+        target.Note(to);
     }
     if (job.record != nullptr) {
         job.record->files.push_back(std::move(file));
@@ -86,7 +137,7 @@ bool CopyEntry(const std::wstring& source, const FolderEntry& entry, const std::
 }
 
 bool CopyEntries(const std::wstring& source, const std::vector<FolderEntry>& entries,
-                 const std::wstring& target, const TreeCopyJob& job) {
+                 TargetFolder& target, const TreeCopyJob& job) {
     bool all = true;
     for (const FolderEntry& entry : entries) {
         all = CopyEntry(source, entry, target, job) && all;
@@ -102,7 +153,8 @@ bool CopyFolderContent(const std::wstring& source, const std::wstring& target,
     if (!ListFolder(source, entries)) {
         return Failed(job, GetLastError());
     }
-    return CopyEntries(source, entries, target, job);
+    TargetFolder folder{target, false, {}};
+    return CopyEntries(source, entries, folder, job);
 }
 
 DWORD CopyTreeWith(const std::string& sourceFolder, const std::string& targetFolder,
@@ -140,7 +192,8 @@ DWORD CopyTreeWith(const std::string& sourceFolder, const std::string& targetFol
     }
     FirstError errors;
     job.errors = &errors;
-    CopyEntries(from, entries, to, job);
+    TargetFolder folder{to, created, {}};
+    CopyEntries(from, entries, folder, job);
     if (created) {
         CopyFolderAttributes(to, sourceAttributes);
     }
@@ -154,7 +207,7 @@ namespace platform {
 int CopyTreeError(const std::string& sourceFolder, const std::string& targetFolder,
                   const std::string& pattern, unsigned flags) {
     win32::TreeCopyJob job{
-        win32::Wide(pattern), flags,
+        win32::WidePath(pattern), flags,
         (flags & kTreeClearAttributes) ? unsigned{win32::kCopyReplaceProtected} : 0u};
     return static_cast<int>(win32::CopyTreeWith(sourceFolder, targetFolder, job));
 }

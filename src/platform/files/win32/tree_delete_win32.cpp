@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/files/win32/held_folders_win32.h"
 #include "platform/files/win32/tree_ops_win32.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
@@ -13,6 +14,24 @@ void ClearFolderAttributes(const std::wstring& folder, unsigned treeFlags) {
     if (treeFlags & kTreeClearAttributes) {
         SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
+}
+
+// A removed folder that another handle still holds is only marked for deletion and stays on
+// disk, empty, until that handle goes; the removal reports success all the same. A holder that
+// watches it (a listing, another program's window) lets go within moments.
+bool GoneForGood(const std::wstring& folder) {
+    constexpr int kChecks = 50;
+    constexpr DWORD kCheckEveryMs = 20;
+    for (int check = 0; check < kChecks; ++check) {
+        if (GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES) {
+            const DWORD error = GetLastError();
+            if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+                return true;
+            }
+        }
+        Sleep(kCheckEveryMs);
+    }
+    return false;
 }
 
 }  // namespace
@@ -76,11 +95,13 @@ int DeleteTreeError(const std::string& folder, const std::string& pattern, unsig
     if (IsVolumeRoot(path)) {
         return ERROR_ACCESS_DENIED;
     }
+    // A folder the program itself holds (a list showing it) would only be marked for deletion.
+    LetGoOfFolder(path);
     FirstError errors;
-    DeleteFolderContent(path, Wide(pattern), flags, &errors);
+    DeleteFolderContent(path, WidePath(pattern), flags, &errors);
     ClearFolderAttributes(path, flags);
     if (RemoveDirectoryW(path.c_str())) {
-        return 0;
+        return GoneForGood(path) ? 0 : ERROR_SHARING_VIOLATION;
     }
     errors.Note(GetLastError());
     return static_cast<int>(errors.error);

@@ -3,6 +3,7 @@
 // meanwhile stays there, with the folders that hold it.
 
 #include "platform/files.h"
+#include "platform/files/win32/held_folders_win32.h"
 #include "platform/files/win32/tree_ops_win32.h"
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
@@ -10,28 +11,36 @@
 namespace platform::win32 {
 namespace {
 
-void RemoveFolderIfEmpty(const std::wstring& folder, bool clearAttributes) {
+void RemoveFolderIfEmpty(const std::wstring& folder, bool clearAttributes, FirstError& left) {
     const DWORD attributes = AttributesOf(folder);
     if (clearAttributes) {
         SetFileAttributesW(folder.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    if (!RemoveDirectoryW(folder.c_str()) && clearAttributes) {
-        SetFileAttributesW(folder.c_str(), attributes);
+    if (!RemoveDirectoryW(folder.c_str())) {
+        left.Note(GetLastError());
+        if (clearAttributes) {
+            SetFileAttributesW(folder.c_str(), attributes);
+        }
     }
 }
 
-void RemoveCopied(const CopyRecord& record, unsigned treeFlags) {
+// Returns why something stayed, 0 when everything copied went.
+DWORD RemoveCopied(const CopyRecord& record, unsigned treeFlags) {
     const bool clear = treeFlags & kTreeClearAttributes;
+    FirstError left;
     for (const CopyRecord::File& file : record.files) {
         FileIdentity now;
         if (IdentityOf(file.path, now) && now == file.before) {
-            DeleteFileClearing(file.path, clear);
+            if (const DWORD error = DeleteFileClearing(file.path, clear)) {
+                left.Note(error);
+            }
         }
     }
     // Deepest first; a folder that still holds something stays, as it was.
     for (const std::wstring& folder : record.folders) {
-        RemoveFolderIfEmpty(folder, clear);
+        RemoveFolderIfEmpty(folder, clear, left);
     }
+    return left.error;
 }
 
 // Copies into a folder of a temporary name beside the target, then gives it the target's name,
@@ -58,7 +67,7 @@ DWORD CopyAsNewFolder(const std::string& source, const std::wstring& target, Tre
 namespace platform {
 
 int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targetFolder,
-                        const std::string& pattern, unsigned flags) {
+                        const std::string& pattern, unsigned flags, int* sourceLeft) {
     using namespace win32;
     const std::wstring from = ExtendedPath(sourceFolder);
     const std::wstring to = ExtendedPath(targetFolder);
@@ -68,7 +77,7 @@ int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targ
     CopyRecord record;
     const unsigned fileOptions =
         kCopyFlush | ((flags & kTreeClearAttributes) ? unsigned{kCopyReplaceProtected} : 0u);
-    TreeCopyJob job{Wide(pattern), flags, fileOptions, nullptr, &record};
+    TreeCopyJob job{WidePath(pattern), flags, fileOptions, nullptr, &record};
     const DWORD error = AttributesOf(to) != INVALID_FILE_ATTRIBUTES
                             ? CopyTreeWith(sourceFolder, targetFolder, job)
                             : CopyAsNewFolder(sourceFolder, to, job);
@@ -79,11 +88,23 @@ int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targ
     // part of the copy. A link named as the source goes as a link, and a volume's root is never
     // emptied.
     const DWORD attributes = AttributesOf(from);
+    FirstError left;
     if (IsLink(attributes)) {
-        RemoveDirectoryW(from.c_str());
-    } else if (!IsVolumeRoot(from)) {
-        RemoveCopied(record, flags);
-        RemoveFolderIfEmpty(from, flags & kTreeClearAttributes);
+        if (!RemoveDirectoryW(from.c_str())) {
+            left.Note(GetLastError());
+        }
+    } else if (IsVolumeRoot(from)) {
+        left.Note(ERROR_ACCESS_DENIED);
+    } else {
+        // A folder the program itself holds (a list showing it) would stay, empty.
+        LetGoOfFolder(from);
+        if (const DWORD error = RemoveCopied(record, flags)) {
+            left.Note(error);
+        }
+        RemoveFolderIfEmpty(from, flags & kTreeClearAttributes, left);
+    }
+    if (sourceLeft != nullptr) {
+        *sourceLeft = static_cast<int>(left.error);
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <optional>
 #include <random>
 
+#include "platform/files/name_pattern.h"
 #include "platform/files/win32/win32_paths.h"
 
 namespace platform::win32 {
@@ -18,9 +19,9 @@ struct ItemId {
 };
 
 bool InformationOf(const std::wstring& path, DWORD flags, BY_HANDLE_FILE_INFORMATION& info) {
-    Handle item(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
-                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                            OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
+    UniqueHandle item(CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES,
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr));
     return item.Valid() && GetFileInformationByHandle(item.Get(), &info);
 }
 
@@ -31,13 +32,6 @@ std::optional<ItemId> IdOf(const std::wstring& path) {
         return std::nullopt;
     }
     return ItemId{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-}
-
-std::wstring Upper(std::wstring text) {
-    if (!text.empty()) {
-        CharUpperBuffW(text.data(), static_cast<DWORD>(text.size()));
-    }
-    return text;
 }
 
 }  // namespace
@@ -120,40 +114,8 @@ bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries) {
 }
 
 bool MatchesPattern(const std::wstring& name, const std::wstring& pattern) {
-    if (pattern.empty() || pattern == L"*" || pattern == L"*.*") {
-        return true;
-    }
-    const std::wstring text = Upper(name);
-    const std::wstring wild = Upper(pattern);
-    // Greedy matching with one backtrack point: the last '*' seen.
-    std::size_t t = 0;
-    std::size_t p = 0;
-    std::size_t starP = std::wstring::npos;
-    std::size_t starT = 0;
-    while (t < text.size()) {
-        if (p < wild.size() && (wild[p] == L'?' || wild[p] == text[t])) {
-            ++t;
-            ++p;
-        } else if (p < wild.size() && wild[p] == L'*') {
-            starP = p++;
-            starT = t;
-        } else if (starP != std::wstring::npos) {
-            p = starP + 1;
-            t = ++starT;
-        } else {
-            return false;
-        }
-    }
-    while (p < wild.size() && wild[p] == L'*') {
-        ++p;
-    }
-    // "name.*" and "*." also take a name without any dot, as the shell does.
-    const bool dotless = text.find(L'.') == std::wstring::npos;
-    if (dotless && ((p + 2 == wild.size() && wild[p] == L'.' && wild[p + 1] == L'*') ||
-                    (p + 1 == wild.size() && wild[p] == L'.'))) {
-        return true;
-    }
-    return p == wild.size();
+    const NamePattern wildcard(Utf8(pattern));
+    return wildcard.MatchesAll() || wildcard.Matches(Utf8(name));
 }
 
 }  // namespace platform::win32

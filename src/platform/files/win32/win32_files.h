@@ -1,4 +1,4 @@
-// Small shared pieces of the Windows file services: owned handles, attributes, listings and
+// Small shared pieces of the Windows file services: attributes, identities, listings and
 // the one file copy that writes aside before it takes the target's place.
 #pragma once
 
@@ -7,38 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/files/win32/handles_win32.h"
+
 namespace platform::win32 {
-
-class Handle {
-public:
-    Handle() = default;
-    explicit Handle(HANDLE handle) : handle_(handle) {}
-    Handle(Handle&& other) noexcept : handle_(other.Release()) {}
-    Handle& operator=(Handle&& other) noexcept {
-        Reset(other.Release());
-        return *this;
-    }
-    Handle(const Handle&) = delete;
-    Handle& operator=(const Handle&) = delete;
-    ~Handle() { Reset(); }
-
-    HANDLE Get() const { return handle_; }
-    bool Valid() const { return handle_ != INVALID_HANDLE_VALUE && handle_ != nullptr; }
-    HANDLE Release() {
-        const HANDLE handle = handle_;
-        handle_ = INVALID_HANDLE_VALUE;
-        return handle;
-    }
-    void Reset(HANDLE handle = INVALID_HANDLE_VALUE) {
-        if (Valid()) {
-            CloseHandle(handle_);
-        }
-        handle_ = handle;
-    }
-
-private:
-    HANDLE handle_ = INVALID_HANDLE_VALUE;
-};
 
 inline bool IsFolder(DWORD attributes) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -84,7 +55,8 @@ struct FolderEntry {
 // in full before anything is written, so that a copy cannot feed on its own output.
 bool ListFolder(const std::wstring& folder, std::vector<FolderEntry>& entries);
 
-// Windows wildcard matching of file names: "*" and "*.*" take every name, dotted or not.
+// The tree walks' match of a file name: platform::NamePattern's rules, the same as the file
+// list's, over the system's own names.
 bool MatchesPattern(const std::wstring& name, const std::wstring& pattern);
 
 enum CopyOption : unsigned {
@@ -119,7 +91,8 @@ DWORD MoveFileAcross(const std::wstring& from, DWORD attributes, const std::wstr
 bool FlushToDisk(const std::wstring& path);
 
 // Deletes a file, clearing its attributes first when `clearAttributes`; a read-only file stays
-// otherwise. Returns 0 or a Windows error code.
+// otherwise, and so does one reached through a link the system hides (hidden_links.h), whose
+// target would go instead. Returns 0 or a Windows error code.
 DWORD DeleteFileClearing(const std::wstring& path, bool clearAttributes);
 
 }  // namespace platform::win32

@@ -17,7 +17,11 @@ bool IsDriveRoot(std::wstring_view path) {
 
 }  // namespace
 
-std::wstring Wide(std::string_view path) {
+std::wstring WideText(std::string_view text) {
+    return wtf8::ToWide(text);
+}
+
+std::wstring WidePath(std::string_view path) {
     std::wstring wide = wtf8::ToWide(path);
     std::replace(wide.begin(), wide.end(), L'/', L'\\');
     return wide;
@@ -42,7 +46,7 @@ bool IsFullyQualified(std::wstring_view path) {
 }
 
 std::wstring ExtendedPath(std::string_view path) {
-    return ExtendedPath(Wide(path));
+    return ExtendedPath(WidePath(path));
 }
 
 std::wstring ExtendedPath(std::wstring path) {

@@ -1,4 +1,6 @@
-// Paths as the wide-character Windows calls take them, and back to the program's UTF-8.
+// Text and paths as the wide-character Windows calls take them, and back to the program's UTF-8:
+// the Windows side's one conversion (over files/wtf8.h, lossless for every name the system
+// can hold).
 #pragma once
 
 #include <windows.h>
@@ -8,8 +10,11 @@
 
 namespace platform::win32 {
 
+// The program's UTF-8 (WTF-8) text as UTF-16, character for character: what a control shows,
+// an address, a pattern.
+std::wstring WideText(std::string_view text);
 // The program's UTF-8 (WTF-8) path as UTF-16, with backslashes only.
-std::wstring Wide(std::string_view path);
+std::wstring WidePath(std::string_view path);
 // A name or path from the system in the program's UTF-8 (WTF-8).
 std::string Utf8(std::wstring_view wide);
 

@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QKeySequence>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolBar>
@@ -37,6 +38,11 @@ HelpWindow::HelpWindow(std::unique_ptr<ChmArchive> archive)
     AddContentsPane();
     AddNavigationBar();
     resize(kInitialWidth, kInitialHeight);
+    // Escape and Ctrl+W close it, as they close a desktop's help and document windows.
+    for (const QKeySequence& keys :
+         {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, &QWidget::close);
+    }
     browser_->ShowDefaultTopic();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
 #include "platform/shell.h"
+#include "platform/shell/win32/address_text_win32.h"
 
 namespace platform {
 namespace {
@@ -35,6 +36,22 @@ bool HasUriScheme(const std::wstring& target) {
 
 }  // namespace
 
+namespace win32 {
+
+std::wstring ShellAddressText(const std::string& target) {
+    const std::wstring text = WideText(target);
+    if (HasUriScheme(text)) {
+        return text;
+    }
+    // Only an existing file (a program or a document) is handed on.
+    if (AttributesOf(ExtendedPath(target)) == INVALID_FILE_ATTRIBUTES) {
+        return {};
+    }
+    return WidePath(target);
+}
+
+}  // namespace win32
+
 void SetAddressOpenerForTests(std::function<bool(const std::string&)> opener) {
     OpenerForTests() = std::move(opener);
 }
@@ -43,11 +60,8 @@ bool OpenAddress(const std::string& target) {
     if (const auto& opener = OpenerForTests()) {
         return opener(target);
     }
-    const std::wstring wide = win32::Wide(target);
-    // Only an existing file (a program or a document) or an address with a scheme is handed
-    // on: a bare word would otherwise be looked up on the search path and started.
-    if (win32::AttributesOf(win32::ExtendedPath(target)) == INVALID_FILE_ATTRIBUTES &&
-        !HasUriScheme(wide)) {
+    const std::wstring wide = win32::ShellAddressText(target);
+    if (wide.empty()) {
         return false;
     }
     // The default verb starts a program itself and hands an address to its handler. The file

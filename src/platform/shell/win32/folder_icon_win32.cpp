@@ -67,7 +67,7 @@ bool IconPixels(HICON icon, int& width, int& height, std::vector<std::uint8_t>& 
 }  // namespace
 
 ImageHandle FolderSmallIcon(const std::string& path) {
-    const std::wstring wide = win32::Wide(path);
+    const std::wstring wide = win32::WidePath(path);
     SHFILEINFOW info{};
     if (SHGetFileInfoW(wide.c_str(), 0, &info, sizeof(info), SHGFI_ICON | SHGFI_SMALLICON) == 0 ||
         info.hIcon == nullptr) {

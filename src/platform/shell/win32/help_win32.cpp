@@ -10,7 +10,7 @@
 namespace platform {
 
 int ShowHelpViewerError(const std::string& path) {
-    const std::wstring wide = win32::Wide(path);
+    const std::wstring wide = win32::WidePath(path);
     // The viewer runs as a window of its own; the program does not wait for it. It returns
     // no window when the file is missing or no help file, and says nothing of why.
     if (HtmlHelpW(nullptr, wide.c_str(), HH_DISPLAY_TOPIC, 0) != nullptr) {

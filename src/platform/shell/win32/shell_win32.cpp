@@ -13,7 +13,7 @@ namespace {
 // less: mostly the system's error codes, the others (SE_ERR_*) given here the Windows error
 // that says the same. No owner window, no parameters, no working folder.
 int RunVerb(const wchar_t* verb, const std::string& target) {
-    const std::wstring wide = win32::Wide(target);
+    const std::wstring wide = win32::WidePath(target);
     const INT_PTR result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, verb, wide.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     if (result > 32) {
@@ -57,7 +57,7 @@ bool ShellExploreFolder(const std::string& path) {
 }
 
 void ShellShowProperties(const std::string& path) {
-    const std::wstring wide = win32::Wide(path);
+    const std::wstring wide = win32::WidePath(path);
     SHELLEXECUTEINFOW request{};
     request.cbSize = sizeof(request);
     // Through the item's context menu, and without the shell's own error messages.

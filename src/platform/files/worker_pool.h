@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace platform::posix {
+namespace platform {
 
 class WorkerPool {
 public:
@@ -44,4 +44,4 @@ private:
     bool stopping_ = false;
 };
 
-}  // namespace platform::posix
+}  // namespace platform

@@ -1,6 +1,6 @@
-#include "platform/files/posix/worker_pool.h"
+#include "platform/files/worker_pool.h"
 
-namespace platform::posix {
+namespace platform {
 
 WorkerPool::WorkerPool(int helpers) {
     for (int i = 0; i < helpers; ++i) {
@@ -66,4 +66,4 @@ void WorkerPool::Run(Task first) {
     }
 }
 
-}  // namespace platform::posix
+}  // namespace platform
