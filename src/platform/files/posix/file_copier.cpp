@@ -21,6 +21,9 @@ namespace {
 // there meanwhile can have taken the name: neither is replaced.
 constexpr unsigned kNoReplacing = kCopyNeverReplace | kCopyIntoNewFolder;
 
+// From this size on, the target is looked at before the copy is written.
+constexpr off_t kLookFirstBytes = 1 << 20;
+
 bool SameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -142,9 +145,11 @@ int CopyFileAt(int sourceDir, const char* sourceName, int targetDir, const char*
     if (const int error = fault_injection::PlannedError(Fault::Open, source)) {
         return error;
     }
-    // In a folder this copy has just made, only a concurrent writer can be in the way; the
-    // check then comes when the name is found taken.
-    if (!(options & kCopyIntoNewFolder)) {
+    // In a folder this copy has just made, only a concurrent writer can be in the way; and a
+    // small file costs less to copy aside than one more look at a name that is mostly free (a
+    // tenth of a walk's time over many small files). The check then comes when the name is
+    // found taken; a large file is not copied for a target that refuses it.
+    if (!(options & kCopyIntoNewFolder) && source.st_size >= kLookFirstBytes) {
         if (const int error = CheckReplaceable(targetDir, targetName, source, options)) {
             return error;
         }
