@@ -133,9 +133,10 @@ bool ListsShow(int leftRows, int rightRows) {
 void MakeReady(const ChildTask& task) {
     namespace fs = std::filesystem;
     std::error_code ignored;
-    for (const fs::directory_entry& entry : fs::directory_iterator(task.target, ignored)) {
-        fs::remove_all(entry.path(), ignored);
-    }
+    // A new folder, as the tools get: a folder that once held many entries takes new ones
+    // faster (the file system keeps its grown index).
+    fs::remove_all(task.target, ignored);
+    fs::create_directory(task.target, ignored);
     int held = 0;
     for (auto it = fs::directory_iterator(task.selection, ignored); it != fs::directory_iterator();
          it.increment(ignored)) {
