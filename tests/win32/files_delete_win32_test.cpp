@@ -112,6 +112,14 @@ const FaultCase kDeleteCases[] = {
          return platform::DeleteOneFile(t.Path("del/ro.txt"), true);
      },
      false, [](Snapshot& s) { s["del/ro.txt"].replace(0, 7, "file --"); }},
+    // Made hidden here, so that the snapshot before shows it plain: it ends plain again.
+    {"HiddenFileInUseKeepsClearedAttribute", Tree,
+     [](WinTree& t) {
+         t.SetAttributes("del/a.txt", FILE_ATTRIBUTE_HIDDEN);
+         const HeldOpen inUse(t.Path("del/a.txt"), FILE_SHARE_READ);
+         return platform::DeleteOneFile(t.Path("del/a.txt"), true);
+     },
+     false, nullptr},
     {"FileGivenAFolder", Tree,
      [](WinTree& t) { return platform::DeleteOneFile(t.Path("del/sub"), true); }, false, nullptr},
     {"FileMissing", Tree,

@@ -149,17 +149,28 @@ DWORD DeleteFileClearing(const std::wstring& path, bool clearAttributes) {
     if (ReachedThroughHiddenLink(path)) {
         return ERROR_CANT_ACCESS_FILE;
     }
-    if (attributes & FILE_ATTRIBUTE_READONLY) {
-        if (!clearAttributes) {
-            return ERROR_ACCESS_DENIED;
-        }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) && !clearAttributes) {
+        return ERROR_ACCESS_DENIED;
     }
-    if (clearAttributes) {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const auto remove = [&] {
+        return IsFolder(attributes) ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str());
+    };
+    // Most items have nothing to clear, and clearing costs a call to the system per item: a
+    // plain item is deleted at once. One that stays has its attributes cleared all the same, as
+    // if they had been cleared first, and one that stayed for its read-only attribute is
+    // deleted once it is cleared.
+    if (!(attributes & FILE_ATTRIBUTE_READONLY) && remove()) {
+        return 0;
     }
-    const BOOL removed =
-        IsFolder(attributes) ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str());
-    return removed ? 0 : GetLastError();
+    const DWORD first = (attributes & FILE_ATTRIBUTE_READONLY) ? 0 : GetLastError();
+    if (!clearAttributes) {
+        return first;
+    }
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (first != 0 && first != ERROR_ACCESS_DENIED) {
+        return first;
+    }
+    return remove() ? 0 : GetLastError();
 }
 
 }  // namespace platform::win32
