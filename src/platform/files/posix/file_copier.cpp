@@ -63,14 +63,14 @@ bool PermissionsKept(int out, const struct stat& source) {
 }
 
 // The data, permissions and times; then, where `check` asks, whether the source stayed as it
-// was meanwhile.
+// was meanwhile. `permissionsSet`: the file was made with the source's permissions already.
 int WriteCopy(int in, const struct stat& source, int out, unsigned options, bool check,
-              bool& unchanged) {
+              bool permissionsSet, bool& unchanged) {
     if (const int error = CopyFileData(in, source, out)) {
         return error;
     }
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    if (futimens(out, times) != 0 || !PermissionsKept(out, source)) {
+    if (futimens(out, times) != 0 || (!permissionsSet && !PermissionsKept(out, source))) {
         return errno;
     }
     if ((options & kCopyDurable) && fdatasync(out) != 0) {
@@ -105,10 +105,15 @@ int PutInPlace(AsideFile& copy, int targetDir, const char* targetName, const str
 int CopyAside(int in, const struct stat& source, int targetDir, const char* targetName,
               unsigned options, bool named, bool check, bool& unchanged, PlacedNames* names) {
     AsideFile copy;
-    if (const int error = copy.Create(targetDir, named)) {
+    // An unnamed copy is made with the source's permissions at once, which mostly saves
+    // setting them afterwards (a twentieth of a walk's time over many small files).
+    const int permissions = static_cast<int>(source.st_mode & 0777);
+    if (const int error = copy.Create(targetDir, named, static_cast<mode_t>(permissions))) {
         return error;
     }
-    if (const int error = WriteCopy(in, source, copy.Get(), options, check, unchanged)) {
+    const bool permissionsSet = copy.UnnamedPermissions() == permissions;
+    if (const int error =
+            WriteCopy(in, source, copy.Get(), options, check, permissionsSet, unchanged)) {
         return error;
     }
     if (const int error = copy.Complete()) {
