@@ -5,6 +5,8 @@
 # Floors from the top down. The program's folders sit on the toolkit layer, whose parts sit on
 # its own headers (src/platform/*.h). Parts joined by "|" share a floor without seeing each
 # other: the Qt and the Win32 toolkit layers are siblings, each built for its own system only.
+cmake_policy(SET CMP0057 NEW)
+
 set(kv_floors
     main
     commands
@@ -14,6 +16,7 @@ set(kv_floors
     backup
     app
     platform/filelist
+    platform/filelist/core
     platform/shell
     platform/help
     "platform/qt|platform/win32"
@@ -23,8 +26,14 @@ set(kv_floors
     platform/files
     platform)
 
+# Floors that must stay toolkit-free: standard C++ only, no Qt or Windows header, whatever
+# their floor allows (the file list's core, which both toolkits' lists show).
+set(kv_standard_only platform/filelist/core)
+# The C library's headers these may still name, where the standard has no such thing.
+set(kv_standard_c_headers malloc.h)
+
 # The floor of a path below src/ (its index in kv_floors) and its part: its first folder, or
-# for the toolkit layer its part.
+# for the toolkit layer its part (the list's core is a part of its own).
 function(kv_floor_of relative out part_out)
     string(REGEX MATCH "^[^/]+" top "${relative}")
     set(part "${top}")
@@ -32,6 +41,9 @@ function(kv_floor_of relative out part_out)
         string(REGEX MATCH "^platform/[^/]+/" sub "${relative}")
         if(sub)
             string(REGEX REPLACE "/$" "" part "${sub}")
+        endif()
+        if(relative MATCHES "^platform/filelist/core/")
+            set(part platform/filelist/core)
         endif()
     endif()
     set(index -1)
@@ -60,6 +72,17 @@ foreach(source ${sources})
         string(APPEND climbs "\n  ${source}: its folder has no floor")
         continue()
     endif()
+    if(ownPart IN_LIST kv_standard_only)
+        file(STRINGS "${KV_SOURCE_DIR}/src/${source}" system REGEX "^[ \t]*#[ \t]*include[ \t]*<")
+        foreach(line ${system})
+            string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>.*" "\\1" header "${line}")
+            # Qt's headers begin with Q; the system's and the C library's end in .h.
+            if(header MATCHES "^Q" OR (header MATCHES "\\.h$" AND
+                                        NOT header IN_LIST kv_standard_c_headers))
+                string(APPEND climbs "\n  ${source} (${ownPart}) includes <${header}>, no standard C++")
+            endif()
+        endforeach()
+    endif()
     file(STRINGS "${KV_SOURCE_DIR}/src/${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
     foreach(line ${includes})
         string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" header "${line}")
@@ -78,7 +101,8 @@ foreach(source ${sources})
     endforeach()
 endforeach()
 if(climbs)
-    message(FATAL_ERROR "Includes that climb to a higher floor or cross to a sibling:${climbs}")
+    message(FATAL_ERROR
+            "Includes that climb to a higher floor, cross to a sibling or leave standard C++:${climbs}")
 endif()
 list(LENGTH sources count)
 message(STATUS "${count} files, every include on its own floor or below")

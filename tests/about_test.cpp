@@ -96,6 +96,7 @@ TEST(AboutText, TheBuildDateIsItsUtcDayInAnyTimeZone) {
         {"Pacific/Kiritimati", 946684799, "31.12.1999"},
         {"America/Adak", 951782400, "29.02.2000"},
         {"UTC", 0, "01.01.1970"},
+        {"UTC", -1, "31.12.1969"},
         {"UTC", 2147483648, "19.01.2038"},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <memory>
 #include <random>
 #include <string>
@@ -144,6 +145,27 @@ int CachedByte(const std::string& path, long long offset) {
     return read ? byte : -1;
 }
 
+// Flips the byte at `offset` of a copy in the image once the range that holds it is flushed,
+// and counts the flips and the times the cache still showed the old byte afterwards.
+struct Flipper {
+    LoopVolume& volume;
+    long long offset;
+    int flips = 0;
+    int cacheKeptTheOldByte = 0;
+
+    platform::BeforeReadBack Hook() {
+        return [this](const std::string& copy, std::int64_t from, std::int64_t to) {
+            if (offset < from || offset >= to) {
+                return;
+            }
+            const int before = CachedByte(copy, offset);
+            ASSERT_TRUE(volume.FlipBeneathTheCache(copy, offset));
+            ++flips;
+            cacheKeptTheOldByte += CachedByte(copy, offset) == before;
+        };
+    }
+};
+
 TEST(VerifiedCopy, PassesEveryCleanCopyAndFailsEveryCopyFlippedOnTheDevice) {
     TempTree tree;
     LoopVolume volume(tree);
@@ -166,13 +188,9 @@ TEST(VerifiedCopy, PassesEveryCleanCopyAndFailsEveryCopyFlippedOnTheDevice) {
             WriteFile(target, "ancien", kBaseTime - 60);
         }
         backup::VerifyOptions options;
+        Flipper flipper{volume, static_cast<long long>(random() % bytes.size())};
         if (corrupt) {
-            options.beforeReadBack = [&](const std::string& copy) {
-                const long long offset = static_cast<long long>(random() % bytes.size());
-                const int before = CachedByte(copy, offset);
-                ASSERT_TRUE(volume.FlipBeneathTheCache(copy, offset));
-                cacheKeptTheOldByte += CachedByte(copy, offset) == before;
-            };
+            options.beforeReadBack = flipper.Hook();
         }
         const backup::VerifySummary summary =
             backup::RunVerifiedCopy({{source, target}}, options, nullptr);
@@ -180,6 +198,8 @@ TEST(VerifiedCopy, PassesEveryCleanCopyAndFailsEveryCopyFlippedOnTheDevice) {
             clean += summary.verified == 1 && summary.failures.empty() && ReadFile(target) == bytes;
             continue;
         }
+        ASSERT_EQ(flipper.flips, 1) << "round " << round;
+        cacheKeptTheOldByte += flipper.cacheKeptTheOldByte;
         ASSERT_EQ(summary.failures.size(), 1u) << "round " << round;
         caught += summary.failures[0].differs && summary.verified == 0;
         EXPECT_EQ(ReadFile(target), replacing ? "ancien" : "") << "round " << round;
@@ -188,6 +208,59 @@ TEST(VerifiedCopy, PassesEveryCleanCopyAndFailsEveryCopyFlippedOnTheDevice) {
     EXPECT_EQ(clean, kRounds);
     EXPECT_EQ(caught, kRounds);
     EXPECT_EQ(cacheKeptTheOldByte, kRounds);
+}
+
+// A large copy is read back in parts while it is written: every part comes from the device,
+// the first, one in the middle and the last alike.
+TEST(VerifiedCopy, FailsALargeCopyFlippedOnTheDeviceInAnyOfItsParts) {
+    TempTree tree;
+    LoopVolume volume(tree);
+    if (!volume.Mounted()) {
+        GTEST_SKIP() << "no loop mount here";
+    }
+    std::mt19937 random(11);
+    const std::string bytes = RandomBytes(random, (28 << 20) + 123);
+    const std::string source = tree.Path("grand.bin");
+    WriteFile(source, bytes, kBaseTime);
+    const std::string target = volume.Top() + "grand.bin";
+
+    std::vector<std::pair<std::int64_t, std::int64_t>> parts;
+    backup::VerifyOptions clean;
+    clean.beforeReadBack = [&](const std::string&, std::int64_t from, std::int64_t to) {
+        parts.emplace_back(from, to);
+    };
+    const backup::VerifySummary cleanCopy =
+        backup::RunVerifiedCopy({{source, target}}, clean, nullptr);
+    EXPECT_EQ(cleanCopy.verified, 1);
+    EXPECT_TRUE(cleanCopy.failures.empty());
+    EXPECT_EQ(ReadFile(target), bytes);
+    ASSERT_GE(parts.size(), 3u);
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        EXPECT_EQ(parts[i].first, i == 0 ? 0 : parts[i - 1].second);
+    }
+    EXPECT_EQ(parts.back().second, static_cast<std::int64_t>(bytes.size()));
+    std::filesystem::remove(target);
+
+    // The first, a middle and the last part, then parts and places drawn at random.
+    std::vector<std::size_t> flipped{0, parts.size() / 2, parts.size() - 1};
+    for (int round = 0; round < 10; ++round) {
+        flipped.push_back(random() % parts.size());
+    }
+    int cacheKeptTheOldByte = 0;
+    for (const std::size_t part : flipped) {
+        const auto [first, end] = parts[part];
+        Flipper flipper{volume, first + static_cast<long long>(random() % (end - first))};
+        backup::VerifyOptions options;
+        options.beforeReadBack = flipper.Hook();
+        const backup::VerifySummary summary =
+            backup::RunVerifiedCopy({{source, target}}, options, nullptr);
+        EXPECT_EQ(flipper.flips, 1) << "part " << part;
+        cacheKeptTheOldByte += flipper.cacheKeptTheOldByte;
+        ASSERT_EQ(summary.failures.size(), 1u) << "part " << part;
+        EXPECT_TRUE(summary.failures[0].differs) << "part " << part;
+        EXPECT_FALSE(std::filesystem::exists(target)) << "part " << part;
+    }
+    EXPECT_EQ(cacheKeptTheOldByte, static_cast<int>(flipped.size()));
 }
 
 TEST(VerifiedCopy, RetriesOnlyTheFailedItemsAndNamesThem) {
@@ -204,8 +277,8 @@ TEST(VerifiedCopy, RetriesOnlyTheFailedItemsAndNamesThem) {
     }
     const std::string target = volume.Top() + "dossier";
     backup::VerifyOptions options;
-    int reads = 0;
-    options.beforeReadBack = [&](const std::string& copy) {
+    std::atomic<int> reads = 0;
+    options.beforeReadBack = [&](const std::string& copy, std::int64_t, std::int64_t) {
         if (reads++ == 2) {
             ASSERT_TRUE(volume.FlipBeneathTheCache(copy, 1234));
         }
@@ -255,7 +328,7 @@ TEST(VerifiedRestore, KeepsTheLiveFileWhenTheRestoredCopyDiffersOnTheDevice) {
     options.rule = backup::RestoreRule::ReplaceOlder;
     options.verify = true;
     // Copies run on several threads at once: the report's copy is told by its size.
-    options.beforeReadBack = [&](const std::string& copy) {
+    options.beforeReadBack = [&](const std::string& copy, std::int64_t, std::int64_t) {
         if (std::filesystem::file_size(copy) == 20'000) {
             ASSERT_TRUE(volume.FlipBeneathTheCache(copy, 100));
         }

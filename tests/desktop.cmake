@@ -16,6 +16,20 @@ add_test(NAME desktop_focus_test
          COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/support/with_window_manager.sh
                  $<TARGET_FILE:desktop_focus_test>)
 set_tests_properties(desktop_focus_test PROPERTIES ENVIRONMENT "LANG=fr_FR.UTF-8" TIMEOUT 300)
+# A tool's window in front of its owner, on the same kind of desktop.
+add_executable(desktop_owned_window_test desktop_owned_window_test.cpp support/x11_desktop.cpp
+               support/x11_desktop.h)
+target_link_libraries(desktop_owned_window_test PRIVATE kv_test_support Qt6::Test PkgConfig::XCB)
+add_test(NAME desktop_owned_window_test
+         COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/support/with_window_manager.sh
+                 $<TARGET_FILE:desktop_owned_window_test>)
+set_tests_properties(desktop_owned_window_test PROPERTIES ENVIRONMENT "LANG=fr_FR.UTF-8"
+                     TIMEOUT 300)
+# The controls of the tools' windows driven as the user drives them (the same cases on Windows).
+kv_add_test(tool_controls_test)
+# The same controls in one window, to look at (no test).
+add_executable(tool_controls_demo tool_controls_demo.cpp)
+target_link_libraries(tool_controls_demo PRIVATE kv_platform_core)
 # Installing into a temporary DESTDIR, both validators, the installed files, the Debian package.
 set(kv_more_installed "")
 if(TARGET korvel-vireo-help)

@@ -7,11 +7,14 @@
 #include "about/about_window.h"
 #include "app/ids.h"
 #include "app/state.h"
+#include "commands/compare_command.h"
 #include "commands/dispatch_table.h"
 #include "commands/event_loop.h"
 #include "commands/navigation.h"
 #include "commands/open_properties.h"
 #include "commands/panel_events.h"
+#include "commands/search_command.h"
+#include "commands/versions_command.h"
 #include "commands/view_selection.h"
 #include "fileops/copy.h"
 #include "fileops/delete_recycle.h"
@@ -65,8 +68,8 @@ const RouteCase kRoutes[] = {
      nullptr, Panel::Right},
     {EventKind::ControlEvent, ids::kLeftList, ControlEventType::LeftDoubleClick, nullptr, nullptr,
      Panel::None},
-    {EventKind::ControlEvent, ids::kRightList, ControlEventType::FolderRefreshed, nullptr, nullptr,
-     Panel::None},
+    {EventKind::ControlEvent, ids::kRightList, ControlEventType::FolderRefreshed,
+     vireo::ComparedFolderRefreshed, nullptr, Panel::Right},
     {EventKind::ControlEvent, ids::kSplitter, ControlEventType::Change, nullptr, nullptr,
      Panel::None},
     {EventKind::MenuEvent, 1, kNoType, vireo::OpenItem, nullptr, Panel::Left},
@@ -107,6 +110,33 @@ const RouteCase kRoutes[] = {
     {EventKind::MenuEvent, 6, kNoType, nullptr, nullptr, Panel::None},
     {EventKind::MenuEvent, 99, kNoType, nullptr, nullptr, Panel::None},
     {EventKind::CloseRequest, -1, kNoType, nullptr, nullptr, Panel::None},
+    // The backup tools: their popup items on their panel, their keys on the active one.
+    {EventKind::MenuEvent, 100, kNoType, vireo::ComparePanels, nullptr, Panel::Left},
+    {EventKind::MenuEvent, 101, kNoType, vireo::ShowFileVersions, nullptr, Panel::Left},
+    {EventKind::MenuEvent, 102, kNoType, vireo::SearchBackup, nullptr, Panel::Left},
+    {EventKind::MenuEvent, 110, kNoType, vireo::ComparePanels, nullptr, Panel::Right},
+    {EventKind::MenuEvent, 111, kNoType, vireo::ShowFileVersions, nullptr, Panel::Right},
+    {EventKind::MenuEvent, 112, kNoType, vireo::SearchBackup, nullptr, Panel::Right},
+    {EventKind::MenuEvent, 115, kNoType, vireo::ComparePanels, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 116, kNoType, vireo::ShowFileVersions, nullptr, Panel::Active},
+    {EventKind::MenuEvent, 117, kNoType, vireo::SearchBackup, nullptr, Panel::Active},
+    {EventKind::ControlEvent, ids::kSearchField, ControlEventType::Change, nullptr,
+     vireo::SearchTextChanged, Panel::None},
+    {EventKind::ControlEvent, ids::kVersionsTable, ControlEventType::RowActivated, nullptr,
+     vireo::VersionsTableReport, Panel::None},
+    {EventKind::ControlEvent, ids::kCompareOnlyDiffering, ControlEventType::Change, nullptr,
+     vireo::CompareOptionChanged, Panel::None},
+    // Their windows close alone; the loop goes on.
+    {EventKind::CloseRequest, ids::kCompareWindow, kNoType, nullptr, vireo::EndCompareFromWindow,
+     Panel::None},
+    {EventKind::CloseRequest, ids::kVersionsWindow, kNoType, nullptr, vireo::CloseFileVersions,
+     Panel::None},
+    {EventKind::CloseRequest, ids::kSearchWindow, kNoType, nullptr, vireo::CloseBackupSearch,
+     Panel::None},
+    {EventKind::WorkDone, ids::kCompareWork, kNoType, nullptr, vireo::TakeComparison, Panel::None},
+    {EventKind::WorkDone, ids::kSearchWork, kNoType, nullptr, vireo::TakeSearchIndex, Panel::None},
+    {EventKind::WorkDone, ids::kVersionsWork, kNoType, nullptr, vireo::TakeFoundVersions,
+     Panel::None},
 };
 
 TEST(DispatchTable, EachEventReachesItsProcedureWithItsPanel) {
@@ -119,6 +149,7 @@ TEST(DispatchTable, EachEventReachesItsProcedureWithItsPanel) {
                                             << c.source << ", active list " << active.list);
             Event event;
             event.kind = c.kind;
+            event.window = c.kind == EventKind::CloseRequest ? c.source : ids::kMainWindow;
             event.source = c.source;
             event.type = c.type;
             const vireo::Route route = vireo::RouteOf(event);
@@ -209,7 +240,7 @@ TEST_F(EventLoopTest, EventsOfOtherControlsAndIgnoredReportsDoNothing) {
         EXPECT_TRUE(Deliver(EventKind::FilesDropped, source, ControlEventType::None, {folder_}));
     }
     for (auto type : {ControlEventType::LeftClick, ControlEventType::LeftDoubleClick,
-                      ControlEventType::RightDoubleClick, ControlEventType::FolderRefreshed}) {
+                      ControlEventType::RightDoubleClick}) {
         EXPECT_TRUE(Deliver(EventKind::ControlEvent, ids::kLeftList, type));
     }
     EXPECT_TRUE(platform::ControlText(ids::kLeftPath).empty());

@@ -9,8 +9,10 @@
 #include <QTest>
 #include <QTreeView>
 #include <QUrl>
+#include <algorithm>
 
 #include "filelist_fixture.h"
+#include "filelist_marks_cases.h"
 #include "platform/filelist/display_text.h"
 #include "platform/filelist/drive_roots.h"
 #include "platform/filelist/file_urls.h"
@@ -115,17 +117,31 @@ TEST_F(FileListTest, WildcardsInFileNamesAreOrdinaryCharacters) {
 }
 
 TEST_F(FileListTest, EmptyTextShowsTheDrives) {
-    Create("");
+    // Other tests mount and unmount volumes meanwhile: the list is compared with a drive list
+    // that stayed the same while it was shown.
+    std::vector<std::string> drives;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        drives = platform::DriveRoots();
+        Create("");
+        if (platform::DriveRoots() == drives) {
+            break;
+        }
+    }
     EXPECT_EQ(platform::FileListFolder(kList), "");
-    const std::vector<std::string> drives = platform::DriveRoots();
     ASSERT_FALSE(drives.empty());
     EXPECT_EQ(drives.front(), "/");
     ASSERT_EQ(platform::FileListRowCount(kList), static_cast<int>(drives.size()));
+    // The list orders the drives by name as it orders any rows; "/" comes first.
+    std::vector<std::string> shown;
     for (int row = 0; row < static_cast<int>(drives.size()); ++row) {
-        EXPECT_EQ(platform::FileListRowName(kList, row), drives[row]);
-        EXPECT_TRUE(drives[row].ends_with('/'));
+        shown.push_back(platform::FileListRowName(kList, row));
+        EXPECT_TRUE(shown.back().ends_with('/'));
         EXPECT_EQ(platform::FileListRowState(kList, row), platform::kItemDirectory);
     }
+    EXPECT_EQ(shown.front(), "/");
+    std::sort(shown.begin(), shown.end());
+    std::sort(drives.begin(), drives.end());
+    EXPECT_EQ(shown, drives);
 }
 
 TEST(DriveRootsTest, KeepsRealFileSystemsThatAreFolders) {
@@ -660,6 +676,65 @@ TEST_F(FileListTest, SelectionStaysVisibleWithoutFocus) {
         EXPECT_EQ(colours.color(QPalette::Inactive, QPalette::Highlight),
                   colours.color(QPalette::Active, QPalette::Highlight));
     }
+}
+
+// The program's marks: drawn and told to readers only on the rows they mark, the filter showing
+// only what no mark leaves out, both following a re-list; nothing changes before marks are set
+// or once they are cleared.
+TEST_F(FileListTest, MarksTintTheirRowsTellReadersAndFilterTheRows) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    platform::SetFileListRowSelected(kList, RowOf("beta"), true);
+    TakeEvents();
+    QAbstractItemView* view = List()->CurrentView();
+    List()->Selection();
+    const QImage before = view->viewport()->grab().toImage();
+    const auto cell = [&](const std::string& name, int role) {
+        return view->model()->index(RowOf(name), platform::kColumnName).data(role);
+    };
+    const QColor tint(filelist_marks::kTint.r, filelist_marks::kTint.g, filelist_marks::kTint.b);
+    platform::SetFileListMarks(kList, filelist_marks::MixedFolderMarks(tree_.Root()));
+    EXPECT_EQ(cell("zeta.txt", Qt::ForegroundRole).value<QColor>(), tint);
+    EXPECT_FALSE(cell("Alpha", Qt::ForegroundRole).isValid()) << "a mark without a colour";
+    EXPECT_FALSE(cell("beta", Qt::ForegroundRole).isValid()) << "no mark";
+    EXPECT_NE(view->viewport()->grab().toImage(), before) << "the tinted name is drawn";
+    const QString zeta = cell("zeta.txt", Qt::AccessibleDescriptionRole).toString();
+    EXPECT_TRUE(zeta.startsWith(QStringLiteral("Taille : "))) << zeta.toStdString();
+    EXPECT_TRUE(zeta.endsWith(QString::fromUtf8(", plus récent ici"))) << zeta.toStdString();
+    const QString beta = cell("beta", Qt::AccessibleDescriptionRole).toString();
+    EXPECT_TRUE(beta.startsWith(QStringLiteral("Type : "))) << beta.toStdString();
+    EXPECT_FALSE(beta.contains(QStringLiteral("identique"))) << beta.toStdString();
+    EXPECT_TRUE(TakeEvents().empty()) << "marks are no change of the user's";
+
+    platform::SetFileListFilter(kList, true);
+    EXPECT_EQ(Names(), filelist_marks::kFiltered)
+        << "the rows a mark leaves out go, the unmarked ones stay";
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("beta"));
+    EXPECT_TRUE(List()->Selection().isRowSelected(RowOf("beta"), {}));
+    platform::SetFileListRowSelected(kList, RowOf("zeta.txt"), true);
+    TakeEvents();
+    tree_.CreateFile("new.txt");
+    tree_.CreateFile("other.txt");
+    ASSERT_TRUE(WaitForReport(ControlEventType::FolderRefreshed, 5000));
+    EXPECT_EQ(Names(), filelist_marks::kFilteredWithNewFiles)
+        << "a re-list marks and filters its new rows";
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("beta"));
+    EXPECT_EQ(List()->FocusRow(), RowOf("zeta.txt"));
+
+    platform::SetFileListFilter(kList, false);
+    EXPECT_EQ(Names().size(), 8u);
+    EXPECT_NE(platform::FileListRowState(kList, RowOf("zeta.txt")) & platform::kItemSelected, 0);
+    EXPECT_EQ(cell("new.txt", Qt::ForegroundRole).value<QColor>(), tint);
+    platform::ClearFileListMarks(kList);
+    EXPECT_FALSE(cell("zeta.txt", Qt::ForegroundRole).isValid());
+    platform::SetFileListFolder(kList, tree_.Root());
+    EXPECT_FALSE(cell("new.txt", Qt::ForegroundRole).isValid()) << "dropped for good";
+    std::remove(tree_.Path("new.txt").c_str());
+    std::remove(tree_.Path("other.txt").c_str());
+    platform::SetFileListFolder(kList, tree_.Root());
+    platform::SetFileListRowSelected(kList, RowOf("beta"), true);
+    List()->Selection();
+    EXPECT_EQ(view->viewport()->grab().toImage(), before) << "every pixel as before the marks";
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 namespace {
 
 using fileops_test::DriveRow;
+using fileops_test::Drop;
 using fileops_test::Msg;
 using fileops_test::Scene;
 using fileops_test::Snapshot;
@@ -89,25 +90,6 @@ std::string OtherVolume() {
 #else
     return "/dev/shm";
 #endif
-}
-
-// Drops `paths` on the list as the toolkit does, then runs the loop's handler on it.
-void Drop(int list, const std::vector<std::string>& paths) {
-    platform::DiscardPendingEvents();
-    platform::Event drop;
-    drop.kind = platform::EventKind::FilesDropped;
-    drop.window = ids::kMainWindow;
-    drop.source = list;
-    drop.droppedFiles = paths;
-    platform::PostEvent(drop);
-    for (int tries = 0; tries < 100; ++tries) {
-        if (platform::WaitForEventFor(1000) == platform::EventKind::FilesDropped) {
-            ASSERT_EQ(platform::DroppedFiles(), drop.droppedFiles);
-            vireo::DropMove(list == ids::kLeftList ? vireo::kLeftPanel : vireo::kRightPanel);
-            return;
-        }
-    }
-    FAIL() << "the drop never came out of the queue";
 }
 
 TEST(MoveSelection, MovesFilesAndFoldersMergingOnYes) {
@@ -470,6 +452,41 @@ TEST(DropMove, AsksBeforeReplacingAFileYesReplacesNoKeepsBoth) {
     EXPECT_EQ(s.tree.Read("cible/b.txt"), "ancien b");
     EXPECT_EQ(s.tree.Read("source/b.txt"), "nouveau b");
     EXPECT_TRUE(platform::StatusFieldText(ids::kMainStatusBar, 2).empty());
+}
+
+// Items of one name dropped from two folders: what the first brought may be its only copy, so
+// the second is refused with its message, never asked about, and stays where it was.
+TEST(DropMove, AnItemOfTheNameAnEarlierEntryBroughtIsRefusedWithoutAQuestion) {
+    for (const bool across : fileops_test::kAcrossVolumeCases) {
+        SCOPED_TRACE(across ? "across volumes" : "within one volume");
+        Scene s;
+        const std::string first = s.tree.CreateFile("source/a.txt", "du premier");
+        const std::string second = s.tree.CreateFile("ailleurs/a.txt", "du second");
+        s.tree.CreateFile("source/dossier/un.txt", "du premier");
+        s.tree.CreateFile("ailleurs/dossier/un.txt", "du second");
+#ifndef _WIN32
+        if (across) {
+            FailNext(Fault::CrossDevice, first, 1, EXDEV);
+            FailNext(Fault::CrossDevice, s.tree.Path("source/dossier"), 1, EXDEV);
+        }
+#endif
+        for (int i = 0; i < 4; ++i) {
+            s.dialogs.AnswerYes();
+        }
+
+        Drop(ids::kRightList,
+             {first, s.tree.Path("source/dossier"), second, s.tree.Path("ailleurs/dossier")});
+
+        EXPECT_EQ(s.Messages(), (std::vector<std::string>{DroppedFileNotMoved("a.txt"),
+                                                          FolderNotMoved("dossier")}));
+        EXPECT_EQ(s.tree.Read("cible/a.txt"), "du premier");
+        EXPECT_EQ(s.tree.Read("cible/dossier/un.txt"), "du premier");
+        EXPECT_FALSE(s.tree.Exists("source/a.txt"));
+        EXPECT_FALSE(s.tree.Exists("source/dossier"));
+        EXPECT_EQ(s.tree.Read("ailleurs/a.txt"), "du second");
+        EXPECT_EQ(s.tree.Read("ailleurs/dossier/un.txt"), "du second");
+        s.ExpectOneLogLinePerFailure("kv.move");
+    }
 }
 
 TEST(DropMove, TheFolderQuestionNamesTheFolderOnEitherListAndYesMerges) {

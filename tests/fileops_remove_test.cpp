@@ -17,6 +17,9 @@
 #include "platform/log.h"
 #include "support/private_home.h"
 #include "support/system_errors.h"
+#ifndef _WIN32
+#include "support/test_volumes.h"
+#endif
 
 namespace {
 
@@ -233,13 +236,12 @@ TEST(RemoveDeathTest, DrivesAreNeverDeletedNorRecycled) {
                                          Msg("Confirmez", kAskRecycleAll), NotRecycled(DriveRow())};
     std::string mountName;
 #ifndef _WIN32  // Wine mounts no volume inside a folder
-    // A mount point reached from its parent folder is a drive as well.
-    const std::vector<std::string> roots = platform::DriveRoots();
-    if (roots.size() > 1) {
-        const std::string mount = vireo::WithoutTrailingSeparator(roots[1]);
-        mountName = vireo::LastComponent(mount);
-        s.Show(vireo::kRightPanel,
-               vireo::WithTrailingSeparator(mount.substr(0, mount.size() - mountName.size())));
+    // A mount point reached from its parent folder is a drive as well: one of the test's own,
+    // since a volume that another test mounts meanwhile may stop answering or go away.
+    const testing_support::MountedHere mounted("", s.tree.CreateDir("disques/cle"), false);
+    if (mounted.Mounted()) {
+        mountName = "cle";
+        s.Show(vireo::kRightPanel, s.tree.Path("disques/"));
         ASSERT_TRUE(s.Select(vireo::kRightPanel, {mountName}));
         expected.insert(expected.end(),
                         {Msg("Confirmez", kAskDeleteAll), FolderNotDeleted(mountName),

@@ -38,12 +38,34 @@ TEST(SplitExtension, TheTextAfterTheLastDotUnlessASpaceFollowsOrTheDotBeginsTheN
         {"rapport.", "rapport", "", true},
         {".config.old", ".config", "old", true},
         {"", "", "", false},
+        {"Vid\xc3\xa9o.mp4", "Vid\xc3\xa9o", "mp4", true},
+        {"notes de r\xc3\xa9union.doc x", "notes de r\xc3\xa9union.doc x", "", false},
     };
     for (const SplitCase& c : cases) {
         const vireo::SplitName split = vireo::SplitExtension(c.name);
         EXPECT_EQ(split.base, c.base) << c.name;
         EXPECT_EQ(split.extension, c.extension) << c.name;
         EXPECT_EQ(split.hasExtension, c.hasExtension) << c.name;
+    }
+}
+
+TEST(IsPlainName, OnlyANameThatStaysInItsFolder) {
+    const struct {
+        const char* name;
+        bool plain;
+    } cases[] = {
+        {"Nouveau dossier", true},
+        {"\xc3\xa9t\xc3\xa9", true},
+        {"", false},
+        {".", false},
+        {"..", false},
+        {"a\\b", false},
+        {"a/b", false},
+        {"..\\haut", false},
+        {"C:\\", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(vireo::IsPlainName(c.name), c.plain) << c.name;
     }
 }
 

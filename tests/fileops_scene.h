@@ -7,9 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#ifdef _WIN32
-#include "win32/win_fault_cases.h"
-#else
+#ifndef _WIN32
 #include <fcntl.h>
 #include <linux/audit.h>
 #include <linux/filter.h>
@@ -18,7 +16,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "files_fault_cases.h"
 #include "platform/files/posix/fault_injection.h"
 #endif
 
@@ -34,7 +31,10 @@
 #include "app/ids.h"
 #include "app/state.h"
 #include "commands/panel_events.h"
+#include "fileops/move.h"
+#include "files_fault_cases.h"
 #include "platform/controls.h"
+#include "platform/events.h"
 #include "platform/filelist.h"
 #include "platform/statusbar.h"
 #include "platform/windows.h"
@@ -42,21 +42,6 @@
 #include "support/scripted_dialogs.h"
 #include "support/temp_tree.h"
 #include "ui/main_window.h"
-
-#ifdef _WIN32
-// The tree tools of the Windows service tests, by the names the Linux ones have.
-namespace files_test {
-using win_test::Bytes;
-using win_test::CopyBranch;
-using win_test::RemoveBranch;
-using win_test::Snapshot;
-using win_test::Take;
-
-inline void MakeReadOnly(const std::string& path) {
-    ASSERT_TRUE(SetFileAttributesW(win_test::ToWide(path).c_str(), FILE_ATTRIBUTE_READONLY));
-}
-}  // namespace files_test
-#endif
 
 namespace fileops_test {
 
@@ -143,7 +128,7 @@ public:
     // services' fault seam fails the next such operation on it instead.
     void HoldUnreadable(const std::string& path) {
 #ifdef _WIN32
-        held_.push_back(std::make_unique<win_test::HeldOpen>(path, 0));
+        held_.push_back(std::make_unique<files_test::HeldOpen>(path, 0));
 #else
         platform::fault_injection::FailNext(platform::fault_injection::Fault::Open, path, 1, EBUSY);
 #endif
@@ -151,7 +136,7 @@ public:
     void HoldUndeletable(const std::string& path) {
 #ifdef _WIN32
         held_.push_back(
-            std::make_unique<win_test::HeldOpen>(path, FILE_SHARE_READ | FILE_SHARE_WRITE));
+            std::make_unique<files_test::HeldOpen>(path, FILE_SHARE_READ | FILE_SHARE_WRITE));
 #else
         platform::fault_injection::FailNext(platform::fault_injection::Fault::Remove, path, 1,
                                             EBUSY);
@@ -192,9 +177,28 @@ public:
 
 private:
 #ifdef _WIN32
-    std::vector<std::unique_ptr<win_test::HeldOpen>> held_;
+    std::vector<std::unique_ptr<files_test::HeldOpen>> held_;
 #endif
 };
+
+// Drops `paths` on the list as the toolkit does, then runs the loop's handler on it.
+inline void Drop(int list, const std::vector<std::string>& paths) {
+    platform::DiscardPendingEvents();
+    platform::Event drop;
+    drop.kind = platform::EventKind::FilesDropped;
+    drop.window = ids::kMainWindow;
+    drop.source = list;
+    drop.droppedFiles = paths;
+    platform::PostEvent(drop);
+    for (int tries = 0; tries < 100; ++tries) {
+        if (platform::WaitForEventFor(1000) == platform::EventKind::FilesDropped) {
+            ASSERT_EQ(platform::DroppedFiles(), drop.droppedFiles);
+            vireo::DropMove(list == ids::kLeftList ? vireo::kLeftPanel : vireo::kRightPanel);
+            return;
+        }
+    }
+    FAIL() << "the drop never came out of the queue";
+}
 
 // A message box as Scene::Messages lists it.
 inline std::string Msg(const std::string& title, const std::string& text) {
@@ -301,8 +305,8 @@ inline bool SealAvailable() {
 // returns whether what it saw was right.
 inline void RunWhereNoDriveIsHarmed(const std::function<bool()>& body) {
 #ifdef _WIN32
-    win_test::WinTree onTheDrive(DriveRow());
-    onTheDrive.MakeFile("garde/sur-le-lecteur.txt", "reste");
+    testing_support::TempTree onTheDrive(DriveRow());
+    onTheDrive.CreateFile("garde/sur-le-lecteur.txt", "reste");
     const Snapshot before = Take(onTheDrive.Root());
     EXPECT_TRUE(body());
     EXPECT_EQ(Take(onTheDrive.Root()), before);

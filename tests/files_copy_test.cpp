@@ -1,7 +1,12 @@
-// File and tree copy on real folders: what must be replaced is replaced whole, what must
-// not be touched stays byte for byte, and no failure leaves a partial or temporary file.
+// File and tree copy on real folders, on both systems: what must be replaced is replaced
+// whole, what must not be touched stays byte for byte, and no failure leaves a partial or
+// temporary file.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
+#endif
 
 #include "files_fault_cases.h"
 #include "platform/files.h"
@@ -11,17 +16,20 @@ namespace {
 using namespace files_test;
 
 const std::string kBig = Bytes(1 << 20, 3);
+// Hidden by its dot on Linux, by its attribute on Windows.
+const std::string kHidden = ".cach\xc3\xa9.txt";
 
 void SourceAndOldTarget(TempTree& t) {
     t.CreateFile("src/a.txt", "new content");
     t.CreateFile("dst/a.txt", "old");
 }
 
-// A source tree with a subfolder, a file without extension and a hidden one.
+// A source tree with a subfolder, a file without extension, a hidden one with an accented
+// name and an empty folder.
 void SourceTree(TempTree& t) {
     t.CreateFile("src/a.txt", "alpha");
     t.CreateFile("src/README", "no extension");
-    t.CreateFile("src/.hidden", "dot file");
+    MakeHidden(t.CreateFile("src/" + kHidden, "hidden and accented"));
     t.CreateFile("src/sub/b.bin", Bytes(5000, 1));
     t.CreateDir("src/sub/empty");
 }
@@ -41,86 +49,49 @@ bool CopyTreeBoth(TempTree& t) {
     return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.*", kBoth);
 }
 
+bool CopyA(TempTree& t) {
+    return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("dst/a.txt"));
+}
+
 const FaultCase kCopyCases[] = {
     {"FileOntoItself", [](TempTree& t) { t.CreateFile("a.txt", "keep"); },
      [](TempTree& t) { return platform::CopyOneFile(t.Path("a.txt"), t.Path("a.txt")); }, false,
      nullptr},
     {"FileOntoItsHardLink",
-     [](TempTree& t) {
-         t.CreateFile("a.txt", "keep");
-         ASSERT_EQ(link(t.Path("a.txt").c_str(), t.Path("b.txt").c_str()), 0);
-     },
+     [](TempTree& t) { HardLink(t.CreateFile("a.txt", "keep"), t.Path("b.txt")); },
      [](TempTree& t) { return platform::CopyOneFile(t.Path("a.txt"), t.Path("b.txt")); }, false,
      nullptr},
-    {"FileOntoLinkToItself",
+    {"FileReplacesExistingTarget", SourceAndOldTarget, CopyA, true,
+     [](Snapshot& s) { s["dst/a.txt"] = s["src/a.txt"]; }},
+    {"FileToNewTargetKeepsReadOnly",
      [](TempTree& t) {
-         t.CreateFile("a.txt", "keep");
-         Link(t.Path("a.txt"), t.Path("b.txt"));
+         MakeReadOnly(t.CreateFile("src/a.txt", "read only source"));
+         t.CreateDir("dst");
      },
-     [](TempTree& t) { return platform::CopyOneFile(t.Path("a.txt"), t.Path("b.txt")); }, false,
-     nullptr},
-    {"FileReplacesExistingTarget", SourceAndOldTarget,
-     [](TempTree& t) { return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("dst/a.txt")); },
-     true, [](Snapshot& s) { s["dst/a.txt"] = s["src/a.txt"]; }},
+     CopyA, true, [](Snapshot& s) { s["dst/a.txt"] = s["src/a.txt"]; }},
     {"FileOntoReadOnlyTarget",
      [](TempTree& t) {
          SourceAndOldTarget(t);
          MakeReadOnly(t.Path("dst/a.txt"));
      },
-     [](TempTree& t) { return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("dst/a.txt")); },
-     false, nullptr},
+     CopyA, false, nullptr},
     {"FileOntoFolder",
      [](TempTree& t) {
          t.CreateFile("src/a.txt", "data");
          t.CreateFile("dst/a.txt/inside", "kept");
      },
-     [](TempTree& t) { return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("dst/a.txt")); },
-     false, nullptr},
+     CopyA, false, nullptr},
     {"FileIntoMissingFolder", [](TempTree& t) { t.CreateFile("src/a.txt", "data"); },
      [](TempTree& t) {
          return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("nowhere/a.txt"));
      },
      false, nullptr},
-    {"MissingSourceFile", [](TempTree& t) { t.CreateFile("dst/a.txt", "old"); },
-     [](TempTree& t) { return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("dst/a.txt")); },
-     false, nullptr},
+    {"MissingSourceFile", [](TempTree& t) { t.CreateFile("dst/a.txt", "old"); }, CopyA, false,
+     nullptr},
     {"LockedSourceKeepsOldTarget", SourceAndOldTarget,
      [](TempTree& t) {
-         FailNext(Fault::Open, t.Path("src/a.txt"), 1, EBUSY);
-         return platform::CopyOneFile(t.Path("src/a.txt"), t.Path("dst/a.txt"));
-     },
-     false, nullptr},
-    {"ReadErrorKeepsOldTarget",
-     [](TempTree& t) {
-         t.CreateFile("src/big", kBig);
-         t.CreateFile("dst/big", "old");
-     },
-     [](TempTree& t) {
-         FailNext(Fault::Read, t.Path("src/big"), 1, EIO);
-         return platform::CopyOneFile(t.Path("src/big"), t.Path("dst/big"));
-     },
-     false, nullptr},
-    {"ReadErrorLeavesNoNewFile", [](TempTree& t) { t.CreateFile("src/big", kBig); },
-     [](TempTree& t) {
-         FailNext(Fault::Read, t.Path("src/big"), 1, EIO);
-         return platform::CopyOneFile(t.Path("src/big"), t.Path("big"));
-     },
-     false, nullptr},
-    {"DiskFullKeepsOldTarget",
-     [](TempTree& t) {
-         t.CreateFile("src/big", kBig);
-         t.CreateFile("dst/big", "old");
-     },
-     [](TempTree& t) {
-         return WithFileSizeLimit(64 * 1024, [&] {
-             return platform::CopyOneFile(t.Path("src/big"), t.Path("dst/big"));
-         });
-     },
-     false, nullptr},
-    {"DiskFullLeavesNoNewFile", [](TempTree& t) { t.CreateFile("src/big", kBig); },
-     [](TempTree& t) {
-         return WithFileSizeLimit(
-             64 * 1024, [&] { return platform::CopyOneFile(t.Path("src/big"), t.Path("big")); });
+         const InUse held(t.Path("src/a.txt"), InUse::Unreadable);
+         return CopyA(t);
      },
      false, nullptr},
 
@@ -149,12 +120,13 @@ const FaultCase kCopyCases[] = {
     {"TreeWithoutRecursionSkipsSubfolders", TreeAndTarget,
      [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.*", 0); }, true,
      [](Snapshot& s) {
-         for (const char* name : {"a.txt", "README", ".hidden"}) {
-             s[std::string("dst/") + name] = s[std::string("src/") + name];
+         for (const std::string name : {"a.txt", "README", kHidden.c_str()}) {
+             s["dst/" + name] = s["src/" + name];
          }
      }},
+    // Letters of a pattern match without regard to case, on both systems.
     {"TreePatternTakesMatchingFilesOnly", TreeAndTarget,
-     [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.bin", kBoth); },
+     [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("dst/"), "*.BIN", kBoth); },
      true,
      [](Snapshot& s) {
          s["dst/sub"] = s["src/sub"];
@@ -197,30 +169,14 @@ const FaultCase kCopyCases[] = {
     {"TreeOntoItself", TreeAndTarget,
      [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("src/"), "*.*", kBoth); },
      false, nullptr},
-    // With no file in it, no file copier's own check can refuse the copy: the tree's ends must.
-    {"TreeOntoItselfThroughALinkHoldingOnlyFolders",
-     [](TempTree& t) {
-         t.CreateDir("src/sub/empty");
-         Link(t.Path("src"), t.Path("lien"));
-     },
-     [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("lien/"), "*.*", kBoth); },
-     false, nullptr},
     {"TreeIntoItsOwnSubfolder", TreeAndTarget,
      [](TempTree& t) {
          return platform::CopyTree(t.Path("src/"), t.Path("src/sub/copy/"), "*.*", kBoth);
      },
      false, nullptr},
-    {"TreeCopiesLinksAsLinks",
+    {"TreeGoesOnAfterFileInUse", TreeAndTarget,
      [](TempTree& t) {
-         TreeAndTarget(t);
-         t.CreateFile("outside/secret", "not to be copied");
-         Link(t.Path("outside"), t.Path("src/out"));
-         Link("..", t.Path("src/sub/loop"));
-     },
-     CopyTreeBoth, true, TreeCopied},
-    {"TreeGoesOnAfterLockedFile", TreeAndTarget,
-     [](TempTree& t) {
-         FailNext(Fault::Open, t.Path("src/sub/b.bin"), 1, EACCES);
+         const InUse held(t.Path("src/sub/b.bin"), InUse::Unreadable);
          return CopyTreeBoth(t);
      },
      false,
@@ -236,7 +192,7 @@ const FaultCase kCopyCases[] = {
          t.CreateDir("dst");
      },
      [](TempTree& t) {
-         FailNext(Fault::Open, t.Path("src/many/f17.dat"), 1, EBUSY);
+         const InUse held(t.Path("src/many/f17.dat"), InUse::Unreadable);
          return CopyTreeBoth(t);
      },
      false,
@@ -244,6 +200,85 @@ const FaultCase kCopyCases[] = {
          TreeCopied(s);
          s.erase("dst/many/f17.dat");
      }},
+
+#ifdef _WIN32
+    // Hidden is an attribute only on Windows (on Linux it is the name's leading dot), and only
+    // there may another program keep a file it reads from being replaced.
+    {"FileOntoHiddenTarget",
+     [](TempTree& t) {
+         SourceAndOldTarget(t);
+         MakeHidden(t.Path("dst/a.txt"));
+     },
+     CopyA, false, nullptr},
+    {"TargetInUseKeepsOldTarget",
+     [](TempTree& t) {
+         t.CreateFile("src/big", kBig);
+         t.CreateFile("dst/big", "old");
+     },
+     [](TempTree& t) {
+         const HeldOpen inUse(t.Path("dst/big"), FILE_SHARE_READ);
+         return platform::CopyOneFile(t.Path("src/big"), t.Path("dst/big"));
+     },
+     false, nullptr},
+#else
+    // Links: a Windows program makes none without a privilege, and Wine none at all.
+    {"FileOntoLinkToItself",
+     [](TempTree& t) {
+         t.CreateFile("a.txt", "keep");
+         Link(t.Path("a.txt"), t.Path("b.txt"));
+     },
+     [](TempTree& t) { return platform::CopyOneFile(t.Path("a.txt"), t.Path("b.txt")); }, false,
+     nullptr},
+    // With no file in it, no file copier's own check can refuse the copy: the tree's ends must.
+    {"TreeOntoItselfThroughALinkHoldingOnlyFolders",
+     [](TempTree& t) {
+         t.CreateDir("src/sub/empty");
+         Link(t.Path("src"), t.Path("lien"));
+     },
+     [](TempTree& t) { return platform::CopyTree(t.Path("src/"), t.Path("lien/"), "*.*", kBoth); },
+     false, nullptr},
+    {"TreeCopiesLinksAsLinks",
+     [](TempTree& t) {
+         TreeAndTarget(t);
+         t.CreateFile("outside/secret", "not to be copied");
+         Link(t.Path("outside"), t.Path("src/out"));
+         Link("..", t.Path("src/sub/loop"));
+     },
+     CopyTreeBoth, true, TreeCopied},
+    // Failing reads and a full disk: the fault seam and the file size limit are Linux's.
+    {"ReadErrorKeepsOldTarget",
+     [](TempTree& t) {
+         t.CreateFile("src/big", kBig);
+         t.CreateFile("dst/big", "old");
+     },
+     [](TempTree& t) {
+         FailNext(Fault::Read, t.Path("src/big"), 1, EIO);
+         return platform::CopyOneFile(t.Path("src/big"), t.Path("dst/big"));
+     },
+     false, nullptr},
+    {"ReadErrorLeavesNoNewFile", [](TempTree& t) { t.CreateFile("src/big", kBig); },
+     [](TempTree& t) {
+         FailNext(Fault::Read, t.Path("src/big"), 1, EIO);
+         return platform::CopyOneFile(t.Path("src/big"), t.Path("big"));
+     },
+     false, nullptr},
+    {"DiskFullKeepsOldTarget",
+     [](TempTree& t) {
+         t.CreateFile("src/big", kBig);
+         t.CreateFile("dst/big", "old");
+     },
+     [](TempTree& t) {
+         return WithFileSizeLimit(64 * 1024, [&] {
+             return platform::CopyOneFile(t.Path("src/big"), t.Path("dst/big"));
+         });
+     },
+     false, nullptr},
+    {"DiskFullLeavesNoNewFile", [](TempTree& t) { t.CreateFile("src/big", kBig); },
+     [](TempTree& t) {
+         return WithFileSizeLimit(
+             64 * 1024, [&] { return platform::CopyOneFile(t.Path("src/big"), t.Path("big")); });
+     },
+     false, nullptr},
     {"TreeDiskFull",
      [](TempTree& t) {
          TreeAndTarget(t);
@@ -255,6 +290,7 @@ const FaultCase kCopyCases[] = {
          TreeCopied(s);
          s.erase("dst/sub/big");
      }},
+#endif
 };
 
 TEST_P(FaultTable, LeavesExactlyWhatItShould) {
@@ -263,7 +299,99 @@ TEST_P(FaultTable, LeavesExactlyWhatItShould) {
 
 INSTANTIATE_TEST_SUITE_P(Copy, FaultTable, testing::ValuesIn(kCopyCases), CaseName);
 
-// Permissions the process's umask would take bits of (group and others' write) among them.
+TEST(PathKind, TellsMissingFolderAndFileSize) {
+    TempTree tree;
+    tree.CreateFile("five", "12345");
+    tree.CreateFile("\xc3\xa9t\xc3\xa9.txt", "123");
+    tree.CreateDir("folder");
+    struct Case {
+        std::string path;
+        long long kind;
+    };
+    std::vector<Case> cases = {
+        {"", platform::kPathMissing},
+        {tree.Path("absent"), platform::kPathMissing},
+        {tree.Path("folder"), platform::kPathFolder},
+        {tree.Path("folder/"), platform::kPathFolder},
+        {tree.Path("five"), 5},
+        {tree.Path("\xc3\xa9t\xc3\xa9.txt"), 3},
+        {tree.Path("folder/../five"), 5},
+    };
+#ifdef _WIN32
+    // Both separators, and a drive with and without its own.
+    cases.insert(cases.end(), {{tree.Root() + "folder/", platform::kPathFolder},
+                               {"C:\\", platform::kPathFolder},
+                               {"C:", platform::kPathFolder},
+                               {"C:five", platform::kPathMissing}});
+#else
+    // A link is told as itself, never followed: a dangling one is its target's name's length.
+    files_test::Link(tree.Path("nowhere"), tree.Path("dangling"));
+    cases.push_back({tree.Path("dangling"), static_cast<long long>(tree.Path("nowhere").size())});
+#endif
+    for (const Case& c : cases) {
+        EXPECT_EQ(platform::PathKind(c.path), c.kind) << c.path;
+    }
+}
+
+#ifdef _WIN32
+
+// Windows keeps the modification time, to what its file system holds; the read-only attribute
+// is in the table above (FileToNewTargetKeepsReadOnly).
+TEST(CopyOneFile, KeepsModificationTime) {
+    TempTree tree;
+    const std::string source = tree.CreateFile("a.txt", "dated");
+    const HANDLE file = CreateFileW(ToWide(source).c_str(), FILE_WRITE_ATTRIBUTES, 0, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    const FILETIME written{0x12345600, 0x01d00000};
+    ASSERT_TRUE(SetFileTime(file, nullptr, nullptr, &written));
+    CloseHandle(file);
+
+    ASSERT_TRUE(platform::CopyOneFile(source, tree.Path("b.txt")));
+
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    ASSERT_TRUE(
+        GetFileAttributesExW(ToWide(tree.Path("b.txt")).c_str(), GetFileExInfoStandard, &data));
+    // Some file systems keep coarser times; a second is what the list shows.
+    const auto ticks = [](const FILETIME& t) {
+        return (static_cast<long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    EXPECT_EQ(ticks(data.ftLastWriteTime) / 10'000'000, ticks(written) / 10'000'000);
+}
+
+// Deeper than MAX_PATH, a limit only Windows has: every step of the copy must take the long
+// form of the paths.
+TEST(CopyTree, CopiesPathsLongerThanMaxPath) {
+    TempTree tree;
+    std::string deep = "src";
+    while (deep.size() < 300) {
+        deep += "/un-dossier-au-nom-assez-long";
+    }
+    const std::wstring wide = L"\\\\?\\" + ToWide(tree.Path(deep + "/fichier.txt"));
+    for (std::size_t at = wide.find(L'\\', 7); at != std::wstring::npos;
+         at = wide.find(L'\\', at + 1)) {
+        CreateDirectoryW(wide.substr(0, at).c_str(), nullptr);
+    }
+    const HANDLE file =
+        CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD written = 0;
+    WriteFile(file, "profond", 7, &written, nullptr);
+    CloseHandle(file);
+
+    ASSERT_TRUE(platform::CopyTree(tree.Path("src/"), tree.Path("dst/"), "*.*", kBoth));
+    std::string copied = deep;
+    copied.replace(0, 3, "dst");
+    EXPECT_EQ(platform::PathKind(tree.Path(copied + "/fichier.txt")), 7);
+    EXPECT_TRUE(platform::DeleteTree(tree.Path("dst/"), "*.*", kBoth));
+    EXPECT_TRUE(platform::DeleteTree(tree.Path("src/"), "*.*", kBoth));
+    EXPECT_EQ(platform::PathKind(tree.Path("src")), platform::kPathMissing);
+}
+
+#else
+
+// Linux keeps the mode bits and the modification time to the nanosecond, with permissions the
+// process's umask would take bits of (group and others' write) among them.
 TEST(CopyOneFile, KeepsPermissionsAndModificationTime) {
     TempTree tree;
     const mode_t before = umask(022);
@@ -286,7 +414,8 @@ TEST(CopyOneFile, KeepsPermissionsAndModificationTime) {
     umask(before);
 }
 
-// A large file with little data: a disk image, a database, a download being made.
+// A large file with little data: a disk image, a database, a download being made. Holes are
+// Linux's here: a Windows file has them only once marked sparse, which Wine's files never are.
 struct SparseFile {
     const char* name;
     long long size;
@@ -374,25 +503,6 @@ TEST(SparseFiles, StaySparseWhenCopiedOrMoved) {
     }
 }
 
-TEST(PathKind, TellsMissingFolderAndFileSize) {
-    TempTree tree;
-    tree.CreateFile("five", "12345");
-    tree.CreateDir("folder");
-    Link(tree.Path("nowhere"), tree.Path("dangling"));
-    const struct {
-        std::string path;
-        long long kind;
-    } cases[] = {
-        {"", platform::kPathMissing},
-        {tree.Path("absent"), platform::kPathMissing},
-        {tree.Path("folder"), platform::kPathFolder},
-        {tree.Path("folder/"), platform::kPathFolder},
-        {tree.Path("five"), 5},
-        {tree.Path("dangling"), static_cast<long long>(tree.Path("nowhere").size())},
-    };
-    for (const auto& c : cases) {
-        EXPECT_EQ(platform::PathKind(c.path), c.kind) << c.path;
-    }
-}
+#endif
 
 }  // namespace

@@ -1,106 +1,190 @@
-// Shared frame of the file-service fault tables: each case arranges real files in a fresh
-// temporary folder, runs one operation and states what the whole folder must hold afterwards,
-// byte for byte, so that a lost file, a half-written one or a forgotten temporary shows.
+// Shared frame of the file-service fault tables, on both systems: each case arranges real
+// files in a fresh temporary folder, runs one operation and states what the whole folder must
+// hold afterwards, byte for byte (support/tree_snapshot.h), so that a lost file, a
+// half-written one or a forgotten temporary shows. The tables are one per service, built for
+// Linux and for Windows; a row only one system can show stands in a block of that system, with
+// the reason.
 #pragma once
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "win32/support/win_tree.h"
+#else
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <dirent.h>
-
 #include <csignal>
-#include <cstdio>
-#include <cstring>
 #include <ctime>
-#include <fstream>
+
+#include "platform/files/posix/fault_injection.h"
+#endif
+
 #include <functional>
-#include <iterator>
-#include <map>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
-#include "platform/files/posix/fault_injection.h"
 #include "support/temp_tree.h"
+#include "support/tree_snapshot.h"
+
+// One value for each system, side by side in a shared table: the first on Linux, the second on
+// Windows. A macro, so that the other system's names (EISDIR, ERROR_ACCESS_DENIED...) need not
+// exist where they are not compiled.
+#ifdef _WIN32
+#define BY_SYSTEM(onLinux, onWindows) (onWindows)
+#else
+#define BY_SYSTEM(onLinux, onWindows) (onLinux)
+#endif
 
 namespace files_test {
 
-using platform::fault_injection::FailNext;
-using platform::fault_injection::Fault;
+using testing_support::Bytes;
+using testing_support::CopyBranch;
+using testing_support::Describe;
+using testing_support::RemoveBranch;
+using testing_support::Snapshot;
+using testing_support::Take;
 using testing_support::TempTree;
-using Snapshot = std::map<std::string, std::string>;
 
 // Recurse into subfolders and clear attributes: what the file operations always ask for.
 inline constexpr unsigned kBoth = platform::kTreeRecurse | platform::kTreeClearAttributes;
 
-inline std::string Hex(const std::string& bytes) {
-    static constexpr char kDigits[] = "0123456789abcdef";
-    std::string hex;
-    for (const char byte : bytes) {
-        hex += kDigits[(static_cast<unsigned char>(byte) >> 4) & 0xF];
-        hex += kDigits[static_cast<unsigned char>(byte) & 0xF];
-    }
-    return hex;
+#ifdef _WIN32
+
+using win_test::ToWide;
+
+inline void MakeReadOnly(const std::string& path) {
+    ASSERT_TRUE(SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_READONLY)) << path;
 }
 
-inline std::string Describe(const std::string& path) {
-    struct stat st;
-    if (lstat(path.c_str(), &st) != 0) {
-        return "missing";
-    }
-    char mode[16];
-    std::snprintf(mode, sizeof mode, "%o", static_cast<unsigned>(st.st_mode & 07777));
-    if (S_ISLNK(st.st_mode)) {
-        char target[4096];
-        const ssize_t length = readlink(path.c_str(), target, sizeof target);
-        return "link " + std::string(target, length < 0 ? 0 : static_cast<std::size_t>(length));
-    }
-    if (S_ISDIR(st.st_mode)) {
-        return std::string("dir ") + mode;
-    }
-    if (!S_ISREG(st.st_mode)) {
-        return std::string("special ") + mode;  // a fifo, never opened: it would wait for a writer
-    }
-    std::ifstream file(path, std::ios::binary);
-    const std::string content((std::istreambuf_iterator<char>(file)),
-                              std::istreambuf_iterator<char>());
-    return std::string("file ") + mode + " " + Hex(content);
+// Hidden is an attribute on Windows, and the leading dot of the name on Linux: the fixtures
+// give hidden items a name with a dot and mark them too.
+inline void MakeHidden(const std::string& path) {
+    ASSERT_TRUE(SetFileAttributesW(ToWide(path).c_str(), FILE_ATTRIBUTE_HIDDEN)) << path;
 }
 
-inline void TakeInto(Snapshot& snapshot, const std::string& root, const std::string& folder) {
-    DIR* listing = opendir(folder.c_str());
-    if (listing == nullptr) {
-        return;
+inline void HardLink(const std::string& existing, const std::string& link) {
+    ASSERT_TRUE(CreateHardLinkW(ToWide(link).c_str(), ToWide(existing).c_str(), nullptr)) << link;
+}
+
+// A file's description once its read-only mark is gone.
+inline std::string WithoutReadOnly(std::string description) {
+    return description.replace(0, 7, "file --");
+}
+
+// What a folder made by the services is described as.
+inline const std::string kNewFolder = "dir";
+
+// Another program's handle on a file, for as long as the object lives. `share` is what it
+// lets others do meanwhile: 0 is a file in use that nobody may even read.
+class HeldOpen {
+public:
+    HeldOpen(const std::string& path, DWORD share)
+        : handle_(CreateFileW(ToWide(path).c_str(), GENERIC_READ, share, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr)) {
+        EXPECT_NE(handle_, INVALID_HANDLE_VALUE) << path;
     }
-    while (const dirent* entry = readdir(listing)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..") {
-            continue;
-        }
-        const std::string path = folder + "/" + name;
-        snapshot[path.substr(root.size())] = Describe(path);
-        struct stat st;
-        if (lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-            TakeInto(snapshot, root, path);
+    ~HeldOpen() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            CloseHandle(handle_);
         }
     }
-    closedir(listing);
+    HeldOpen(const HeldOpen&) = delete;
+    HeldOpen& operator=(const HeldOpen&) = delete;
+
+private:
+    HANDLE handle_;
+};
+
+// Under Wine only, which lets a Windows program start a Unix one: runs `script` (without double
+// quotes) with the Unix shell, as another program on the same machine would act, for what no
+// Windows call can make: names that differ only in case, Unix links. True when every command of
+// it succeeded; false on Windows. Wine hands back no handle that waits for a Unix program, nor
+// its exit code: the script writes its status into a file of its own, last, and that file is
+// awaited (bounded).
+inline bool RunUnixShell(const std::string& script) {
+    static int runs = 0;
+    const std::string status =
+        "/tmp/kv-shell-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++runs);
+    std::wstring command = L"sh -c \"(" + ToWide(script) + L"); echo $? > " + ToWide(status) +
+                           L".part && mv " + ToWide(status) + L".part " + ToWide(status) + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    if (!CreateProcessW(L"Z:\\bin\\sh", command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        nullptr, &startup, &process)) {
+        return false;
+    }
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    std::wstring statusPath = L"Z:" + ToWide(status);
+    for (wchar_t& c : statusPath) {
+        c = c == L'/' ? L'\\' : c;
+    }
+    for (int check = 0; check < 30000; ++check) {
+        const HANDLE file = CreateFileW(statusPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+        if (file != INVALID_HANDLE_VALUE) {
+            char code[8] = {};
+            DWORD got = 0;
+            ReadFile(file, code, sizeof code - 1, &got, nullptr);
+            CloseHandle(file);
+            DeleteFileW(statusPath.c_str());
+            return code[0] == '0' && (code[1] == '\n' || code[1] == '\0');
+        }
+        Sleep(1);
+    }
+    return false;
 }
 
-// Every entry below `root`, hidden ones included, links described rather than followed.
-inline Snapshot Take(const std::string& root) {
-    Snapshot snapshot;
-    std::string folder = root;
-    while (folder.size() > 1 && folder.back() == '/') {
-        folder.pop_back();
+// The Unix path of a folder on Wine's Z: drive, the Unix root: "Z:\tmp\x\" is "/tmp/x/".
+inline std::string UnixPathOf(const std::string& zPath) {
+    std::string path = zPath.substr(2);
+    for (char& c : path) {
+        c = c == '\\' ? '/' : c;
     }
-    // Paths are named relative to `root` as given, which ends with its separator.
-    TakeInto(snapshot, folder.size() < root.size() ? folder + "/" : folder, folder);
-    return snapshot;
+    return path;
 }
+
+// A tree on Wine's Z: drive, whose Unix path the Unix shell can reach.
+inline constexpr char kUnixRoot[] = "Z:\\tmp\\";
+
+#else
+
+using platform::fault_injection::FailNext;
+using platform::fault_injection::Fault;
+
+inline void MakeReadOnly(const std::string& path) {
+    ASSERT_EQ(chmod(path.c_str(), 0444), 0) << path;
+}
+
+// Hidden is the leading dot of the name on Linux, and an attribute on Windows: the fixtures
+// give hidden items a name with a dot and mark them too, which is nothing more here.
+inline void MakeHidden(const std::string&) {}
+
+inline void HardLink(const std::string& existing, const std::string& link) {
+    ASSERT_EQ(::link(existing.c_str(), link.c_str()), 0) << link;
+}
+
+inline void Link(const std::string& target, const std::string& link) {
+    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0) << link;
+}
+
+// A file's description once its read-only mark is gone: the owner may write it again.
+inline std::string WithoutReadOnly(std::string description) {
+    return description.replace(0, 8, "file 644");
+}
+
+// What a folder made by the services is described as, under the tables' umask of 022.
+inline const std::string kNewFolder = "dir 755";
 
 // Runs `work` in a child process whose files may not grow past `limit` bytes: the disk that
 // fills up, felt even by root.
@@ -168,6 +252,52 @@ inline bool WaitUntilPast(const std::string& path) {
     return false;
 }
 
+#endif
+
+// Another program using a file, for as long as the object lives: it lets nobody read it, or
+// lets others read it but not remove, rename or replace it, or only has it open and leaves
+// others free to do anything. On Windows a real handle of another program's kind. Linux keeps
+// no file from anyone that way: there the file services' fault seam fails the next such
+// operation on it (open, or remove) with EBUSY, and a file that is only open is a real
+// descriptor.
+class InUse {
+public:
+    enum Kind { Unreadable, Undeletable, OnlyOpen };
+
+    InUse(const std::string& path, Kind kind) {
+#ifdef _WIN32
+        const DWORD share = kind == Unreadable ? 0
+                            : kind == Undeletable
+                                ? FILE_SHARE_READ
+                                : FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        held_ = std::make_unique<HeldOpen>(path, share);
+#else
+        if (kind == OnlyOpen) {
+            descriptor_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+            EXPECT_GE(descriptor_, 0) << path;
+        } else {
+            FailNext(kind == Unreadable ? Fault::Open : Fault::Remove, path, 1, EBUSY);
+        }
+#endif
+    }
+#ifndef _WIN32
+    ~InUse() {
+        if (descriptor_ >= 0) {
+            close(descriptor_);
+        }
+    }
+#endif
+    InUse(const InUse&) = delete;
+    InUse& operator=(const InUse&) = delete;
+
+private:
+#ifdef _WIN32
+    std::unique_ptr<HeldOpen> held_;
+#else
+    int descriptor_ = -1;
+#endif
+};
+
 // The temporaries of a copy or move that a snapshot holds.
 inline std::vector<std::string> Temporaries(const Snapshot& snapshot) {
     std::vector<std::string> found;
@@ -182,26 +312,10 @@ inline std::vector<std::string> Temporaries(const Snapshot& snapshot) {
     return found;
 }
 
-inline std::string Bytes(int size, char seed) {
-    std::string data(static_cast<std::size_t>(size), '\0');
-    for (int i = 0; i < size; ++i) {
-        data[static_cast<std::size_t>(i)] = static_cast<char>(seed + i * 7);
-    }
-    return data;
-}
-
-inline void Link(const std::string& target, const std::string& link) {
-    ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-}
-
-inline void MakeReadOnly(const std::string& path) {
-    ASSERT_EQ(chmod(path.c_str(), 0444), 0);
-}
-
 struct FaultCase {
     const char* name;
-    std::function<void(testing_support::TempTree&)> arrange;
-    std::function<bool(testing_support::TempTree&)> act;
+    std::function<void(TempTree&)> arrange;
+    std::function<bool(TempTree&)> act;
     bool expected;
     // Turns the snapshot taken before the operation into the one expected after it.
     std::function<void(Snapshot&)> change;
@@ -213,10 +327,15 @@ inline void PrintTo(const FaultCase& c, std::ostream* os) {
 
 class FaultTable : public testing::TestWithParam<FaultCase> {
 protected:
-    void TearDown() override { platform::fault_injection::ClearFaults(); }
+#ifndef _WIN32
+    void TearDown() override {
+        platform::fault_injection::ClearFaults();
+    }
+#endif
 
     void Run() {
         const FaultCase& c = GetParam();
+        ASSERT_TRUE(tree_.Valid());
         c.arrange(tree_);
         Snapshot expected = Take(tree_.Root());
         EXPECT_EQ(c.act(tree_), c.expected);
@@ -226,34 +345,11 @@ protected:
         EXPECT_EQ(Take(tree_.Root()), expected);
     }
 
-    testing_support::TempTree tree_;
+    TempTree tree_;
 };
 
 inline std::string CaseName(const testing::TestParamInfo<FaultCase>& info) {
     return info.param.name;
-}
-
-// Entries of `snapshot` under `from` copied under `to`, as a complete copy would leave them.
-inline bool InBranch(const std::string& path, const std::string& from) {
-    return path == from || path.starts_with(from + "/");
-}
-
-inline void CopyBranch(Snapshot& snapshot, const std::string& from, const std::string& to) {
-    Snapshot added;
-    for (const auto& [path, description] : snapshot) {
-        if (InBranch(path, from)) {
-            added[to + path.substr(from.size())] = description;
-        }
-    }
-    for (const auto& [path, description] : added) {
-        snapshot[path] = description;
-    }
-}
-
-inline void RemoveBranch(Snapshot& snapshot, const std::string& from) {
-    for (auto it = snapshot.begin(); it != snapshot.end();) {
-        it = InBranch(it->first, from) ? snapshot.erase(it) : ++it;
-    }
 }
 
 }  // namespace files_test

@@ -5,7 +5,7 @@
 #include <sys/xattr.h>
 
 #include <algorithm>
-
+#include <fstream>
 #include <regex>
 
 #include "files_fault_cases.h"

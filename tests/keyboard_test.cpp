@@ -71,6 +71,13 @@ TEST(KeyTable, EachKeySendsItsToolbarCommandFromWhereItMayBePressed) {
         {{Key::F5, platform::kShift}, ids::kLeftList, 0},
         {{Key::F3}, ids::kLeftList, 0},
         {{Key::Escape}, ids::kLeftList, 0},
+        // The backup tools, from anywhere in the main window; a letter alone is the lists'
+        // type-ahead.
+        {{Key::F2, platform::kShift}, ids::kLeftList, ids::kCmdCompare},
+        {{Key::LetterV, platform::kAlt}, ids::kRightList, ids::kCmdVersions},
+        {{Key::LetterF, platform::kControl}, -1, ids::kCmdSearch},
+        {{Key::LetterF}, ids::kLeftList, 0},
+        {{Key::LetterV, platform::kControl}, ids::kLeftList, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(vireo::CommandOfKey(c.stroke, c.focused), c.command)
@@ -299,12 +306,13 @@ TEST_F(KeyboardTest, MenuKeysOpenTheFocusedListsPopupUnderThePopupsRules) {
                                                                            : ids::kLeftPopupMenu));
             EXPECT_EQ(vireo::ActivePanel, vireo::kLeftPanel) << "a popup switches no panel";
             if (c.shown) {
-                // Opened just below the focused row.
+                // Opened just below the focused row, across from it: from its left edge, unless
+                // the screen's edge pushed the menu back to the left.
                 const platform::Geometry row = platform::FileListFocusedRowArea(c.list);
                 const platform::Geometry opened =
                     testing_support::MenuAreaIn(menu, ids::kMainWindow);
                 EXPECT_EQ(opened.y, row.y + row.height);
-                EXPECT_GE(opened.x, row.x);
+                EXPECT_GT(opened.x + opened.width, row.x);
                 EXPECT_LE(opened.x, row.x + row.width);
             }
             platform::HideMenu(menu);

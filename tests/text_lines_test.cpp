@@ -1,10 +1,12 @@
 // Text lines read piece by piece: the line ends and the UTF-8 rules hold wherever a read ends,
-// and a long line is looked at once, not again after every read.
+// and a long line is looked at once, not again after every read; and the profile files read
+// through them, on both systems, opened only when nobody else has them open.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "files_fault_cases.h"
 #include "platform/files.h"
 #include "platform/files/utf8_lines.h"
 #include "support/temp_tree.h"
@@ -120,6 +122,84 @@ TEST(TextFile, LineEndsAndSequencesSplitByReadsOfTheFile) {
             platform::CloseTextFile(file);
         }
     }
+}
+
+std::vector<std::string> ReadAllLines(const std::string& path, int count) {
+    std::vector<std::string> lines;
+    const int file = platform::OpenTextFileExclusive(path);
+    EXPECT_NE(file, 0) << path;
+    for (int i = 0; i < count; ++i) {
+        lines.push_back(platform::ReadTextLine(file));
+    }
+    platform::CloseTextFile(file);
+    return lines;
+}
+
+struct FileLinesCase {
+    const char* what;
+    std::string content;
+    std::vector<std::string> lines;  // then "" for every further read
+};
+
+const FileLinesCase kFileLines[] = {
+    {"CR LF", "Poste\r\nD:\\Sauvegardes\\\r\nrest\r\n", {"Poste", "D:\\Sauvegardes\\", "rest"}},
+    {"LF", "Poste\nD:\\Sauvegardes\\\n", {"Poste", "D:\\Sauvegardes\\"}},
+    {"lone CR", "Poste\rD:\\S\\", {"Poste", "D:\\S\\"}},
+    {"empty lines", "\r\n\n\r", {"", "", ""}},
+    {"byte-order mark kept", "\xef\xbb\xbfNom\n", {"\xef\xbb\xbfNom"}},
+    {"accents",
+     "Vid\xc3\xa9os \xc3\xa0 l'\xc3\xa9t\xc3\xa9",
+     {"Vid\xc3\xa9os \xc3\xa0 l'\xc3\xa9t\xc3\xa9"}},
+    {"single-byte code page", "Vid\xe9os\n", {"Vid\xef\xbf\xbdos"}},
+    {"no sequence starts there", "a\x80\xf8z", {"a??z"}},
+    {"broken sequence", "a\xc3(b", {"a\xef\xbf\xbd(b"}},
+    {"spaces kept", "  Nom  \n", {"  Nom  "}},
+    {"long line", std::string(10000, 'x') + "\nfin", {std::string(10000, 'x'), "fin"}},
+};
+
+TEST(TextFile, ReadsLinesAsUtf8) {
+    testing_support::TempTree tree;
+    for (const FileLinesCase& c : kFileLines) {
+        const std::string path = tree.CreateFile("profil \xc3\xa9t\xc3\xa9.ini", c.content);
+        std::vector<std::string> expected = c.lines;
+        expected.push_back("");
+        expected.push_back("");
+        EXPECT_EQ(ReadAllLines(path, static_cast<int>(expected.size())), expected) << c.what;
+    }
+}
+
+TEST(TextFile, OpenFailsWhileAnotherProgramHoldsTheFile) {
+    using files_test::InUse;
+    testing_support::TempTree tree;
+    const std::string path = tree.CreateFile("profil.ini", "Nom\nDossier\n");
+    {
+        // Even a holder that lets everyone read, write and delete keeps the profile closed.
+        const InUse other(path, InUse::OnlyOpen);
+        EXPECT_EQ(platform::OpenTextFileExclusive(path), 0);
+    }
+    const int file = platform::OpenTextFileExclusive(path);
+    ASSERT_NE(file, 0);
+#ifdef _WIN32
+    // ... and while the program reads it, nobody else opens it: only Windows keeps anyone out.
+    const HANDLE intruder = CreateFileW(files_test::ToWide(path).c_str(), GENERIC_READ,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                        nullptr, OPEN_EXISTING, 0, nullptr);
+    EXPECT_EQ(intruder, INVALID_HANDLE_VALUE);
+    if (intruder != INVALID_HANDLE_VALUE) {
+        CloseHandle(intruder);
+    }
+#endif
+    EXPECT_EQ(platform::ReadTextLine(file), "Nom");
+    platform::CloseTextFile(file);
+}
+
+TEST(TextFile, RefusesWhatIsNoFile) {
+    testing_support::TempTree tree;
+    EXPECT_EQ(platform::OpenTextFileExclusive(""), 0);
+    EXPECT_EQ(platform::OpenTextFileExclusive(tree.Path("absent.ini")), 0);
+    EXPECT_EQ(platform::OpenTextFileExclusive(tree.CreateDir("dossier.ini")), 0);
+    EXPECT_EQ(platform::ReadTextLine(12345), "");
+    platform::CloseTextFile(12345);
 }
 
 }  // namespace

@@ -87,6 +87,54 @@ inline constexpr int kProgressPicture = 70;
 inline constexpr int kProgressMessage = 71;
 inline constexpr int kProgressBar = 72;
 
+// The backup tools: compare the two panels, a file's versions, search the backup. Their
+// commands come from the end of the left popup menu (100 to 102), of the right one (110 to 112)
+// and from the keys, on the active panel (115 to 117).
+inline constexpr int kCmdLeftCompare = 100;
+inline constexpr int kCmdLeftVersions = 101;
+inline constexpr int kCmdLeftSearch = 102;
+inline constexpr int kCmdRightCompare = 110;
+inline constexpr int kCmdRightVersions = 111;
+inline constexpr int kCmdRightSearch = 112;
+inline constexpr int kCmdCompare = 115;
+inline constexpr int kCmdVersions = 116;
+inline constexpr int kCmdSearch = 117;
+
+// Their windows, each owned by the main window, at most one of each at a time.
+inline constexpr int kCompareWindow = 10;
+inline constexpr int kVersionsWindow = 11;
+inline constexpr int kSearchWindow = 12;
+
+// Controls of the compare's window.
+inline constexpr int kCompareFolders = 200;
+inline constexpr int kCompareStatus = 201;
+inline constexpr int kCompareCounts = 202;
+inline constexpr int kCompareByContent = 203;
+inline constexpr int kCompareDaylight = 204;
+inline constexpr int kCompareOnlyDiffering = 205;
+inline constexpr int kCompareClose = 206;
+
+// Controls of the versions' window.
+inline constexpr int kVersionsFile = 210;
+inline constexpr int kVersionsStatus = 211;
+inline constexpr int kVersionsTable = 212;
+inline constexpr int kVersionsOpen = 213;
+inline constexpr int kVersionsShowFolder = 214;
+inline constexpr int kVersionsCopy = 215;
+
+// Controls of the search's window.
+inline constexpr int kSearchPrompt = 220;
+inline constexpr int kSearchField = 221;
+inline constexpr int kSearchDeleted = 222;
+inline constexpr int kSearchStatus = 223;
+inline constexpr int kSearchResults = 224;
+
+// The tools' background works, as the source of the WorkDone event each posts when its result
+// is ready (no control has these numbers).
+inline constexpr int kCompareWork = 297;
+inline constexpr int kVersionsWork = 298;
+inline constexpr int kSearchWork = 299;
+
 // Pictures of the icon set.
 inline constexpr int kImgOpenFolder = 0;
 inline constexpr int kImgWindowMagnifier = 1;

@@ -12,6 +12,10 @@ std::string ItemPath(const std::string& folder, const std::string& name) {
     return folder + name;
 }
 
+std::string PanelFolder(int list) {
+    return platform::FileListFolder(list);
+}
+
 int FirstSelectedItem(int list) {
     return platform::FileListFirstSelectedRow(list);
 }

@@ -18,6 +18,9 @@ struct WalkItem {
 bool IsDotEntry(const std::string& name);
 // folder + name.
 std::string ItemPath(const std::string& folder, const std::string& name);
+// The folder the panel's list shows, ending with the separator ("" for the drive list): the
+// folder every command acts in, whatever its path field shows.
+std::string PanelFolder(int list);
 // The selected row with the lowest index, -1 when none.
 int FirstSelectedItem(int list);
 // Visits the selected rows in index order, "." and ".." excepted, reading the row count again

@@ -9,6 +9,7 @@ std::string LastDestinationFolder;
 int CurrentProgressWindow = -1;
 std::array<platform::ImageHandle, ids::kImageSlots> IconSet{};
 platform::FontHandle FolderNameFont = 0;
+std::shared_ptr<const backup::Comparison> CurrentComparison;
 
 void ResetProgramState() {
     Profile = {};
@@ -18,6 +19,7 @@ void ResetProgramState() {
     CurrentProgressWindow = -1;
     IconSet.fill(0);
     FolderNameFont = 0;
+    CurrentComparison.reset();
 }
 
 }  // namespace vireo

@@ -2,10 +2,15 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <string>
 
 #include "app/ids.h"
 #include "platform/types.h"
+
+namespace backup {
+class Comparison;
+}
 
 namespace vireo {
 
@@ -37,6 +42,11 @@ extern int CurrentProgressWindow;
 // Decoded pictures by image number (0 where a picture failed to decode or is unassigned).
 extern std::array<platform::ImageHandle, ids::kImageSlots> IconSet;
 extern platform::FontHandle FolderNameFont;
+// The compare of the folders the two panels show (the left panel's is its left side), once the
+// compare the user turned on ("Comparer les deux panneaux") has finished for them; null while the
+// compare is off or has not finished for the folders shown now. The lists' marks show it; the
+// versions of a live file and the search's "supprimés depuis" read it.
+extern std::shared_ptr<const backup::Comparison> CurrentComparison;
 
 // Back to the values before start-up (tests).
 void ResetProgramState();

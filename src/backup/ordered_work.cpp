@@ -25,7 +25,7 @@ OrderedWork::~OrderedWork() {
 
 int OrderedWork::DefaultHelpers() {
     const int cores = static_cast<int>(std::thread::hardware_concurrency());
-    return std::clamp(cores, 1, 4);
+    return std::clamp(cores, 1, 8);
 }
 
 void OrderedWork::Add(std::function<void()> work, std::function<void()> done, bool here) {

@@ -194,15 +194,18 @@ private:
 
     // Everything the backup folder of entry `folder` holds, paired with its live counterpart.
     void AddTree(std::size_t folder, const std::string& backupDir) {
+        const RestoreEntry& parent = plan_.entries[folder];
+        // What goes into a folder that is not here pairs with nothing: its kinds are enough.
+        const bool compared = parent.state == LiveState::Identical;
         std::vector<EntryFacts> backup;
-        if (const int error = platform::ListFolderFacts(backupDir, backup)) {
+        if (const int error = compared ? platform::ListFolderFacts(backupDir, backup)
+                                       : platform::ListFolderKinds(backupDir, backup)) {
             plan_.unreadable.push_back({BackupRelative(plan_, folder), error});
             return;
         }
-        const RestoreEntry& parent = plan_.entries[folder];
         const bool inside = parent.insideConflict || parent.state == LiveState::OtherKind;
         std::vector<EntryFacts> live;
-        if (parent.state == LiveState::Identical) {
+        if (compared) {
             platform::ListFolderFacts(plan_.liveFolder + LiveRelative(plan_, folder) + separator_,
                                       live);
         }

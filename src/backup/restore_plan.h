@@ -25,8 +25,10 @@ inline constexpr std::size_t kNoParent = static_cast<std::size_t>(-1);
 
 struct RestoreEntry {
     std::size_t parent = kNoParent;  // the folder entry that holds it, or none (a chosen item)
-    platform::EntryFacts backup;     // its name is the backup's name
-    platform::EntryFacts live;       // valid unless `state` is Missing; its name may differ by case
+    // Its name is the backup's name; its size and time are known only where they are compared:
+    // under a folder that is not here, they are left 0.
+    platform::EntryFacts backup;
+    platform::EntryFacts live;  // valid unless `state` is Missing; its name may differ by case
     LiveState state = LiveState::Missing;
     // Under a folder that is itself in conflict (OtherKind): restored only with that folder.
     bool insideConflict = false;

@@ -72,7 +72,7 @@ public:
         struct Done {
             std::size_t index;
             std::shared_ptr<RestoreItemReport> item;
-            std::function<void()> copy;
+            std::function<void(platform::CopyPlacer&)> copy;
         };
         auto batch = std::make_shared<std::vector<Done>>();
         const auto give = [&](bool here) {
@@ -81,9 +81,10 @@ public:
             }
             work.Add(
                 [batch] {
+                    platform::CopyPlacer placer;
                     for (Done& done : *batch) {
                         if (done.copy) {
-                            done.copy();
+                            done.copy(placer);
                         }
                     }
                 },
@@ -100,7 +101,7 @@ public:
         };
         for (std::size_t i = 0; i < plan_.entries.size(); ++i) {
             auto item = std::make_shared<RestoreItemReport>();
-            std::function<void()> copy = Restore(i, *item);
+            std::function<void(platform::CopyPlacer&)> copy = Restore(i, *item);
             if (!copy) {
                 // Done already: reported after everything before it.
                 give(false);
@@ -124,7 +125,7 @@ public:
 private:
     // Works out the entry on the caller: a folder is done at once, a file comes back as the
     // copy to run on a helper (none when it is skipped or blocked).
-    std::function<void()> Restore(std::size_t index, RestoreItemReport& item) {
+    std::function<void(platform::CopyPlacer&)> Restore(std::size_t index, RestoreItemReport& item) {
         const RestoreEntry& entry = plan_.entries[index];
         item.entry = index;
         std::string sourceDir = plan_.backupFolder;
@@ -150,8 +151,9 @@ private:
             return {};
         }
         wrote_ = true;
-        return [this, &entry, &item, source = sourceDir + entry.backup.name, targetDir, action] {
-            RestoreFile(entry, source, targetDir, action, item);
+        return [this, &entry, &item, source = sourceDir + entry.backup.name, targetDir,
+                action](platform::CopyPlacer& placer) {
+            RestoreFile(entry, source, targetDir, action, item, placer);
         };
     }
 
@@ -218,7 +220,8 @@ private:
     }
 
     void RestoreFile(const RestoreEntry& entry, const std::string& source,
-                     const std::string& targetDir, Action action, RestoreItemReport& item) {
+                     const std::string& targetDir, Action action, RestoreItemReport& item,
+                     platform::CopyPlacer& placer) {
         if (action == Action::Skip) {
             item.outcome = RestoreOutcome::Skipped;
             return;
@@ -237,7 +240,7 @@ private:
             request.setAsideName = AsideNameFor(entry);
         }
         request.target = targetDir + name;
-        const platform::PlaceCopyResult placed = platform::PlaceCopy(request);
+        const platform::PlaceCopyResult placed = placer.Place(request);
         item.fate = placed.fate;
         item.setAsideAs = placed.setAsideAs;
         item.differs = placed.differs;

@@ -31,7 +31,7 @@ struct RestoreOptions {
     LocalMoment when;
     // Test seam: see platform::PlaceCopyRequest::beforeReadBack. Files are copied on several
     // threads: it may be called on any of them, and on several at once.
-    std::function<void(const std::string& copy)> beforeReadBack;
+    platform::BeforeReadBack beforeReadBack;
 };
 
 enum class RestoreOutcome : std::uint8_t {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/restore_files.h"
+
 namespace backup {
 
 // One item to copy: a file or a folder (its path without a trailing separator), and its copy's
@@ -21,7 +23,7 @@ struct CopyItem {
 
 struct VerifyOptions {
     // Test seam: see platform::PlaceCopyRequest::beforeReadBack.
-    std::function<void(const std::string& copy)> beforeReadBack;
+    platform::BeforeReadBack beforeReadBack;
 };
 
 // What became of one file (or folder) of the walk, handed back as soon as it is done.

@@ -4,9 +4,12 @@
 
 #include "about/about_window.h"
 #include "app/ids.h"
+#include "commands/compare_command.h"
 #include "commands/navigation.h"
 #include "commands/open_properties.h"
 #include "commands/panel_events.h"
+#include "commands/search_command.h"
+#include "commands/versions_command.h"
 #include "commands/view_selection.h"
 #include "fileops/copy.h"
 #include "fileops/delete_recycle.h"
@@ -61,6 +64,16 @@ constexpr PanelCommand kPanelCommands[] = {
     {ids::kCmdPictures, OpenPictures, Side::Active},
     {ids::kCmdVideos, OpenVideos, Side::Active},
     {ids::kCmdMusic, OpenMusic, Side::Active},
+    // The backup tools: from each popup menu on its panel, from the keys on the active one.
+    {ids::kCmdLeftCompare, ComparePanels, Side::Left},
+    {ids::kCmdLeftVersions, ShowFileVersions, Side::Left},
+    {ids::kCmdLeftSearch, SearchBackup, Side::Left},
+    {ids::kCmdRightCompare, ComparePanels, Side::Right},
+    {ids::kCmdRightVersions, ShowFileVersions, Side::Right},
+    {ids::kCmdRightSearch, SearchBackup, Side::Right},
+    {ids::kCmdCompare, ComparePanels, Side::Active},
+    {ids::kCmdVersions, ShowFileVersions, Side::Active},
+    {ids::kCmdSearch, SearchBackup, Side::Active},
 };
 
 struct CommandWithoutPanel {
@@ -75,6 +88,49 @@ constexpr CommandWithoutPanel kCommandsWithoutPanel[] = {
     {ids::kCmdAbout, ShowAboutWindow},
 };
 
+// What the user does in the backup tools' windows, and the results of their background work.
+struct NumberedEvent {
+    int number;  // the control, the window or the work
+    void (*procedure)();
+};
+
+constexpr NumberedEvent kToolControls[] = {
+    {ids::kCompareByContent, CompareOptionChanged},
+    {ids::kCompareDaylight, CompareOptionChanged},
+    {ids::kCompareOnlyDiffering, CompareOptionChanged},
+    {ids::kCompareClose, EndCompareFromWindow},
+    {ids::kVersionsTable, VersionsTableReport},
+    {ids::kVersionsOpen, OpenChosenVersion},
+    {ids::kVersionsShowFolder, ShowChosenVersionFolder},
+    {ids::kVersionsCopy, CopyChosenVersionToRightPanel},
+    {ids::kSearchField, SearchTextChanged},
+    {ids::kSearchDeleted, SearchTextChanged},
+    {ids::kSearchResults, SearchResultsReport},
+};
+
+// A close request of these windows closes them; any other ends the program.
+constexpr NumberedEvent kToolWindowsClosed[] = {
+    {ids::kCompareWindow, EndCompareFromWindow},
+    {ids::kVersionsWindow, CloseFileVersions},
+    {ids::kSearchWindow, CloseBackupSearch},
+};
+
+constexpr NumberedEvent kWorksDone[] = {
+    {ids::kCompareWork, TakeComparison},
+    {ids::kVersionsWork, TakeFoundVersions},
+    {ids::kSearchWork, TakeSearchIndex},
+};
+
+template <std::size_t N>
+Route RouteOfNumber(const NumberedEvent (&rows)[N], int number) {
+    for (const NumberedEvent& row : rows) {
+        if (row.number == number) {
+            return Route{nullptr, row.procedure, {}};
+        }
+    }
+    return {};
+}
+
 struct ListReport {
     ControlEventType type;
     void (*procedure)(PanelPair panel);
@@ -85,6 +141,7 @@ constexpr ListReport kListReports[] = {
     {ControlEventType::DragStart, StartFileDrag},
     {ControlEventType::Change, UpdatePanelLabels},
     {ControlEventType::RightClick, ShowPanelPopup},
+    {ControlEventType::FolderRefreshed, ComparedFolderRefreshed},
 };
 
 PanelPair PanelOn(Side side) {
@@ -140,9 +197,14 @@ Route RouteOf(const platform::Event& event) {
         case EventKind::FilesDropped:
             return list ? Route{DropMove, nullptr, *list} : Route{};
         case EventKind::ControlEvent:
-            return list ? RouteOfListReport(*list, event.type) : Route{};
+            return list ? RouteOfListReport(*list, event.type)
+                        : RouteOfNumber(kToolControls, event.source);
         case EventKind::MenuEvent:
             return RouteOfCommand(event.source);
+        case EventKind::CloseRequest:
+            return RouteOfNumber(kToolWindowsClosed, event.window);
+        case EventKind::WorkDone:
+            return RouteOfNumber(kWorksDone, event.source);
         default:
             return {};
     }

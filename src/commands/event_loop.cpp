@@ -3,6 +3,7 @@
 #include "app/ids.h"
 #include "commands/dispatch_table.h"
 #include "commands/key_table.h"
+#include "commands/tool_work.h"
 #include "platform/events.h"
 
 namespace vireo {
@@ -18,12 +19,15 @@ bool DispatchEvent() {
         return true;
     }
     const Route route = RouteOf(event);
+    const bool routed = route.onPanel != nullptr || route.withoutPanel != nullptr;
     if (route.onPanel != nullptr) {
         route.onPanel(route.panel);
     } else if (route.withoutPanel != nullptr) {
         route.withoutPanel();
     }
-    return event.kind != platform::EventKind::CloseRequest;
+    FollowBackupTools();
+    // A close request that no window of the tools took is the main window's.
+    return event.kind != platform::EventKind::CloseRequest || routed;
 }
 
 void MainEventLoop() {
@@ -31,6 +35,7 @@ void MainEventLoop() {
     do {
         platform::WaitForEvent();
     } while (DispatchEvent());
+    EndBackupTools();
 }
 
 }  // namespace vireo

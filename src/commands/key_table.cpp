@@ -9,6 +9,7 @@
 #include "commands/dispatch_table.h"
 #include "commands/panel_events.h"
 #include "platform/keys.h"
+#include "platform/menus.h"
 #include "platform/toolbar.h"
 
 namespace vireo {
@@ -38,6 +39,25 @@ constexpr KeyCommand kKeyCommands[] = {
     {{Key::Enter}, ids::kCmdOpen, "Entrée", From::List},
     {{Key::F1}, ids::kCmdHelp, "F1", From::Anywhere},
     {{Key::Tab}, ids::kCmdToggleActivePanel, "Tab", From::Anywhere},
+    // The backup tools' commands, on the active panel as the toolbar's are.
+    {{Key::F2, platform::kShift}, ids::kCmdCompare, "Maj+F2", From::Anywhere},
+    {{Key::LetterV, platform::kAlt}, ids::kCmdVersions, "Alt+V", From::Anywhere},
+    {{Key::LetterF, platform::kControl}, ids::kCmdSearch, "Ctrl+F", From::Anywhere},
+};
+
+// Popup menu items that do what a key's command does: they show its key.
+struct MenuItemOfKey {
+    int command;
+    int menu;
+    int item;
+};
+constexpr MenuItemOfKey kMenuItemsOfKeys[] = {
+    {ids::kCmdCompare, ids::kLeftPopupMenu, ids::kCmdLeftCompare},
+    {ids::kCmdVersions, ids::kLeftPopupMenu, ids::kCmdLeftVersions},
+    {ids::kCmdSearch, ids::kLeftPopupMenu, ids::kCmdLeftSearch},
+    {ids::kCmdCompare, ids::kRightPopupMenu, ids::kCmdRightCompare},
+    {ids::kCmdVersions, ids::kRightPopupMenu, ids::kCmdRightVersions},
+    {ids::kCmdSearch, ids::kRightPopupMenu, ids::kCmdRightSearch},
 };
 
 // Keys the lists handle themselves, named on the toolbar button that does the same.
@@ -104,6 +124,9 @@ void EnableKeyboard() {
     }
     for (const ListKey& key : kListKeys) {
         platform::SetToolbarButtonKeyName(key.command, key.keyName);
+    }
+    for (const MenuItemOfKey& entry : kMenuItemsOfKeys) {
+        platform::SetMenuItemKeyName(entry.menu, entry.item, KeyNameOfCommand(entry.command));
     }
     strokes.insert(strokes.end(), std::begin(kPopupKeys), std::end(kPopupKeys));
     platform::DeliverKeyStrokes(ids::kMainWindow, strokes);

@@ -1,7 +1,6 @@
 #include "commands/open_properties.h"
 
 #include "commands/panel_events.h"
-#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/filelist.h"
 #include "platform/log.h"
@@ -33,7 +32,7 @@ void OpenItem(PanelPair panel) {
         return;
     }
     const std::string name = platform::FileListRowName(list, row);
-    const std::string path = ItemPath(platform::ControlText(panel.pathField), name);
+    const std::string path = ItemPath(PanelFolder(list), name);
     const int state = platform::FileListRowState(list, row);
     int error = 0;
     const char* operation = kOpenFile;
@@ -58,8 +57,7 @@ void ShowItemProperties(PanelPair panel) {
     if (row < 0) {
         return;
     }
-    ShowPropertiesSheet(
-        ItemPath(platform::ControlText(panel.pathField), platform::FileListRowName(list, row)));
+    ShowPropertiesSheet(ItemPath(PanelFolder(list), platform::FileListRowName(list, row)));
 }
 
 void ShowPropertiesSheet(const std::string& path) {

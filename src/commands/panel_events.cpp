@@ -57,7 +57,7 @@ void UpdatePanelLabels(PanelPair pair) {
     if (panel == nullptr) {
         return;
     }
-    const std::string folder = platform::FileListFolder(pair.list);
+    const std::string folder = PanelFolder(pair.list);
     platform::SetControlText(pair.pathField, folder);
     platform::SetControlText(panel->folderName, FolderDisplayName(folder));
     const int rows = platform::FileListRowCount(pair.list);
@@ -83,7 +83,7 @@ std::string CountLabelText(long long n) {
 
 std::vector<std::string> DragList(PanelPair panel) {
     std::vector<std::string> paths;
-    SelectionWalk(panel.list, platform::FileListFolder(panel.list),
+    SelectionWalk(panel.list, PanelFolder(panel.list),
                   [&](const WalkItem& item) { paths.push_back(item.path); });
     return paths;
 }

@@ -5,6 +5,7 @@
 #include "fileops/long_call.h"
 #include "fileops/path_guards.h"
 #include "fileops/selected_items.h"
+#include "platform/filelist.h"
 #include "platform/files.h"
 
 namespace vireo {
@@ -18,6 +19,10 @@ constexpr char kNotCopied[] = "\rn'a pu être copié. Il est peut-être en cours
 constexpr char kDoneTitle[] = "Copie de fichiers";
 constexpr char kDone[] = "La copie des fichiers sélectionnés est terminée";
 constexpr char kAllFiles[] = "*.*";
+constexpr char kReplaceTitle[] = "Copie de fichiers";
+constexpr char kReplaceBefore[] = "Le Fichier ";
+constexpr char kReplaceMiddle[] = "\rexiste déjà dans ";
+constexpr char kReplaceAfter[] = ".\rLe remplacer par celui-ci ?";
 
 constexpr platform::LogArea kLog = platform::LogArea::Copy;
 constexpr char kCopyFolder[] = "copy folder";
@@ -33,11 +38,17 @@ bool CopyFolderItem(const DestinationWalk& walk, const WalkItem& item, const std
     if (IsSameOrInside(item.path, target)) {
         return Refused(kRefusedIntoItself, kLog, kCopyFolder, item.path, target);
     }
+    // Copied into, it would lose what an earlier item of the walk brought there.
+    if (PlacedByThisWalk(target)) {
+        return Refused(kRefusedPlacedByThisWalk, kLog, kCopyFolder, item.path, target);
+    }
     const std::string source = item.path + platform::PathSeparator();
     const int error = RunLongErrorCall([&] {
         return platform::CopyTreeError(source, target, kAllFiles,
                                        platform::kTreeRecurse | platform::kTreeClearAttributes);
     });
+    // What arrived of it is the walk's, even when part of it failed.
+    NotePlacedByThisWalk(target);
     return Succeeded(error, kLog, kCopyFolder, source, target);
 }
 
@@ -45,8 +56,15 @@ bool CopyFileItem(const DestinationWalk& walk, const WalkItem& item, const std::
     if (walk.sourceFolder.empty()) {
         return Refused(kRefusedDriveList, kLog, kCopyFile, item.path, target);
     }
+    // A copy replaces what stood there before the walk, never what the walk brought.
+    if (PlacedByThisWalk(target)) {
+        return Refused(kRefusedPlacedByThisWalk, kLog, kCopyFile, item.path, target);
+    }
     const int error =
         RunLongErrorCall([&] { return platform::CopyOneFileError(item.path, target); });
+    if (error == 0) {
+        NotePlacedByThisWalk(target);
+    }
     return Succeeded(error, kLog, kCopyFile, item.path, target);
 }
 
@@ -71,6 +89,34 @@ void CopyItem(const DestinationWalk& walk, const WalkItem& item) {
 
 void CopySelection(PanelPair panel) {
     WalkToChosenDestination(panel, kProgressText, kDoneTitle, kDone, CopyItem);
+}
+
+void CopyFileInto(const std::string& source, const std::string& destinationFolder) {
+    std::size_t nameStart = source.size();
+    while (nameStart > 0 && !platform::IsPathSeparator(source[nameStart - 1])) {
+        --nameStart;
+    }
+    WalkItem item;
+    item.name = source.substr(nameStart);
+    item.path = source;
+    item.state = platform::kItemFile;
+    DestinationWalk walk;
+    walk.sourceFolder = source.substr(0, source.size() - item.name.size());
+    walk.destination = destinationFolder;
+    long long existing = -1;
+    RunLongFileCall([&] {
+        existing = platform::PathKind(destinationFolder + item.name);
+        return true;
+    });
+    if (existing >= 0 &&
+        platform::ShowMessageBox(
+            kReplaceTitle,
+            kReplaceBefore + item.name + kReplaceMiddle + destinationFolder + kReplaceAfter,
+            platform::MessageIcon::Question,
+            platform::MessageButtons::YesNo) != platform::kAnswerYes) {
+        return;
+    }
+    WalkToDestination(walk, {item}, kProgressText, kDoneTitle, kDone, CopyItem);
 }
 
 }  // namespace vireo

@@ -51,7 +51,7 @@ struct RemovalWalk {
 
 RemovalWalk TakeRemovalWalk(PanelPair panel) {
     RemovalWalk walk;
-    walk.folder = platform::ControlText(panel.pathField);
+    walk.folder = PanelFolder(panel.list);
     walk.driveRoots = platform::DriveRoots();
     walk.items = SelectedItems(panel.list, walk.folder);
     return walk;

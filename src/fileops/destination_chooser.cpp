@@ -23,23 +23,17 @@ std::string ChooseDestination(const std::string& sourceFolder) {
     return platform::ChooseFolder(kChooserTitle, start);
 }
 
-void WalkToChosenDestination(PanelPair panel, const std::string& progressText,
-                             const std::string& doneTitle, const std::string& doneText,
-                             const DestinationVisit& visit) {
-    // The disabled main window loses its keyboard focus; the control that had it gets it back,
-    // so that the next key acts on the panel the user is in.
-    const int focused = platform::FocusedControl();
-    DestinationWalk walk;
-    walk.sourceFolder = platform::ControlText(panel.pathField);
-    walk.destination = ChooseDestination(walk.sourceFolder);
-    if (walk.destination.empty()) {
-        return;
-    }
+namespace {
+
+// `focused`: the control that had the keyboard focus when the command began. The disabled main
+// window loses its focus; that control gets it back, so that the next key acts on the panel the
+// user is in.
+void RunDestinationWalk(DestinationWalk walk, const std::vector<WalkItem>& items, int focused,
+                        const std::string& progressText, const std::string& doneTitle,
+                        const std::string& doneText, const DestinationVisit& visit) {
     CurrentProgressWindow = ShowProgressWindow(progressText);
-    LastDestinationFolder = walk.destination;
     platform::SetWindowEnabled(ids::kMainWindow, false);
     walk.driveRoots = platform::DriveRoots();
-    const std::vector<WalkItem> items = SelectedItems(panel.list, walk.sourceFolder);
     RunWalk([&] {
         for (const WalkItem& item : items) {
             visit(walk, item);
@@ -49,6 +43,31 @@ void WalkToChosenDestination(PanelPair panel, const std::string& progressText,
     platform::SetWindowEnabled(ids::kMainWindow, true);
     platform::FocusControl(focused);
     platform::ShowMessageBox(doneTitle, doneText, platform::MessageIcon::Information);
+}
+
+}  // namespace
+
+void WalkToChosenDestination(PanelPair panel, const std::string& progressText,
+                             const std::string& doneTitle, const std::string& doneText,
+                             const DestinationVisit& visit) {
+    const int focused = platform::FocusedControl();
+    DestinationWalk walk;
+    walk.sourceFolder = PanelFolder(panel.list);
+    walk.destination = ChooseDestination(walk.sourceFolder);
+    if (walk.destination.empty()) {
+        return;
+    }
+    LastDestinationFolder = walk.destination;
+    // Taken once the chooser is closed: the list may have re-listed meanwhile.
+    const std::vector<WalkItem> items = SelectedItems(panel.list, walk.sourceFolder);
+    RunDestinationWalk(walk, items, focused, progressText, doneTitle, doneText, visit);
+}
+
+void WalkToDestination(const DestinationWalk& walk, const std::vector<WalkItem>& items,
+                       const std::string& progressText, const std::string& doneTitle,
+                       const std::string& doneText, const DestinationVisit& visit) {
+    RunDestinationWalk(walk, items, platform::FocusedControl(), progressText, doneTitle, doneText,
+                       visit);
 }
 
 }  // namespace vireo

@@ -30,5 +30,10 @@ using DestinationVisit = std::function<void(const DestinationWalk& walk, const W
 void WalkToChosenDestination(PanelPair panel, const std::string& progressText,
                              const std::string& doneTitle, const std::string& doneText,
                              const DestinationVisit& visit);
+// The same run from the progress window on, to the destination `walk` names, over `items`
+// taken beforehand; LastDestinationFolder stays as it is.
+void WalkToDestination(const DestinationWalk& walk, const std::vector<WalkItem>& items,
+                       const std::string& progressText, const std::string& doneTitle,
+                       const std::string& doneText, const DestinationVisit& visit);
 
 }  // namespace vireo

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "app/ids.h"
+#include "app/selection.h"
 #include "app/state.h"
 #include "fileops/failure_log.h"
 #include "fileops/folder_move.h"
@@ -65,6 +66,12 @@ void DropFile(const std::string& source, const std::string& folder, const std::s
     if (IsSameItem(source, target)) {
         return;
     }
+    // What an earlier entry of the drop brought there may be its only copy: never asked about.
+    if (PlacedByThisWalk(target)) {
+        Refused(kRefusedPlacedByThisWalk, kLog, kMoveDroppedFile, source, target);
+        ShowFileNotMoved(name);
+        return;
+    }
     const bool replace = platform::PathKind(target) != platform::kPathMissing;
     if (replace && !MayReplaceFile(name)) {
         return;
@@ -89,6 +96,9 @@ bool FolderDropped(const std::string& source, const std::string& name, const Dro
     }
     if (IsSameOrInside(source, target)) {
         return Refused(kRefusedIntoItself, kLog, kMoveDroppedFolder, source, target);
+    }
+    if (PlacedByThisWalk(target)) {
+        return Refused(kRefusedPlacedByThisWalk, kLog, kMoveDroppedFolder, source, target);
     }
     if (!MayMergeInto(target, name)) {
         return true;
@@ -139,7 +149,7 @@ void DropMove(PanelPair panel) {
     // back, so that the next key acts where the user was.
     const int focused = platform::FocusedControl();
     DropWalk walk;
-    walk.folder = platform::FileListFolder(panel.list);
+    walk.folder = PanelFolder(panel.list);
     walk.entries = platform::DroppedFiles();
     walk.driveRoots = platform::DriveRoots();
     const std::string progressText = kProgressText;

@@ -13,6 +13,9 @@ inline constexpr char kRefusedDriveList[] = "the panel shows the drive list, whi
 inline constexpr char kRefusedWholeDrive[] = "the item is a whole drive";
 inline constexpr char kRefusedIntoItself[] = "the target is the item itself or lies inside it";
 inline constexpr char kRefusedNotPlainName[] = "the name is not a plain name inside the folder";
+inline constexpr char kRefusedPlacedByThisWalk[] =
+    "the target is an item this operation has just put there, under this name or one that its "
+    "file system takes for it";
 
 // True when `error` is 0; otherwise logs the step on `path` (and `target`) as failed for that
 // error and returns false.

@@ -41,6 +41,7 @@ bool MayMergeInto(const std::string& target, const std::string& name) {
 int MoveFolderTreeError(const std::string& source, const std::string& destination,
                         const std::string& target) {
     if (RenameWholeFolder(source, destination, target)) {
+        NotePlacedByThisWalk(target);
         return 0;
     }
     // Only what was copied and is still as it was leaves the source; the rest stays without a
@@ -53,6 +54,8 @@ int MoveFolderTreeError(const std::string& source, const std::string& destinatio
     if (error == 0 && left != 0) {
         platform::LogFailure(platform::LogArea::Move, kRemoveMovedSource, source, left);
     }
+    // What arrived of it is the walk's, even when part of it failed.
+    NotePlacedByThisWalk(target);
     return error;
 }
 

@@ -7,8 +7,9 @@
 namespace vireo {
 namespace {
 
-// The moves of the walk that runs on this thread, while it runs.
+// The moves of the walk that runs on this thread, and what it put in place, while it runs.
 thread_local platform::MoveBatch* tWalkMoves = nullptr;
+thread_local platform::PlacedItems* tWalkPlaced = nullptr;
 
 void CompletePendingMoves() {
     if (tWalkMoves != nullptr) {
@@ -35,11 +36,15 @@ int RunLongErrorCall(const std::function<int()>& call) {
 void RunWalk(const std::function<void()>& walk) {
     platform::RunWithUiAlive([&] {
         platform::MoveBatch moves;
-        platform::MoveBatch* const outer = tWalkMoves;
+        platform::PlacedItems placed;
+        platform::MoveBatch* const outerMoves = tWalkMoves;
+        platform::PlacedItems* const outerPlaced = tWalkPlaced;
         tWalkMoves = &moves;
+        tWalkPlaced = &placed;
         walk();
         moves.Flush();
-        tWalkMoves = outer;
+        tWalkMoves = outerMoves;
+        tWalkPlaced = outerPlaced;
     });
 }
 
@@ -61,12 +66,26 @@ void MoveFileInWalk(const std::string& source, const std::string& target, bool r
     }
     if (error != 0 && error != platform::MoveBatch::kPending) {
         failed(error);
+        return;
     }
+    // A pending move's copy is in place already; should its source fail to go at the flush,
+    // the copy goes again and stands for nothing then.
+    NotePlacedByThisWalk(target);
 }
 
 void CompletePendingMoveOf(const std::string& path) {
     if (tWalkMoves != nullptr && tWalkMoves->Holds(path)) {
         tWalkMoves->Flush();
+    }
+}
+
+bool PlacedByThisWalk(const std::string& target) {
+    return tWalkPlaced != nullptr && tWalkPlaced->Holds(target);
+}
+
+void NotePlacedByThisWalk(const std::string& target) {
+    if (tWalkPlaced != nullptr) {
+        tWalkPlaced->Note(target);
     }
 }
 

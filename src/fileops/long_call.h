@@ -46,6 +46,16 @@ void MoveFileInWalk(const std::string& source, const std::string& target, bool r
 // walk sees the item as the moves before it left it.
 void CompletePendingMoveOf(const std::string& path);
 
+// Whether `target` names an item this walk has put in place, under that name or another that its
+// file system takes for the same (names that differ only in case, on FAT, exFAT and every
+// Windows volume): no later item of the walk may take its place, since the item there may be the
+// only copy left of an earlier one. What stood there before the walk is not the walk's. False
+// outside a walk.
+bool PlacedByThisWalk(const std::string& target);
+// Notes that the walk has just put the item that `target` names in place; MoveFileInWalk and
+// MoveFolderTreeError do it themselves.
+void NotePlacedByThisWalk(const std::string& target);
+
 // A message box shown on the user-interface thread, the walk waiting for its answer, so that
 // the messages come in walk order and each before the next item is touched; the moves before
 // it are complete by then. Outside a walk, simply the message box.

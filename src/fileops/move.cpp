@@ -36,6 +36,10 @@ bool FolderMoved(const DestinationWalk& walk, const WalkItem& item, const std::s
     if (IsSameOrInside(item.path, target)) {
         return Refused(kRefusedIntoItself, kLog, kMoveFolder, item.path, target);
     }
+    // Merged into, it would lose what an earlier item of the walk brought there.
+    if (PlacedByThisWalk(target)) {
+        return Refused(kRefusedPlacedByThisWalk, kLog, kMoveFolder, item.path, target);
+    }
     if (!MayMergeInto(target, item.name)) {
         return true;
     }
@@ -49,8 +53,11 @@ void ShowFileNotMoved(const std::string& name) {
 
 void MoveFileItem(const DestinationWalk& walk, const WalkItem& item) {
     const std::string target = walk.destination + item.name;
-    if (walk.sourceFolder.empty()) {
-        Refused(kRefusedDriveList, kLog, kMoveFile, item.path, target);
+    const char* refused = walk.sourceFolder.empty()  ? kRefusedDriveList
+                          : PlacedByThisWalk(target) ? kRefusedPlacedByThisWalk
+                                                     : nullptr;
+    if (refused != nullptr) {
+        Refused(refused, kLog, kMoveFile, item.path, target);
         ShowFileNotMoved(item.name);
         return;
     }

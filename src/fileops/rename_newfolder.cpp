@@ -4,7 +4,6 @@
 #include "fileops/failure_log.h"
 #include "fileops/file_name_rules.h"
 #include "fileops/long_call.h"
-#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/filelist.h"
 #include "platform/files.h"
@@ -91,7 +90,7 @@ void RenameItem(PanelPair panel) {
     if (!isFile && (state & platform::kItemDirectory) == 0) {
         return;
     }
-    const std::string folder = platform::ControlText(panel.pathField);
+    const std::string folder = PanelFolder(panel.list);
     // A drive-list row is a drive, which has no folder to be renamed in.
     if (folder.empty()) {
         Refused(kRefusedDriveList, kRenameLog, kRename, name);
@@ -111,7 +110,7 @@ void RenameItem(PanelPair panel) {
 }
 
 void NewFolder(PanelPair panel) {
-    const std::string folder = platform::FileListFolder(panel.list);
+    const std::string folder = PanelFolder(panel.list);
     const std::string answer =
         platform::AskForText(kNewFolderTitle, kNewFolderPrompt, std::string());
     if (answer.empty()) {

@@ -13,7 +13,8 @@ enum ControlFlags : unsigned {
     kBorderSingle = 1u << 1,
     kTextCentered = 1u << 2,
     kTextRight = 1u << 3,
-    kGridLines = 1u << 4,  // file lists
+    kGridLines = 1u << 4,          // file lists, tables
+    kExtendedSelection = 1u << 5,  // tables: Shift and Ctrl choose several rows
 };
 
 // Controls created from now on belong to this window.
@@ -65,5 +66,30 @@ void SetAccessibleText(int id, const std::string& name, const std::string& descr
 
 // Fonts: `points` at the display's resolution, as -(points x dpi / 72) character height.
 FontHandle CreateFontHandle(const std::string& family, int points, bool bold);
+
+// ---- Controls the user sets: what the program sets in them queues nothing ----------------
+
+// A single-line field the user types in (flags: kBorderSunken). Every change the user makes to
+// its text queues a Change; one that still waits takes in the next, so that a slow answer
+// catches up with the typing. ControlText and SetControlText read and set the text,
+// FocusControl gives it the keyboard.
+bool CreateEditField(int id, int x, int y, int width, int height, const std::string& text,
+                     unsigned flags);
+
+// In the texts of check boxes and radio buttons, as of push buttons, "&" marks the letter that
+// chooses the control with Alt ("&&" shows one "&"). Readers hear the text as the name.
+
+// A check box: a click, or Space while it has the focus, turns it over and queues a Change.
+bool CreateCheckBox(int id, int x, int y, int width, int height, const std::string& text,
+                    bool checked);
+// A radio button of group `group` (any number; one group per number and window). Choosing one
+// (a click, Space, or an arrow key moving through the group, which also moves the focus)
+// unchecks the others of its group and queues a Change of the one chosen. Tab stops at the
+// group's checked button only, or at its first one while none is checked.
+bool CreateRadioButton(int id, int x, int y, int width, int height, const std::string& text,
+                       int group, bool checked);
+bool IsControlChecked(int id);
+// Checking a radio button unchecks the others of its group.
+void SetControlChecked(int id, bool checked);
 
 }  // namespace platform

@@ -16,6 +16,7 @@ enum class EventKind {
     CloseRequest,  // the user asked to close window EventWindow(); nothing was closed
     KeyPressed,    // source: the control with the focus (-1: none); key: what was pressed
     WindowSized,   // never queued: delivered to the procedure bound with BindSizeEvent
+    WorkDone,      // source: the number the program gave a background work that has a result
 };
 
 enum class ControlEventType {
@@ -27,6 +28,7 @@ enum class ControlEventType {
     DragStart,
     Change,
     FolderRefreshed,
+    RowActivated,  // a table's row chosen with Enter or a double click (TableFocusedRow)
 };
 
 struct Event {
@@ -58,6 +60,9 @@ std::vector<std::string> DroppedFiles();
 // are still waiting are merged.
 void PostEvent(const Event& event);
 bool HasPendingEvents();
+// Queues an event from any thread (a background work telling that its result is ready): it
+// joins the queue on the user-interface thread, in the order posted, and wakes a waiting loop.
+void PostEventFromAnyThread(const Event& event);
 void DiscardPendingEvents();
 
 }  // namespace platform

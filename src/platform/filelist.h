@@ -1,6 +1,8 @@
 // The explorer-style list of one folder (or of the drives), reporting through the event queue.
 #pragma once
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -66,5 +68,29 @@ void DragFiles(const std::vector<std::string>& paths);
 
 // The drive list's rows: on Linux the mount points of real file systems, "/" first.
 std::vector<std::string> DriveRoots();
+
+// A mark the program gives a row (the state a compare found for it). Nothing of a list changes
+// on screen until marks are set; a marked row then shows its name in the mark's colour, and a
+// screen reader hears the mark's text after the row's size, type and date.
+struct FileListMark {
+    std::string text;
+    bool tinted = false;
+    Rgb tint;  // the name's colour, when tinted
+    // Left out of the rows shown while the list's filter is on (SetFileListFilter).
+    bool filteredOut = false;
+};
+// Gives the mark of the row named `name` (the file system's bytes) in the folder `folder` (as
+// FileListFolder gives it), or nothing for an unmarked row. Asked on the user-interface thread
+// for each row a list shows anew: when the marks are set, when it shows a folder, re-lists it
+// after a change on disk; a sort keeps each row's mark.
+using FileListMarkSource =
+    std::function<std::optional<FileListMark>(const std::string& folder, const std::string& name)>;
+// Marks the rows of list `id`, now and for every folder it shows until ClearFileListMarks; a
+// second call asks the new source for every row. Queues no Change.
+void SetFileListMarks(int id, FileListMarkSource source);
+void ClearFileListMarks(int id);
+// On: the list shows only the rows that no mark leaves out (".." always stays); off: every
+// row. The selected rows and the focus row stay where they are still shown. Queues no Change.
+void SetFileListFilter(int id, bool on);
 
 }  // namespace platform

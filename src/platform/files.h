@@ -105,6 +105,31 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// What one walk over a selection (or a drop) has put into place, so that where the target's file
+// system takes two names for one (FAT, exFAT, every Windows volume: "Rapport.txt" and
+// "rapport.txt") no later item of the walk takes the place of an earlier one. An entry is known
+// by its identity, and where the file system gives each spelling an identity of its own (the
+// FUSE drivers of FAT and exFAT) by the letters of its name, unless the folder lists both names.
+// What stood there before the walk is none of it. One walk, one thread.
+class PlacedItems {
+public:
+    PlacedItems();
+    ~PlacedItems();
+    PlacedItems(const PlacedItems&) = delete;
+    PlacedItems& operator=(const PlacedItems&) = delete;
+
+    // Notes the entry that `path` (a file, or a folder with or without its separator) names now,
+    // which the walk has just put there; nothing when there is none.
+    void Note(const std::string& path);
+    // True when `path` names an entry noted, under this name or another that its file system
+    // takes for it.
+    bool Holds(const std::string& path) const;
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 // The same services telling why they failed: 0 on success, otherwise the system's error
 // number of the first failure met: an errno value on Linux, a Windows error code on Windows.
 // Every other ...Error service here answers the same way.

@@ -25,6 +25,8 @@ enum class Key {
     F10,
     F11,
     F12,
+    LetterF,  // letters only with Ctrl or Alt: alone they are the lists' type-ahead
+    LetterV,
 };
 
 enum KeyModifiers : unsigned {

@@ -11,6 +11,9 @@ bool CreateImagePopupMenu(int menu);
 bool MenuExists(int menu);
 // Choosing the item queues a MenuEvent whose source is `item`.
 void AppendMenuItem(int menu, int item, const std::string& text, ImageHandle image = 0);
+// Shows `keyName` ("Maj+F2") at the item's right, as the systems show the key of the window that
+// does the same (the menu itself does not answer it); readers hear it with the item's name.
+void SetMenuItemKeyName(int menu, int item, const std::string& keyName);
 void AppendMenuSeparator(int menu);
 void SetMenuItemChecked(int menu, int item, bool checked);
 bool IsMenuItemChecked(int menu, int item);
@@ -24,6 +27,7 @@ void ShowPopupMenuAt(int menu, int ownerWindow, int x, int y);
 int MenuEntryCount(int menu);
 int MenuEntryItem(int menu, int index);
 std::string MenuEntryText(int menu, int index);
+std::string MenuEntryKeyName(int menu, int index);
 ImageHandle MenuEntryImage(int menu, int index);
 bool IsMenuShown(int menu);
 void HideMenu(int menu);

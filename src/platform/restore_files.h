@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,11 @@
 namespace platform {
 
 enum class EntryKind : std::uint8_t { File, Folder, Link, Other };
+
+// The verified copies' test seam: called with a path that reaches the copy and the range
+// [from, to) of it that is about to be read back, once that range is flushed.
+using BeforeReadBack =
+    std::function<void(const std::string& copy, std::int64_t from, std::int64_t to)>;
 
 // One entry of a folder, as the restore compares it.
 struct EntryFacts {
@@ -27,6 +33,9 @@ struct EntryFacts {
 // The entries of `folder` (ending with the separator or not), "." and ".." left out, links not
 // followed. Returns 0 or the system's error; `entries` is then complete.
 int ListFolderFacts(const std::string& folder, std::vector<EntryFacts>& entries);
+// As ListFolderFacts, with only the names and kinds: sizes and times are left 0. Cheaper where
+// the system tells the kinds with the names (Linux file systems mostly do).
+int ListFolderKinds(const std::string& folder, std::vector<EntryFacts>& entries);
 // The facts of one item (a link not followed); 0 or the system's error (missing included).
 int ItemFacts(const std::string& path, EntryFacts& facts);
 
@@ -64,9 +73,10 @@ struct PlaceCopyRequest {
     // The copy is flushed to the device before it takes its place (implied by `verify`; on
     // Windows always, whose volumes cannot be flushed whole without an administrator's rights).
     bool durable = false;
-    // Test seam: with `verify`, called once the copy is flushed and before it is read back, with
-    // a path that reaches the copy.
-    std::function<void(const std::string& copy)> beforeReadBack;
+    // Test seam: with `verify`, called before each range of the copy is read back. The copy is
+    // read back a range at a time as it is written (Linux, where the file system reads past
+    // its cache), or whole once written.
+    BeforeReadBack beforeReadBack;
 };
 
 struct PlaceCopyResult {
@@ -84,6 +94,22 @@ struct PlaceCopyResult {
 // the target's place is left as it was unless the live item had already gone out of the way,
 // which then stays where it went (`fate` says where).
 PlaceCopyResult PlaceCopy(const PlaceCopyRequest& request);
+
+// Copies placed one after another, each as PlaceCopy places it; the source and target folders
+// of one copy stay open for the copies that follow in the same folders (one thread's).
+class CopyPlacer {
+public:
+    CopyPlacer();
+    ~CopyPlacer();
+    CopyPlacer(const CopyPlacer&) = delete;
+    CopyPlacer& operator=(const CopyPlacer&) = delete;
+    PlaceCopyResult Place(const PlaceCopyRequest& request);
+
+    struct OpenFolders;  // the system's own
+
+private:
+    std::unique_ptr<OpenFolders> folders_;
+};
 
 struct MoveAwayResult {
     int error = 0;

@@ -12,6 +12,9 @@ enum WindowFlags : unsigned {
     kWindowSizeable = 1u << 3,
     kWindowCentered = 1u << 4,
     kWindowToolWindow = 1u << 5,  // small title bar, no system menu
+    // Escape asks to close the window as its close box does (a CloseRequest), unless the
+    // window delivers Escape to the program (DeliverKeyStrokes).
+    kWindowClosedByEscape = 1u << 6,
 };
 
 // Pass as window number to have a free number chosen (progress windows).
@@ -21,6 +24,14 @@ inline constexpr int kAnyWindow = -1;
 int OpenWindow(int window, int clientWidth, int clientHeight, const std::string& title,
                unsigned flags);
 bool IsWindowOpen(int window);
+// Opens a window as OpenWindow does, owned by the open window `owner`: it stays in front of
+// its owner, is minimised and restored with it, has no task bar entry of its own and is closed
+// with it (CloseWindowById of the owner). It is not modal: the owner keeps taking input.
+// Returns -1 when `owner` is not open.
+int OpenOwnedWindow(int window, int owner, int clientWidth, int clientHeight,
+                    const std::string& title, unsigned flags);
+// The window that owns `window`, -1 for none.
+int WindowOwner(int window);
 // Closes and destroys the window with its controls; nothing happens for an unknown number.
 void CloseWindowById(int window);
 

@@ -25,6 +25,11 @@ constexpr MenuEntry kLeftPopup[] = {
     {kSeparator, nullptr, kNoImage},
     {ids::kCmdLeftRecycle, "Envoyer à la corbeille", ids::kImgRecycle},
     {ids::kCmdLeftDelete, "Supprimer définitivement", ids::kImgDelete},
+    // The backup tools, after the items above.
+    {kSeparator, nullptr, kNoImage},
+    {ids::kCmdLeftCompare, "Comparer les deux panneaux", kNoImage},
+    {ids::kCmdLeftVersions, "Versions de ce fichier", kNoImage},
+    {ids::kCmdLeftSearch, "Rechercher dans la sauvegarde", kNoImage},
 };
 
 constexpr MenuEntry kRightPopup[] = {
@@ -35,6 +40,10 @@ constexpr MenuEntry kRightPopup[] = {
     {kSeparator, nullptr, kNoImage},
     {ids::kCmdRightRecycle, "Envoyer à la corbeille", ids::kImgRecycle},
     {ids::kCmdRightDelete, "Supprimer définitivement", ids::kImgDelete},
+    {kSeparator, nullptr, kNoImage},
+    {ids::kCmdRightCompare, "Comparer les deux panneaux", kNoImage},
+    {ids::kCmdRightVersions, "Versions de ce fichier", kNoImage},
+    {ids::kCmdRightSearch, "Rechercher dans la sauvegarde", kNoImage},
 };
 
 constexpr MenuEntry kViewModes[] = {

@@ -6,6 +6,11 @@
 #include <iterator>
 #include <random>
 #include <system_error>
+#include <vector>
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace testing_support {
 namespace fs = std::filesystem;
@@ -55,26 +60,59 @@ TempTree::TempTree() : root_(FreshFolder(fs::temp_directory_path())) {}
 
 TempTree::TempTree(const std::string& parentFolder) : root_(FreshFolder(Native(parentFolder))) {}
 
+#ifdef _WIN32
+TempTree::~TempTree() {
+    if (!root_.empty()) {
+        RemoveTree(Native(root_.substr(0, root_.size() - 1)).wstring());
+    }
+}
+
+void RemoveTree(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        return;
+    }
+    // A read-only item cannot be deleted there, whoever asks.
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        DeleteFileW(path.c_str());
+        return;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        std::vector<std::wstring> names;
+        WIN32_FIND_DATAW data;
+        const HANDLE find = FindFirstFileW((path + L"\\*").c_str(), &data);
+        if (find != INVALID_HANDLE_VALUE) {
+            do {
+                const std::wstring name = data.cFileName;
+                if (name != L"." && name != L"..") {
+                    names.push_back(name);
+                }
+            } while (FindNextFileW(find, &data));
+            FindClose(find);
+        }
+        for (const std::wstring& name : names) {
+            RemoveTree(path + L"\\" + name);
+        }
+    }
+    RemoveDirectoryW(path.c_str());
+}
+#else
 TempTree::~TempTree() {
     if (root_.empty()) {
         return;
     }
     std::error_code error;
-    // What a test made read-only or unreadable is opened up first.
+    // What a test made unreadable is opened up first.
     for (auto it = fs::recursive_directory_iterator(Native(root_), error);
          !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
         if (it->is_directory(error) && !it->is_symlink(error)) {
             fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, error);
         }
-#ifdef _WIN32
-        // A read-only file cannot be deleted there, whoever asks.
-        if (it->is_regular_file(error)) {
-            fs::permissions(it->path(), fs::perms::owner_write, fs::perm_options::add, error);
-        }
-#endif
     }
     fs::remove_all(Native(root_), error);
 }
+#endif
 
 std::string TempTree::Root() const {
     return root_;

@@ -34,4 +34,9 @@ private:
     std::string root_;
 };
 
+#ifdef _WIN32
+// Removes a tree whatever its attributes, without going into the folders its links lead to.
+void RemoveTree(const std::wstring& path);
+#endif
+
 }  // namespace testing_support

@@ -113,4 +113,25 @@ WindowFrame FrameOf(int window);
 // The part of the primary screen that windows may take.
 platform::Geometry ScreenWorkArea();
 
+// ---- Tables, fields and buttons as the user drives them ------------------------------------
+
+// Keys the program never takes for itself but its controls use, pressed and released as
+// PressKeyAsUser presses its keys.
+enum class ControlKey { Space, Up, Down, Left, Right, Home, End, LetterA };
+void PressControlKeyAsUser(ControlKey key, unsigned modifiers = platform::kNoModifier);
+// Types `text` into the control with the focus, character after character, as a keyboard
+// types it.
+void TypeAsUser(const std::string& text);
+
+enum class MouseButton { Left, Right };
+// A click on a table's row in sight (its first cell), with these modifiers held.
+void ClickTableRowAsUser(int table, int row, MouseButton button = MouseButton::Left,
+                         unsigned modifiers = platform::kNoModifier);
+void DoubleClickTableRowAsUser(int table, int row);
+// What the table's view shows: a cell's text, a column's title.
+std::string TableCellShown(int table, int row, int column);
+std::string TableColumnTitle(int table, int column);
+// Whether the row, drawn as it is shown now, has text of (about) that colour.
+bool TableRowShowsColour(int table, int row, platform::Rgb colour);
+
 }  // namespace testing_support

@@ -1,14 +1,17 @@
 // The toolkit probe on Qt.
+#include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QMenu>
 #include <QMetaEnum>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/qt/registry.h"
 #include "platform/qt/splitter.h"
@@ -33,6 +36,7 @@ constexpr QtKey kQtKeys[] = {
     {platform::Key::F7, Qt::Key_F7},         {platform::Key::F8, Qt::Key_F8},
     {platform::Key::F9, Qt::Key_F9},         {platform::Key::F10, Qt::Key_F10},
     {platform::Key::F11, Qt::Key_F11},       {platform::Key::F12, Qt::Key_F12},
+    {platform::Key::LetterF, Qt::Key_F},     {platform::Key::LetterV, Qt::Key_V},
 };
 
 std::string Text(const QAccessibleInterface& object, QAccessible::Text which) {
@@ -72,6 +76,9 @@ void Walk(QAccessibleInterface* object, int depth, int control,
 
 QAbstractItemView* ShownView(int list) {
     QWidget* control = platform::detail::ControlWidget(list);
+    if (auto* view = qobject_cast<QAbstractItemView*>(control)) {
+        return view;  // a table is its own view
+    }
     if (control == nullptr) {
         return nullptr;
     }
@@ -119,9 +126,17 @@ int TickCounter::Ticks() const {
 }
 
 void ClickAsUser(int control) {
-    if (QWidget* widget = platform::detail::ControlWidget(control)) {
-        QTest::mouseClick(widget, Qt::LeftButton);
+    QWidget* widget = platform::detail::ControlWidget(control);
+    if (widget == nullptr) {
+        return;
     }
+    // A check box or a radio button is clicked where the user aims: its mark, since its label
+    // ends before the control's width does.
+    const auto* button = qobject_cast<const QAbstractButton*>(widget);
+    const QPoint at = button != nullptr && button->isCheckable()
+                          ? QPoint(widget->height() / 2, widget->height() / 2)
+                          : widget->rect().center();
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
 }
 
 bool AskToCloseAsUser(int window) {
@@ -265,6 +280,106 @@ WindowFrame FrameOf(int window) {
 platform::Geometry ScreenWorkArea() {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     return {area.x(), area.y(), area.width(), area.height()};
+}
+
+namespace {
+
+Qt::KeyboardModifiers QtModifiers(unsigned modifiers) {
+    Qt::KeyboardModifiers held;
+    held.setFlag(Qt::ShiftModifier, (modifiers & platform::kShift) != 0);
+    held.setFlag(Qt::ControlModifier, (modifiers & platform::kControl) != 0);
+    held.setFlag(Qt::AltModifier, (modifiers & platform::kAlt) != 0);
+    return held;
+}
+
+QWidget* KeyboardTarget() {
+    QWidget* target = QApplication::focusWidget();
+    return target != nullptr ? target : QApplication::activeWindow();
+}
+
+QTableView* TableView(int table) {
+    return qobject_cast<QTableView*>(platform::detail::ControlWidget(table));
+}
+
+QRect RowArea(const QTableView& view, int row) {
+    const QAbstractItemModel& rows = *view.model();
+    return view.visualRect(rows.index(row, 0))
+        .united(view.visualRect(rows.index(row, rows.columnCount() - 1)));
+}
+
+}  // namespace
+
+void PressControlKeyAsUser(ControlKey key, unsigned modifiers) {
+    constexpr Qt::Key kKeys[] = {Qt::Key_Space, Qt::Key_Up,   Qt::Key_Down, Qt::Key_Left,
+                                 Qt::Key_Right, Qt::Key_Home, Qt::Key_End,  Qt::Key_A};
+    if (QWidget* target = KeyboardTarget()) {
+        QTest::keyClick(target, kKeys[static_cast<int>(key)], QtModifiers(modifiers));
+    }
+}
+
+void TypeAsUser(const std::string& text) {
+    for (const QChar typed : platform::detail::ToQt(text)) {
+        QWidget* target = KeyboardTarget();
+        if (target == nullptr) {
+            return;
+        }
+        // The key of a letter or digit of the keyboard's own; any other character comes as
+        // text alone, as a keyboard layout or a compose sequence types it.
+        const bool plain = typed.unicode() < 0x80 && typed.isLetterOrNumber();
+        QTest::sendKeyEvent(
+            QTest::Click, target,
+            plain ? static_cast<Qt::Key>(typed.toUpper().unicode()) : Qt::Key_unknown,
+            QString(typed), Qt::NoModifier);
+    }
+}
+
+void ClickTableRowAsUser(int table, int row, MouseButton button, unsigned modifiers) {
+    if (QTableView* view = TableView(table)) {
+        QTest::mouseClick(
+            view->viewport(), button == MouseButton::Left ? Qt::LeftButton : Qt::RightButton,
+            QtModifiers(modifiers), view->visualRect(view->model()->index(row, 0)).center());
+    }
+}
+
+void DoubleClickTableRowAsUser(int table, int row) {
+    if (QTableView* view = TableView(table)) {
+        QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                           view->visualRect(view->model()->index(row, 0)).center());
+    }
+}
+
+std::string TableCellShown(int table, int row, int column) {
+    const QTableView* view = TableView(table);
+    return view ? platform::detail::FromQt(
+                      view->model()->index(row, column).data(Qt::DisplayRole).toString())
+                : std::string();
+}
+
+std::string TableColumnTitle(int table, int column) {
+    const QTableView* view = TableView(table);
+    return view ? platform::detail::FromQt(
+                      view->model()->headerData(column, Qt::Horizontal).toString())
+                : std::string();
+}
+
+bool TableRowShowsColour(int table, int row, platform::Rgb colour) {
+    QTableView* view = TableView(table);
+    if (view == nullptr) {
+        return false;
+    }
+    const QImage shown = view->viewport()->grab(RowArea(*view, row)).toImage();
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor pixel = shown.pixelColor(x, y);
+            // Smoothed glyphs blend into the background: the core of a stroke keeps the colour.
+            if (std::abs(pixel.red() - colour.r) + std::abs(pixel.green() - colour.g) +
+                    std::abs(pixel.blue() - colour.b) <
+                48) {
+                return true;
+            }
+        }
+    }
+    return false;
 }
 
 }  // namespace testing_support

@@ -2,7 +2,12 @@
 // layer and every modal loop of the system hands on; clicks and drags sent to the control as the
 // mouse would send them; keys through the system's input queue, as a keyboard types them.
 #include <windows.h>
+
+#include <commctrl.h>
+
 #include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -56,11 +61,13 @@ constexpr VirtualKey kVirtualKeys[] = {
     {platform::Key::F7, VK_F7},         {platform::Key::F8, VK_F8},
     {platform::Key::F9, VK_F9},         {platform::Key::F10, VK_F10},
     {platform::Key::F11, VK_F11},       {platform::Key::F12, VK_F12},
+    {platform::Key::LetterF, 'F'},      {platform::Key::LetterV, 'V'},
 };
 
 // Keys whose scan codes sit in the extended part of the keyboard.
 bool IsExtended(WORD code) {
-    return code == VK_DELETE || code == VK_APPS;
+    return code == VK_DELETE || code == VK_APPS || code == VK_UP || code == VK_DOWN ||
+           code == VK_LEFT || code == VK_RIGHT || code == VK_HOME || code == VK_END;
 }
 
 INPUT KeyInput(WORD code, bool release) {
@@ -349,6 +356,165 @@ platform::Geometry ScreenWorkArea() {
     RECT area{};
     SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     return {area.left, area.top, area.right - area.left, area.bottom - area.top};
+}
+
+namespace {
+
+std::vector<WORD> ModifierKeys(unsigned modifiers) {
+    std::vector<WORD> held;
+    if (modifiers & platform::kShift) {
+        held.push_back(VK_SHIFT);
+    }
+    if (modifiers & platform::kControl) {
+        held.push_back(VK_CONTROL);
+    }
+    if (modifiers & platform::kAlt) {
+        held.push_back(VK_MENU);
+    }
+    return held;
+}
+
+// The modifiers pressed, `inputs` sent between, the modifiers released; then handled.
+void SendWithModifiers(unsigned modifiers, const std::vector<INPUT>& between) {
+    const std::vector<WORD> held = ModifierKeys(modifiers);
+    std::vector<INPUT> inputs;
+    for (const WORD modifier : held) {
+        inputs.push_back(KeyInput(modifier, false));
+    }
+    inputs.insert(inputs.end(), between.begin(), between.end());
+    for (auto modifier = held.rbegin(); modifier != held.rend(); ++modifier) {
+        inputs.push_back(KeyInput(*modifier, true));
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    HandleQueuedInput();
+}
+
+INPUT MouseInput(DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    return input;
+}
+
+HWND TableList(int table) {
+    return platform::win32::ControlHandle(table);
+}
+
+RECT RowArea(HWND list, int row) {
+    RECT area{};
+    ListView_GetItemRect(list, row, &area, LVIR_BOUNDS);
+    return area;
+}
+
+// The mouse over the middle of the row's first cell, on the screen.
+void PointAtRow(HWND list, int row) {
+    RECT label{};
+    ListView_GetItemRect(list, row, &label, LVIR_LABEL);
+    POINT centre{(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+    ClientToScreen(list, &centre);
+    SetCursorPos(centre.x, centre.y);
+}
+
+}  // namespace
+
+void PressControlKeyAsUser(ControlKey key, unsigned modifiers) {
+    constexpr WORD kCodes[] = {VK_SPACE, VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_HOME, VK_END, 'A'};
+    const WORD code = kCodes[static_cast<int>(key)];
+    SendWithModifiers(modifiers, {KeyInput(code, false), KeyInput(code, true)});
+}
+
+void TypeAsUser(const std::string& text) {
+    // Each UTF-16 unit as the keyboard's own character, one after the other.
+    for (const wchar_t unit : platform::win32::WideText(text)) {
+        INPUT press{};
+        press.type = INPUT_KEYBOARD;
+        press.ki.wScan = unit;
+        press.ki.dwFlags = KEYEVENTF_UNICODE;
+        INPUT release = press;
+        release.ki.dwFlags |= KEYEVENTF_KEYUP;
+        SendWithModifiers(platform::kNoModifier, {press, release});
+    }
+}
+
+void ClickTableRowAsUser(int table, int row, MouseButton button, unsigned modifiers) {
+    HWND list = TableList(table);
+    if (list == nullptr) {
+        return;
+    }
+    PointAtRow(list, row);
+    const bool left = button == MouseButton::Left;
+    SendWithModifiers(modifiers, {MouseInput(left ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_RIGHTDOWN),
+                                  MouseInput(left ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_RIGHTUP)});
+}
+
+void DoubleClickTableRowAsUser(int table, int row) {
+    HWND list = TableList(table);
+    if (list == nullptr) {
+        return;
+    }
+    PointAtRow(list, row);
+    SendWithModifiers(platform::kNoModifier,
+                      {MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP),
+                       MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)});
+}
+
+std::string TableCellShown(int table, int row, int column) {
+    wchar_t text[512] = {};
+    ListView_GetItemText(TableList(table), row, column, text, 512);
+    return platform::win32::Utf8(text);
+}
+
+std::string TableColumnTitle(int table, int column) {
+    wchar_t text[256] = {};
+    LVCOLUMNW settings{};
+    settings.mask = LVCF_TEXT;
+    settings.pszText = text;
+    settings.cchTextMax = 256;
+    ListView_GetColumn(TableList(table), column, &settings);
+    return platform::win32::Utf8(text);
+}
+
+bool TableRowShowsColour(int table, int row, platform::Rgb colour) {
+    HWND list = TableList(table);
+    RECT client{};
+    if (list == nullptr || !GetClientRect(list, &client)) {
+        return false;
+    }
+    // The list drawn into a picture of its own, as it draws itself on the screen.
+    BITMAPINFO format{};
+    format.bmiHeader.biSize = sizeof format.bmiHeader;
+    format.bmiHeader.biWidth = client.right;
+    format.bmiHeader.biHeight = -client.bottom;
+    format.bmiHeader.biPlanes = 1;
+    format.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP picture = CreateDIBSection(dc, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(dc, picture);
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+    const RECT area = RowArea(list, row);
+    bool found = false;
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    for (int y = std::max<LONG>(area.top, 0); !found && y < std::min(area.bottom, client.bottom);
+         ++y) {
+        for (int x = std::max<LONG>(area.left, 0); x < std::min(area.right, client.right); ++x) {
+            const std::uint32_t pixel = pixels[y * client.right + x];
+            const int red = static_cast<int>((pixel >> 16) & 0xFF);
+            const int green = static_cast<int>((pixel >> 8) & 0xFF);
+            const int blue = static_cast<int>(pixel & 0xFF);
+            // Smoothed glyphs blend into the background: the core of a stroke keeps the colour.
+            if (std::abs(red - colour.r) + std::abs(green - colour.g) + std::abs(blue - colour.b) <
+                48) {
+                found = true;
+                break;
+            }
+        }
+    }
+    SelectObject(dc, previous);
+    DeleteObject(picture);
+    DeleteDC(dc);
+    return found;
 }
 
 }  // namespace testing_support

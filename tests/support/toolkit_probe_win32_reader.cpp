@@ -54,6 +54,7 @@ constexpr RoleName kRoleNames[] = {
     {ROLE_SYSTEM_TEXT, "EditableText"},
     {ROLE_SYSTEM_PUSHBUTTON, "Button"},
     {ROLE_SYSTEM_CHECKBUTTON, "CheckBox"},
+    {ROLE_SYSTEM_RADIOBUTTON, "RadioButton"},
     {ROLE_SYSTEM_PROGRESSBAR, "ProgressBar"},
     {ROLE_SYSTEM_BUTTONDROPDOWN, "ButtonDropDown"},
     {ROLE_SYSTEM_BUTTONMENU, "ButtonMenu"},

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <utility>
 
 extern char** environ;
 
@@ -78,8 +80,27 @@ WindowId FocusedWindow() {
     return 0;
 }
 
+namespace {
+
+// Runs xdotool with these words as the user's hand on the display, until it is done.
+void RunXdotool(std::vector<std::string> words) {
+    words.insert(words.begin(), "xdotool");
+    std::vector<char*> arguments;
+    for (std::string& word : words) {
+        arguments.push_back(word.data());
+    }
+    arguments.push_back(nullptr);
+    pid_t hand = 0;
+    if (posix_spawnp(&hand, "xdotool", nullptr, nullptr, arguments.data(), environ) == 0) {
+        int status = 0;
+        waitpid(hand, &status, 0);
+    }
+}
+
+}  // namespace
+
 void TypeKeys(const std::string& keys) {
-    std::vector<std::string> words{"xdotool", "key", "--clearmodifiers"};
+    std::vector<std::string> words{"key", "--clearmodifiers"};
     for (std::size_t start = 0; start < keys.size();) {
         const std::size_t end = std::min(keys.find(' ', start), keys.size());
         if (end > start) {
@@ -87,16 +108,11 @@ void TypeKeys(const std::string& keys) {
         }
         start = end + 1;
     }
-    std::vector<char*> arguments;
-    for (std::string& word : words) {
-        arguments.push_back(word.data());
-    }
-    arguments.push_back(nullptr);
-    pid_t typist = 0;
-    if (posix_spawnp(&typist, "xdotool", nullptr, nullptr, arguments.data(), environ) == 0) {
-        int status = 0;
-        waitpid(typist, &status, 0);
-    }
+    RunXdotool(std::move(words));
+}
+
+void ClickInside(WindowId window) {
+    RunXdotool({"mousemove", "--window", std::to_string(window), "12", "12", "click", "1"});
 }
 
 }  // namespace testing_support::x11

@@ -18,5 +18,7 @@ WindowId FocusedWindow();
 // Types `keys` ("Return", "shift+Delete", "Tab Return") on the display's keyboard as a user
 // types them: they go to the window that has the focus, whichever it is.
 void TypeKeys(const std::string& keys);
+// A click of the display's mouse inside `window`, near its top-left corner, as a user clicks.
+void ClickInside(WindowId window);
 
 }  // namespace testing_support::x11

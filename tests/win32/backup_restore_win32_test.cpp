@@ -348,7 +348,7 @@ TEST(VerifiedCopyWin32, CopiesAFolderAndReadsEachFileBackUnbuffered) {
     tree.MakeFile("cible/gros.bin", "ancien, remplacé");
     int readBacks = 0;
     backup::VerifyOptions options;
-    options.beforeReadBack = [&](const std::string&) { ++readBacks; };
+    options.beforeReadBack = [&](const std::string&, std::int64_t, std::int64_t) { ++readBacks; };
 
     const backup::VerifySummary summary =
         backup::RunVerifiedCopy({{tree.Path("source"), tree.Path("cible")}}, options, nullptr);

@@ -135,6 +135,10 @@ TEST_F(FileListInput, RightClickSelectsTheRowUnderTheMouseAndReports) {
     ASSERT_TRUE(WaitForReport(ControlEventType::RightClick, 5000, &seen));
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("zeta.txt"));
     EXPECT_GE(Count(seen, ControlEventType::Change), 1);
+    // The row clicked has the focus: the keyboard's menu key opens the menu there, not over
+    // the whole list.
+    EXPECT_LT(platform::FileListFocusedRowArea(kList).height,
+              platform::ControlGeometry(kList).height / 4);
 }
 
 TEST_F(FileListInput, TypingANameJumpsToItsRow) {

@@ -1,6 +1,6 @@
-// The Windows list's rules that need no window: folder texts, where ".." leads, the column
-// texts, the display order in the system's collation, and file-name patterns on names only
-// Windows can hold.
+// The Windows list's rules that need no window and need the system: the column texts, the
+// display order in the system's collation, and file-name patterns on names only Windows can
+// hold. (Its folder texts and its selection are the list's core's, tested with it.)
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -10,9 +10,7 @@
 
 #include "platform/filelist.h"
 #include "platform/filelist/win32/column_texts_win32.h"
-#include "platform/filelist/win32/folder_text_win32.h"
 #include "platform/filelist/win32/row_order_win32.h"
-#include "platform/filelist/win32/row_selection_win32.h"
 #include "platform/files/name_pattern.h"
 
 namespace {
@@ -21,51 +19,6 @@ using platform::filelist::Row;
 using platform::filelist::RowKind;
 using platform::filelist::SortOrder;
 namespace win = platform::filelist::win32;
-
-struct TextCase {
-    const char* text;
-    const char* folder;
-    const char* pattern;
-};
-
-TEST(FolderText, SplitsAsTheWindowsListReadsIt) {
-    const TextCase cases[] = {
-        {"", "", ""},
-        {"C:\\Data\\", "C:\\Data\\", "*.*"},
-        {"C:\\Data\\*.txt", "C:\\Data\\", "*.txt"},
-        {"C:\\Data\\Photos", "C:\\Data\\", "Photos"},
-        {"c:\\data\\", "C:\\data\\", "*.*"},
-        {"C:/Data/sub/", "C:\\Data\\sub\\", "*.*"},
-        {"d:/a?.md", "D:\\", "a?.md"},
-        {"C:", "C:\\", "*.*"},
-        {"c:\\", "C:\\", "*.*"},
-        {"\\\\serveur\\partage\\", "\\\\serveur\\partage\\", "*.*"},
-    };
-    for (const TextCase& c : cases) {
-        const platform::filelist::FolderText split = win::SplitWindowsFolderText(c.text);
-        EXPECT_EQ(split.folder, c.folder) << c.text;
-        EXPECT_EQ(split.pattern, c.pattern) << c.text;
-    }
-}
-
-TEST(FolderText, ParentLeadsUpAndFromARootToTheDrives) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"C:\\Data\\Photos\\", "C:\\Data\\"},
-        {"C:\\Data\\", "C:\\"},
-        {"C:\\", ""},
-        {"\\\\serveur\\partage\\Dossier\\", "\\\\serveur\\partage\\"},
-        {"\\\\serveur\\partage\\", ""},
-        {"", ""},
-    };
-    for (const auto& [folder, parent] : cases) {
-        EXPECT_EQ(win::WindowsParentFolder(folder), parent) << folder;
-    }
-    EXPECT_EQ(platform::filelist::FolderTextWithPattern("C:\\a\\", "*.*", win::kWindowsFolders),
-              "C:\\a\\");
-    EXPECT_EQ(platform::filelist::FolderTextWithPattern("C:\\a\\", "*.txt", win::kWindowsFolders),
-              "C:\\a\\*.txt");
-    EXPECT_EQ(platform::filelist::FolderTextWithPattern("", "*.txt", win::kWindowsFolders), "");
-}
 
 TEST(ColumnTexts, SizesInWholeKilobytesRoundedUp) {
     const std::pair<long long, const wchar_t*> cases[] = {
@@ -168,47 +121,6 @@ TEST(RowOrder, AccentsSortWithTheirLetterAndCaseIsIgnored) {
     }
     EXPECT_EQ(Ordered(rows, {}), (std::vector<std::string>{"a-b", "ab", "ecole", "école", "Ecole2",
                                                            "Été", "fable", "zèbre"}));
-}
-
-TEST(RowSelection, TheProgramsRunOfChangesReachesTheControlInOneStep) {
-    using Kind = win::RowSelection::Push::Kind;
-    win::RowSelection rows;
-    rows.Reset(5);
-    EXPECT_EQ(rows.First(), -1);
-    EXPECT_EQ(rows.TakeWaiting().kind, Kind::Nothing);
-    for (int row = 0; row < 5; ++row) {
-        rows.Set(row, true);
-    }
-    EXPECT_EQ(rows.First(), 0);
-    EXPECT_EQ(rows.TakeWaiting().kind, Kind::SelectAll);
-    rows.Set(1, false);
-    rows.Set(3, false);
-    rows.Set(3, false);
-    const win::RowSelection::Push some = rows.TakeWaiting();
-    EXPECT_EQ(some.kind, Kind::Rows);
-    EXPECT_EQ(some.rows, (std::vector<std::pair<int, bool>>{{1, false}, {3, false}}));
-    EXPECT_EQ(rows.SelectedRows(), (std::vector<int>{0, 2, 4}));
-    for (int row : {0, 2, 4}) {
-        rows.Set(row, false);
-    }
-    EXPECT_EQ(rows.TakeWaiting().kind, Kind::DeselectAll);
-    EXPECT_FALSE(rows.Waiting());
-}
-
-TEST(RowSelection, FollowsWhatTheControlDid) {
-    win::RowSelection rows;
-    rows.Reset(6);
-    rows.Noted(0, 5, true);  // Ctrl+A
-    EXPECT_EQ(rows.SelectedRows().size(), 6u);
-    rows.Noted(0, 5, false);
-    rows.Noted(2, 4, true);  // a range with Shift
-    EXPECT_EQ(rows.SelectedRows(), (std::vector<int>{2, 3, 4}));
-    EXPECT_EQ(rows.First(), 2);
-    EXPECT_FALSE(rows.IsSelected(6));
-    EXPECT_FALSE(rows.IsSelected(-1));
-    EXPECT_FALSE(rows.Waiting()) << "what the control did, it knows";
-    rows.Reset(2);
-    EXPECT_EQ(rows.First(), -1);
 }
 
 TEST(NamePattern, AnUnpairedSurrogateIsOneCharacterOfAWindowsName) {

@@ -4,7 +4,11 @@
 // filelist_input_win32_test.cpp.
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
 
+#include "filelist_marks_cases.h"
 #include "win32/filelist_win32_fixture.h"
 
 namespace {
@@ -238,6 +242,86 @@ TEST_F(FileList, SettingTheFolderClearsTheSelectionWithoutReporting) {
     EXPECT_EQ(platform::FileListFirstSelectedRow(kList), -1);
     EXPECT_EQ(FocusedRow(), -1);
     EXPECT_TRUE(TakeEvents().empty());
+}
+
+// The client area as the list draws it now, one 0xRRGGBB value per pixel.
+std::vector<std::uint32_t> DrawnPixels(HWND list) {
+    RECT area{};
+    GetClientRect(list, &area);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = area.right;
+    info.bmiHeader.biHeight = -area.bottom;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HDC dc = CreateCompatibleDC(screen);
+    HGDIOBJ old = SelectObject(dc, bitmap);
+    SendMessageW(list, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+    GdiFlush();
+    const auto* pixels = static_cast<const std::uint32_t*>(bits);
+    std::vector<std::uint32_t> drawn(pixels, pixels + area.right * area.bottom);
+    for (std::uint32_t& pixel : drawn) {
+        pixel &= 0xFFFFFF;
+    }
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(bitmap);
+    ReleaseDC(nullptr, screen);
+    return drawn;
+}
+
+bool Near(std::uint32_t pixel, platform::Rgb colour) {
+    const int r = static_cast<int>(pixel >> 16 & 0xFF);
+    const int g = static_cast<int>(pixel >> 8 & 0xFF);
+    const int b = static_cast<int>(pixel & 0xFF);
+    return std::abs(r - colour.r) + std::abs(g - colour.g) + std::abs(b - colour.b) <= 24;
+}
+
+// The program's marks: drawn on the rows they mark, the filter showing only what no mark leaves
+// out, following a re-list; nothing changes before marks are set or once they are cleared.
+// (What a screen reader hears of a marked row is an annotation Wine cannot read back.)
+TEST_F(FileList, MarksTintTheirRowsAndFilterTheRows) {
+    MixedFolder(tree_);
+    Create(tree_.Root());
+    platform::SetFileListRowSelected(kList, RowOf("beta"), true);
+    TakeEvents();
+    const std::vector<std::uint32_t> before = DrawnPixels(List());
+    const platform::Rgb tint = filelist_marks::kTint;
+    const auto tinted = [&] {
+        const std::vector<std::uint32_t> drawn = DrawnPixels(List());
+        return std::any_of(drawn.begin(), drawn.end(), [&](auto p) { return Near(p, tint); });
+    };
+    ASSERT_FALSE(tinted()) << "the list draws nothing of that colour by itself";
+    platform::SetFileListMarks(kList, filelist_marks::MixedFolderMarks(tree_.Root()));
+    EXPECT_TRUE(tinted());
+    EXPECT_TRUE(TakeEvents().empty()) << "marks are no change of the user's";
+
+    platform::SetFileListFilter(kList, true);
+    EXPECT_EQ(Names(), filelist_marks::kFiltered)
+        << "the rows a mark leaves out go, the unmarked ones stay";
+    EXPECT_EQ(platform::FileListFirstSelectedRow(kList), RowOf("beta"));
+    EXPECT_TRUE(IsSelected(RowOf("beta")));
+    tree_.MakeFile("new.txt");
+    tree_.MakeFile("other.txt");
+    ASSERT_TRUE(WaitForReport(ControlEventType::FolderRefreshed, 5000));
+    EXPECT_EQ(Names(), filelist_marks::kFilteredWithNewFiles)
+        << "a re-list marks and filters its new rows";
+    EXPECT_TRUE(IsSelected(RowOf("beta")));
+
+    platform::SetFileListFilter(kList, false);
+    EXPECT_EQ(Shown(), 8);
+    platform::ClearFileListMarks(kList);
+    EXPECT_FALSE(tinted());
+    DeleteFileW(platform::wtf8::ToWide(tree_.Path("new.txt")).c_str());
+    DeleteFileW(platform::wtf8::ToWide(tree_.Path("other.txt")).c_str());
+    platform::SetFileListFolder(kList, tree_.Root());
+    platform::SetFileListRowSelected(kList, RowOf("beta"), true);
+    TakeEvents();
+    EXPECT_TRUE(DrawnPixels(List()) == before) << "every pixel as before the marks";
 }
 
 TEST_F(FileList, SortsByColumnAndReversesWithFoldersFirst) {

@@ -168,24 +168,6 @@ void SelectLeft(Scene& s, const std::vector<std::string>& names) {
     ASSERT_TRUE(s.Select(vireo::kLeftPanel, names));
 }
 
-void Drop(Scene& s, const std::vector<std::string>& paths) {
-    platform::DiscardPendingEvents();
-    platform::Event drop;
-    drop.kind = platform::EventKind::FilesDropped;
-    drop.window = ids::kMainWindow;
-    drop.source = ids::kRightList;
-    drop.droppedFiles = paths;
-    platform::PostEvent(drop);
-    for (int tries = 0; tries < 100; ++tries) {
-        if (platform::WaitForEventFor(1000) == platform::EventKind::FilesDropped) {
-            vireo::DropMove(vireo::kRightPanel);
-            return;
-        }
-    }
-    ADD_FAILURE() << "the drop never came out of the queue";
-    (void)s;
-}
-
 const Operation kOperations[] = {
     {"copy",
      [](Scene& s) {
@@ -205,7 +187,7 @@ const Operation kOperations[] = {
      [](Scene& s) {
          const std::string dropped = s.tree.CreateFile("source/double.txt", "new");
          s.tree.CreateFile("cible/double.txt", "old");
-         Drop(s, {dropped});
+         fileops_test::Drop(ids::kRightList, {dropped});
      },
      {L"FICHIER EXISTANT"}},
     {"delete",

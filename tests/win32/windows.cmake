@@ -1,8 +1,17 @@
 # The Windows tests: the file, folder, shell and picture services under Wine, each its own
 # executable, run through the emulator the toolchain names (tools/wine-run.sh).
-add_library(kv_win_test_support STATIC win32/support/win_tree.cpp win32/support/win_tree.h)
-target_include_directories(kv_win_test_support PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
-target_link_libraries(kv_win_test_support PUBLIC kv_files GTest::gtest GTest::gtest_main)
+# The temporary folder trees and their snapshots, the same as on Linux, for every Windows test.
+# The tests name things as the program does (a tree's CreateFile), so windows.h's macros of
+# those names are taken back before anything else is seen.
+add_library(kv_test_tree STATIC support/temp_tree.cpp support/temp_tree.h
+    support/tree_snapshot.cpp support/tree_snapshot.h win32/support/win_tree.cpp
+    win32/support/win_tree.h support/windows_names.h)
+target_include_directories(kv_test_tree PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/src)
+target_compile_options(kv_test_tree PUBLIC -include
+                       ${CMAKE_CURRENT_SOURCE_DIR}/support/windows_names.h)
+target_link_libraries(kv_test_tree PUBLIC kv_files)
+add_library(kv_win_test_support INTERFACE)
+target_link_libraries(kv_win_test_support INTERFACE kv_test_tree GTest::gtest GTest::gtest_main)
 
 # kv_add_win_test(<source> <libraries...>): tests/<source>.cpp becomes test executable <name>.
 function(kv_add_win_test source)
@@ -17,37 +26,30 @@ kv_add_win_test(wtf8_test)
 kv_add_win_test(png_decoder_test kv_png)
 kv_add_win_test(name_pattern_test)
 kv_add_win_test(long_call_protocol_test kv_platform_core)
-kv_add_win_test(win32/files_copy_win32_test)
-kv_add_win_test(win32/files_delete_win32_test)
-kv_add_win_test(win32/files_move_win32_test)
-kv_add_win_test(win32/files_text_folders_win32_test)
-kv_add_win_test(win32/files_patterns_win32_test)
+# The file services' tests, the same sources as on Linux, with the rows only Windows can show.
+foreach(service_test files_copy_test files_delete_test files_move_test files_errors_test
+                     files_folders_test files_patterns_test text_lines_test)
+    kv_add_win_test(${service_test})
+endforeach()
 kv_add_win_test(win32/filelist_services_win32_test kv_filelist)
 kv_add_win_test(win32/filelist_rules_win32_test kv_filelist)
+kv_add_win_test(filelist_core_test kv_filelist)
 kv_add_win_test(win32/shell_win32_test kv_shell)
-kv_add_win_test(win32/recycle_win32_test)
+kv_add_win_test(files_trash_test)
 # A folder holding a mounted volume, mounted as root around the recycle test.
 set(kv_recycle_mount ${CMAKE_BINARY_DIR}/recycle-mount)
 add_test(NAME recycle_mount_setup COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/win32/recycle_mount.sh mount ${kv_recycle_mount})
 add_test(NAME recycle_mount_cleanup COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/win32/recycle_mount.sh unmount ${kv_recycle_mount})
 set_tests_properties(recycle_mount_setup PROPERTIES FIXTURES_SETUP recycle_mount)
 set_tests_properties(recycle_mount_cleanup PROPERTIES FIXTURES_CLEANUP recycle_mount)
-set_tests_properties(recycle_win32_test PROPERTIES FIXTURES_REQUIRED recycle_mount)
-target_compile_definitions(recycle_win32_test PRIVATE KV_RECYCLE_MOUNT="Z:${kv_recycle_mount}")
+set_tests_properties(files_trash_test PROPERTIES FIXTURES_REQUIRED recycle_mount)
+target_compile_definitions(files_trash_test PRIVATE KV_RECYCLE_MOUNT="Z:${kv_recycle_mount}")
 kv_add_win_test(backup_verify_hash_test)
 kv_add_win_test(win32/backup_restore_win32_test kv_backup)
 # The help file the build compiles, reached under Wine through its Z: drive.
 target_compile_definitions(shell_win32_test PRIVATE KV_HELP_FILE="Z:${KV_HELP_FILE}")
 add_dependencies(shell_win32_test help_file)
 
-# The program's rules that stand without the toolkit layer.
-add_executable(program_logic_win32_test win32/program_logic_win32_test.cpp
-    ${CMAKE_SOURCE_DIR}/src/fileops/file_name_rules.cpp ${CMAKE_SOURCE_DIR}/src/app/selection.cpp
-    ${CMAKE_SOURCE_DIR}/src/app/profile.cpp ${CMAKE_SOURCE_DIR}/src/app/state.cpp
-    ${CMAKE_SOURCE_DIR}/src/about/about_text.cpp)
-target_include_directories(program_logic_win32_test PRIVATE ${CMAKE_BINARY_DIR}/generated)
-target_link_libraries(program_logic_win32_test PRIVATE kv_win_test_support)
-add_test(NAME program_logic_win32_test COMMAND program_logic_win32_test)
 kv_add_win_test(win32/log_win32_test kv_log)
 
 # The Win32 toolkit layer's own tests: its windows and controls read back through the system's
@@ -69,6 +71,7 @@ kv_add_win_toolkit_test(toolkit_windows_win32_test)
 kv_add_win_toolkit_test(toolkit_controls_win32_test)
 kv_add_win_toolkit_test(toolkit_bars_win32_test)
 kv_add_win_toolkit_test(toolkit_keys_win32_test)
+kv_add_win_toolkit_test(toolkit_tools_win32_test)
 # They press keys and move the pointer on the display all tests share: alone, so that no other
 # test's window takes the keys or lies under the pointer.
 set_tests_properties(toolkit_bars_win32_test toolkit_keys_win32_test PROPERTIES RUN_SERIAL TRUE)
@@ -120,9 +123,7 @@ kv_add_win_test(backup_pairing_test kv_backup)
 foreach(backup_test backup_scan_test backup_compare_test backup_marks_test backup_versions_test
                     backup_search_test)
     kv_add_win_test(${backup_test} kv_backup)
-    target_sources(${backup_test} PRIVATE backup_fixture.cpp support/temp_tree.cpp)
-    target_compile_options(${backup_test} PRIVATE -include
-                           ${CMAKE_CURRENT_SOURCE_DIR}/support/windows_names.h)
+    target_sources(${backup_test} PRIVATE backup_fixture.cpp)
 endforeach()
 
 # The Windows packages (tools/package-windows.sh): read on Linux, and the installer under Wine,

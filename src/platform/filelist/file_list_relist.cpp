@@ -1,45 +1,41 @@
-// Re-reading the shown folder after it changed on disk, keeping what the user was looking at.
-// The folder is read and compared with the rows shown on a worker; the user-interface thread
-// only swaps the rows in.
-#include <QCoreApplication>
+// Re-reading the shown folder after it changed on disk, when the list's core says so. The
+// folder is read and compared with the core's rows on a worker; the user-interface thread only
+// hands the result to the core, which swaps the rows in.
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QScrollBar>
-#include <algorithm>
 
-#include "platform/filelist.h"
 #include "platform/filelist/file_list_widget.h"
-#include "platform/filelist/folder_reader.h"
 #include "platform/filelist/post_back.h"
 #include "platform/filelist/relist_job.h"
-#include "platform/qt/text.h"
 
 namespace platform::filelist {
 
 void FileListWidget::Relist() {
-    relistWanted_ = true;
+    core_.FolderChanged();
     StartWantedRelist();
 }
 
 void FileListWidget::StartWantedRelist() {
     // A reading still to come gives the rows of the folder as it is then.
-    if (!relistWanted_ || busy_ || relist_ || late_ || relistGap_.isActive()) {
-        return;
+    const RelistPacer::Decision next = core_.NextRelist(busy_ || late_ != nullptr);
+    if (next.start) {
+        relistGap_.stop();
+        StartRelist(core_.StartRelist());
+    } else if (next.askAgainMs > 0 && !relistGap_.isActive()) {
+        relistGap_.start(next.askAgainMs);
     }
-    relistWanted_ = false;
-    StartRelist();
 }
 
-void FileListWidget::StartRelist() {
+void FileListWidget::StartRelist(std::uint64_t ticket) {
     auto job = std::make_shared<RelistJob>();
+    job->ticket = ticket;
     job->read = std::make_shared<FolderRead>();
     FolderRead& read = *job->read;
-    read.id = ++relistCount_;
-    read.folder = folder_;
-    read.pattern = NamePattern(pattern_);
-    read.order = model_.Order();
+    read.folder = core_.Folder();
+    read.pattern = NamePattern(core_.Pattern());
+    read.order = core_.Order();
     // The rows shown are read by the worker and left alone here until it has compared them.
-    const std::vector<Row>* shown = &model_.Rows();
+    const std::vector<Row>* shown = &core_.AllRows();
     auto cost = std::make_shared<QElapsedTimer>();
     cost->start();
     StartFolderRead(job->read, [job, shown, cost, list = QPointer<FileListWidget>(this)] {
@@ -52,11 +48,12 @@ void FileListWidget::StartRelist() {
         RowChanges changes = CompareRows(*shown, job->read->rows);
         lock.lock();
         job->changes = std::move(changes);
-        job->costMs = cost->elapsed();
+        job->cost = std::chrono::milliseconds(cost->elapsed());
         job->comparing = false;
         job->compared.notify_all();
         lock.unlock();
-        PostBack(list, [id = job->read->id](FileListWidget& shown) { shown.FinishRelist(id); });
+        PostBack(list,
+                 [ticket = job->ticket](FileListWidget& shown) { shown.FinishRelist(ticket); });
     });
     relist_ = std::move(job);
 }
@@ -69,61 +66,25 @@ void FileListWidget::StopRelist(bool stillWanted) {
         relist_->compared.wait(lock, [&] { return !relist_->comparing; });
         lock.unlock();
         relist_.reset();
-        relistWanted_ = relistWanted_ || stillWanted;
     }
-    if (!stillWanted) {
-        relistWanted_ = false;
+    if (stillWanted) {
+        core_.LeaveRelist();
+    } else {
+        core_.ForgetRelists();
         relistGap_.stop();
     }
 }
 
-void FileListWidget::FinishRelist(unsigned id) {
-    if (!relist_ || relist_->read->id != id) {
+void FileListWidget::FinishRelist(std::uint64_t ticket) {
+    if (!relist_ || relist_->ticket != ticket) {
         return;  // stopped before it reported
     }
     const std::shared_ptr<RelistJob> job = std::move(relist_);
-    const std::lock_guard lock(job->mutex);
-    relistGap_.start(static_cast<int>(std::min<qint64>(job->costMs, FolderWatcher::kMaxDelayMs)));
-    if (job->read->stop.load() || job->changes.same) {
-        return;
+    {
+        const std::lock_guard lock(job->mutex);
+        core_.TakeRelist(ticket, std::move(job->read->rows), job->changes, job->cost);
     }
-    const ViewState state = CaptureState(job->changes.rowNow);
-    ShowRows(std::move(job->read->rows));
-    quiet_ = true;
-    RestoreState(state);
-    quiet_ = false;
-    Post(ControlEventType::FolderRefreshed);
-}
-
-FileListWidget::ViewState FileListWidget::CaptureState(const std::vector<int>& rowNow) const {
-    ViewState state;
-    auto now = [&](int row) {
-        return row >= 0 && row < static_cast<int>(rowNow.size())
-                   ? rowNow[static_cast<std::size_t>(row)]
-                   : -1;
-    };
-    for (int row : rows_.SelectedRows()) {
-        if (const int moved = now(row); moved >= 0) {
-            state.selected.push_back(moved);
-        }
-    }
-    state.current = now(rows_.Current());
-    const QAbstractItemView* view = CurrentView();
-    state.scrollX = view->horizontalScrollBar()->value();
-    state.scrollY = view->verticalScrollBar()->value();
-    return state;
-}
-
-void FileListWidget::RestoreState(const ViewState& state) {
-    rows_.Replace(state.selected, state.current);
-    // The scroll range is only known once the new rows are laid out.
-    if (mode_ == kViewDetails) {
-        details_->LayOutNow();
-    } else {
-        icons_->LayOutNow();
-    }
-    CurrentView()->horizontalScrollBar()->setValue(state.scrollX);
-    CurrentView()->verticalScrollBar()->setValue(state.scrollY);
+    StartWantedRelist();
 }
 
 }  // namespace platform::filelist

@@ -1,13 +1,11 @@
 #include "platform/filelist/file_list_widget.h"
 
-#include <malloc.h>
-
 #include <QCoreApplication>
 #include <QEvent>
 #include <QHeaderView>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStackedLayout>
-#include <thread>
 
 #include "platform/controls.h"
 #include "platform/filelist.h"
@@ -20,28 +18,12 @@
 #include "platform/qt/text.h"
 
 namespace platform::filelist {
-namespace {
-
-// Freeing this many rows takes the user-interface thread long enough to be seen.
-constexpr std::size_t kRowsFreedAside = 20000;
-
-// Rows no longer shown, freed on a thread of their own when they are many, and their memory
-// given back to the system.
-void Discard(std::vector<Row> rows) {
-    if (rows.size() >= kRowsFreedAside) {
-        std::thread([gone = std::move(rows)]() mutable {
-            gone = {};
-            malloc_trim(0);
-        }).detach();
-    }
-}
-
-}  // namespace
 
 FileListWidget::FileListWidget(int id, unsigned flags)
-    : id_(id),
+    : core_(id, kPosixFolderRules, *this),
+      model_(core_),
       selection_(new QItemSelectionModel(&model_, this)),
-      rows_(*selection_),
+      rows_(*selection_, core_),
       icons_(new IconsView(*this)),
       details_(new DetailsView(*this)),
       stack_(new QStackedLayout) {
@@ -65,13 +47,10 @@ FileListWidget::FileListWidget(int id, unsigned flags)
             [this](int column) { SortByColumn(column); });
     connect(details_->header(), &QHeaderView::sectionResized, this,
             [this](int column, int, int width) {
-                if (!quiet_ && column >= 0 && column < 4) {
+                if (!settingColumns_ && column >= 0 && column < kColumnCount) {
                     columnWidths_[static_cast<std::size_t>(column)] = width;
                 }
             });
-    // Connected after the row selection, so that it knows of a change before it is reported.
-    connect(selection_, &QItemSelectionModel::selectionChanged, this, [this] { ReportChange(); });
-    connect(selection_, &QItemSelectionModel::currentChanged, this, [this] { ReportChange(); });
     connect(&model_, &QAbstractItemModel::modelReset, this, [this] { ApplyColumnSettings(); });
     connect(&watcher_, &FolderWatcher::Changed, this, [this] { Relist(); });
     relistGap_.setSingleShot(true);
@@ -85,14 +64,14 @@ FileListWidget::~FileListWidget() {
 }
 
 void FileListWidget::ShowFolderText(const std::string& text) {
-    const FolderText split = SplitFolderText(text);
+    const FolderText split = core_.Rules().split(text);
     StopRelist(false);
     LeaveReading();
     auto read = std::make_shared<FolderRead>();
     read->id = ++readCount_;
     read->folder = split.folder;
     read->pattern = NamePattern(split.pattern);
-    read->order = model_.Order();
+    read->order = core_.Order();
     // Watched before it is read: whatever changes while it is read is read again afterwards.
     read->watch = watcher_.BeginWatch(split.folder);
     StartFolderRead(read, [id = read->id, list = QPointer<FileListWidget>(this)] {
@@ -101,18 +80,16 @@ void FileListWidget::ShowFolderText(const std::string& text) {
     busy_ = true;
     const bool finished = WaitWhileAnswered(*read);
     busy_ = false;
-    folder_ = split.folder;
-    pattern_ = split.pattern;
     if (finished) {
         const std::lock_guard lock(read->mutex);
         watcher_.EndWatch(read->watched);
-        ShowRows(std::move(read->rows));
+        core_.ShowFolder(split, std::move(read->rows));
     } else {
         // Shown as a folder that cannot be read until its volume answers.
         late_ = std::move(read);
-        ShowRows(split.folder.empty() ? std::vector<Row>{} : std::vector<Row>{ParentRow()});
+        core_.ShowFolder(split,
+                         split.folder.empty() ? std::vector<Row>{} : std::vector<Row>{ParentRow()});
     }
-    CurrentView()->scrollToTop();
     StartWantedRelist();
 }
 
@@ -128,16 +105,16 @@ void FileListWidget::TakeLateRows(unsigned id) {
         rows = std::move(read->rows);
     }
     // The user may have sorted the ".." row meanwhile.
-    const SortOrder order = model_.Order();
+    const SortOrder order = core_.Order();
     if (order.column != read->order.column || order.descending != read->order.descending) {
         RunKeepingUiAlive([&] {
             const std::atomic<bool> never{false};
             SortRows(rows, order, never);
         });
     }
-    ShowRows(std::move(rows));
-    CurrentView()->scrollToTop();
-    Post(ControlEventType::Change);
+    const FolderText shown = core_.Shown();
+    core_.ShowFolder(shown, std::move(rows));
+    core_.Post(ControlEventType::Change);
     StartWantedRelist();
 }
 
@@ -148,11 +125,48 @@ void FileListWidget::LeaveReading() {
     }
 }
 
-void FileListWidget::ShowRows(std::vector<Row> rows) {
-    quiet_ = true;
-    Discard(model_.Replace(std::move(rows)));
-    rows_.Reset(model_.rowCount());
-    quiet_ = false;
+void FileListWidget::RowsChanging(RowsChange change) {
+    settingColumns_ = true;
+    if (change != RowsChange::NewFolder) {
+        const QAbstractItemView* view = CurrentView();
+        scroll_ = {view->horizontalScrollBar()->value(), view->verticalScrollBar()->value()};
+    }
+    if (change == RowsChange::Reordered) {
+        model_.BeginReorder();
+    } else {
+        model_.BeginReset();
+    }
+}
+
+void FileListWidget::RowsChanged(RowsChange change) {
+    if (change == RowsChange::Reordered) {
+        model_.EndReorder(core_.ShownRowsNow());
+    } else {
+        model_.EndReset();
+    }
+    rows_.PushNow();
+    QAbstractItemView* view = CurrentView();
+    if (change == RowsChange::NewFolder) {
+        view->scrollToTop();
+    } else {
+        // The scroll range is only known once the new rows are laid out.
+        if (mode_ == kViewDetails) {
+            details_->LayOutNow();
+        } else {
+            icons_->LayOutNow();
+        }
+        view->horizontalScrollBar()->setValue(scroll_.x());
+        view->verticalScrollBar()->setValue(scroll_.y());
+    }
+    settingColumns_ = false;
+}
+
+void FileListWidget::SetQuiet(bool quiet) {
+    if (quiet) {
+        viewsQuiet_.emplace(core_);
+    } else {
+        viewsQuiet_.reset();
+    }
 }
 
 void FileListWidget::ShowView(QAbstractItemView* view) {
@@ -178,31 +192,6 @@ void FileListWidget::ShowView(QAbstractItemView* view) {
     }
 }
 
-int FileListWidget::RowState(int row) const {
-    const Row* entry = model_.RowAt(row);
-    if (entry == nullptr) {
-        return 0;
-    }
-    int state = entry->IsDirectory() ? kItemDirectory : kItemFile;
-    if (rows_.IsSelected(row)) {
-        state |= kItemSelected;
-    }
-    return state;
-}
-
-void FileListWidget::SetRowSelected(int row, bool selected) {
-    if (model_.RowAt(row) == nullptr) {
-        return;
-    }
-    rows_.Set(row, selected);
-    // The views take the change over later, all at once; the report is due now.
-    Post(ControlEventType::Change);
-}
-
-int FileListWidget::FirstSelectedRow() const {
-    return rows_.First();
-}
-
 void FileListWidget::SetViewMode(int mode) {
     if (mode < kViewLargeIcons || mode > kViewDetails || mode == mode_) {
         return;
@@ -219,7 +208,7 @@ void FileListWidget::SetViewMode(int mode) {
         icons_->viewport()->setAcceptDrops(dropEnabled_);
         stack_->setCurrentWidget(icons_);
     }
-    if (const QModelIndex current = model_.index(rows_.Current(), 0); current.isValid()) {
+    if (const QModelIndex current = model_.index(core_.FocusRow(), 0); current.isValid()) {
         CurrentView()->scrollTo(current);
     }
 }
@@ -230,7 +219,7 @@ QAbstractItemView* FileListWidget::CurrentView() const {
 }
 
 void FileListWidget::SetColumnWidth(int column, int width) {
-    if (column < 0 || column >= 4 || width < 0) {
+    if (column < 0 || column >= kColumnCount || width < 0) {
         return;
     }
     columnWidths_[static_cast<std::size_t>(column)] = width;
@@ -238,7 +227,7 @@ void FileListWidget::SetColumnWidth(int column, int width) {
 }
 
 int FileListWidget::ColumnWidth(int column) const {
-    if (column < 0 || column >= 4) {
+    if (column < 0 || column >= kColumnCount) {
         return 0;
     }
     return columnWidths_[static_cast<std::size_t>(column)];
@@ -250,35 +239,32 @@ bool FileListWidget::HasGridLines() const {
 
 void FileListWidget::ApplyColumnSettings() {
     // A model reset gives the header fresh sections; the list's widths and order stay.
-    const bool wasQuiet = quiet_;
-    quiet_ = true;
-    for (int column = 0; column < 4; ++column) {
+    const bool wasSetting = settingColumns_;
+    settingColumns_ = true;
+    for (int column = 0; column < kColumnCount; ++column) {
         details_->header()->resizeSection(column, columnWidths_[static_cast<std::size_t>(column)]);
     }
-    const SortOrder order = model_.Order();
+    const SortOrder order = core_.Order();
     details_->header()->setSortIndicator(
         order.column, order.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
-    quiet_ = wasQuiet;
+    settingColumns_ = wasSetting;
 }
 
 void FileListWidget::SortByColumn(int column) {
-    if (column < 0 || column >= 4) {
+    if (column < 0 || column >= kColumnCount) {
         return;
     }
-    SortOrder order = model_.Order();
-    order.descending = order.column == column ? !order.descending : false;
-    order.column = column;
+    const SortOrder order = core_.OrderForColumn(column);
     StopRelist(true);
     rows_.PushNow();
     std::vector<std::uint32_t> indices;
     busy_ = true;
     RunKeepingUiAlive([&] {
         const std::atomic<bool> never{false};
-        indices = SortedIndices(model_.Rows(), order, never);
+        indices = SortedIndices(core_.AllRows(), order, never);
     });
     busy_ = false;
-    model_.ApplyOrder(order, indices);
-    rows_.PullFromViews();
+    core_.ApplyOrder(order, indices);
     details_->header()->setSortIndicator(
         column, order.descending ? Qt::DescendingOrder : Qt::AscendingOrder);
     StartWantedRelist();
@@ -303,10 +289,10 @@ bool FileListWidget::eventFilter(QObject* watched, QEvent* event) {
             break;
         // Before the view's own handling, which gives a view without a current row one.
         case QEvent::FocusIn:
-            rows_.UnparkCurrent();
+            rows_.Unpark();
             break;
         case QEvent::FocusOut:
-            rows_.ParkCurrent();
+            rows_.Park();
             break;
         default:
             break;
@@ -328,32 +314,13 @@ void FileListWidget::ForwardAccessibleName() {
     }
 }
 
-void FileListWidget::Post(ControlEventType type) {
-    Event report;
-    report.kind = EventKind::ControlEvent;
+void FileListWidget::Report(Event report) {
     report.window = detail::WindowNumberOf(this);
-    report.source = id_;
-    report.type = type;
     PostEvent(report);
 }
 
-void FileListWidget::ReportChange() {
-    if (!quiet_ && !rows_.Pushing()) {
-        Post(ControlEventType::Change);
-    }
-}
-
 void FileListWidget::Activated(const QModelIndex& index) {
-    const Row* row = model_.RowAt(index.row());
-    if (row == nullptr || !row->IsDirectory()) {
-        Post(ControlEventType::LeftDoubleClick);
-        return;
-    }
-    const std::string target =
-        FolderOpenedBy(*row, folder_, ParentFolder(folder_), kPosixFolders.separator);
-    // The pattern goes along, as it does in the shell's own lists.
-    ShowFolderText(FolderTextWithPattern(target, pattern_));
-    Post(ControlEventType::Change);
+    core_.Activate(index.row());
 }
 
 void FileListWidget::RightPressed(const QModelIndex& index) {
@@ -365,23 +332,23 @@ void FileListWidget::RightPressed(const QModelIndex& index) {
         return;
     }
     const QModelIndex row = model_.index(index.row(), 0);
-    if (!rows_.IsSelected(index.row())) {
+    if (!core_.IsSelected(index.row())) {
         selection_->select(row, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     }
-    rows_.SetCurrentNow(index.row());
+    rows_.SetFocusNow(index.row());
 }
 
 void FileListWidget::LeftClicked() {
-    Post(ControlEventType::LeftClick);
+    core_.Post(ControlEventType::LeftClick);
 }
 void FileListWidget::RightClicked() {
-    Post(ControlEventType::RightClick);
+    core_.Post(ControlEventType::RightClick);
 }
 void FileListWidget::RightDoubleClicked() {
-    Post(ControlEventType::RightDoubleClick);
+    core_.Post(ControlEventType::RightDoubleClick);
 }
 void FileListWidget::DragStarted() {
-    Post(ControlEventType::DragStart);
+    core_.Post(ControlEventType::DragStart);
 }
 
 bool FileListWidget::AcceptsDrop(const QMimeData* data) const {
@@ -389,12 +356,7 @@ bool FileListWidget::AcceptsDrop(const QMimeData* data) const {
 }
 
 void FileListWidget::Dropped(const QMimeData* data) {
-    Event report;
-    report.kind = EventKind::FilesDropped;
-    report.window = detail::WindowNumberOf(this);
-    report.source = id_;
-    report.droppedFiles = LocalFilePaths(data);
-    PostEvent(report);
+    core_.PostDrop(LocalFilePaths(data));
 }
 
 FileListWidget* FileListOf(int id) {

@@ -1,5 +1,5 @@
-// One file list: a framed container of two views over one model and one selection, the folder
-// it shows and watches, and the reports it queues for the program.
+// One file list on Linux: a framed container of two views over one model of the list's core,
+// the folder it reads and watches for the core, and the reports it queues for the program.
 #pragma once
 
 #include <QFrame>
@@ -7,21 +7,23 @@
 #include <QTimer>
 #include <array>
 #include <memory>
+#include <optional>
 
 #include "platform/events.h"
+#include "platform/filelist/core/columns.h"
+#include "platform/filelist/core/list_core.h"
 #include "platform/filelist/file_model.h"
 #include "platform/filelist/folder_read.h"
-#include "platform/filelist/folder_text.h"
 #include "platform/filelist/folder_watcher.h"
 #include "platform/filelist/relist_job.h"
-#include "platform/filelist/row_selection.h"
+#include "platform/filelist/view_selection.h"
 #include "platform/filelist/views.h"
 
 class QStackedLayout;
 
 namespace platform::filelist {
 
-class FileListWidget : public QFrame, private ViewEvents {
+class FileListWidget : public QFrame, private ViewEvents, private ListCoreView {
     Q_OBJECT
 
 public:
@@ -33,22 +35,24 @@ public:
     // meanwhile. A folder whose volume stops answering is shown at once as one that cannot be
     // read (the ".." row alone), and with its rows when they come, reported as a change.
     void ShowFolderText(const std::string& text);
-    const std::string& Folder() const { return folder_; }
+    ListCore& Core() { return core_; }
+    const ListCore& Core() const { return core_; }
+    const std::string& Folder() const { return core_.Folder(); }
     const FileModel& Model() const { return model_; }
-    int RowCount() const { return model_.rowCount(); }
-    const Row* RowAt(int row) const { return model_.RowAt(row); }
+    int RowCount() const { return core_.RowCount(); }
+    const Row* RowAt(int row) const { return core_.RowAt(row); }
     // The views' selection, brought up to date with what the program selected.
     QItemSelectionModel& Selection() {
         rows_.PushNow();
         return *selection_;
     }
 
-    int RowState(int row) const;
+    int RowState(int row) const { return core_.RowState(row); }
     // The focus row as the program or the user set it last, -1 for none; the views show it as
     // their current row only while one of them has the keyboard focus.
-    int FocusRow() const override { return rows_.Current(); }
-    void SetRowSelected(int row, bool selected);
-    int FirstSelectedRow() const;
+    int FocusRow() const override { return core_.FocusRow(); }
+    void SetRowSelected(int row, bool selected) { core_.SetRowSelected(row, selected); }
+    int FirstSelectedRow() const { return core_.FirstSelectedRow(); }
 
     void SetViewMode(int mode);
     int ViewMode() const { return mode_; }
@@ -72,15 +76,6 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    // What a re-list keeps: the selected rows and the focus row, found again among the new
-    // rows, and the scroll position.
-    struct ViewState {
-        std::vector<int> selected;
-        int current = -1;
-        int scrollX = 0;
-        int scrollY = 0;
-    };
-
     void Activated(const QModelIndex& index) override;
     void RightPressed(const QModelIndex& index) override;
     void LeftClicked() override;
@@ -89,36 +84,39 @@ private:
     void DragStarted() override;
     bool AcceptsDrop(const QMimeData* data) const override;
     void Dropped(const QMimeData* data) override;
-    void SetQuiet(bool quiet) override { quiet_ = quiet; }
+    void ParentActivated() override { core_.ActivateParent(); }
+    bool FocusOnFolder() const override { return core_.FocusOnFolder(); }
+    void SetQuiet(bool quiet) override;
 
-    void Post(ControlEventType type);
-    void ReportChange();
+    void RowsChanging(RowsChange change) override;
+    void RowsChanged(RowsChange change) override;
+    void ProgramChangesWaiting() override { rows_.PushLater(); }
+    void MarksChanged() override { model_.MarksChanged(); }
+    void OpenFolderText(const std::string& text) override { ShowFolderText(text); }
+    void Report(Event report) override;
+
     // Only the view that is shown holds the model: a hidden one lays nothing out.
     void ShowView(QAbstractItemView* view);
-    void ShowRows(std::vector<Row> rows);
     // The rows of a reading that was left to come late, if it is still the one wanted.
     void TakeLateRows(unsigned id);
     // No reading under way is wanted any more.
     void LeaveReading();
     void ApplyColumnSettings();
 
-    // Re-reading the folder after it changed on disk (file_list_relist.cpp). While a re-list
-    // runs, the model's rows stay as they are: its worker compares the new rows with them.
+    // Re-reading the folder after it changed on disk (file_list_relist.cpp), when the core says
+    // so. While a re-list runs, the core's rows stay as they are: its worker compares the new
+    // rows with them.
     void Relist();
     void StartWantedRelist();
-    void StartRelist();
-    void FinishRelist(unsigned id);
+    void StartRelist(std::uint64_t ticket);
+    void FinishRelist(std::uint64_t ticket);
     // Ends the re-list under way; whether one is still wanted afterwards.
     void StopRelist(bool stillWanted);
-    ViewState CaptureState(const std::vector<int>& rowNow) const;
-    void RestoreState(const ViewState& state);
 
-    int id_;
-    std::string folder_;
-    std::string pattern_ = "*";
+    ListCore core_;
     FileModel model_;
     QItemSelectionModel* selection_;
-    RowSelection rows_;
+    ViewSelection rows_;
     IconsView* icons_;
     DetailsView* details_;
     QStackedLayout* stack_;
@@ -127,19 +125,18 @@ private:
     std::shared_ptr<FolderRead> late_;
     unsigned readCount_ = 0;
     std::shared_ptr<RelistJob> relist_;
-    unsigned relistCount_ = 0;
-    // The folder changed since it was last read.
-    bool relistWanted_ = false;
-    // Re-lists are spaced by what the last one cost, so a folder that keeps changing is read
-    // at a bounded rate.
+    // Asks the core again when a re-list may start.
     QTimer relistGap_;
     // A listing or a sort is under way on workers; the rows are not to change meanwhile.
     bool busy_ = false;
     int mode_ = -1;
     bool dropEnabled_ = false;
-    // Changes made by the list itself (a new folder, a re-list) are not the user's.
-    bool quiet_ = false;
-    std::array<int, 4> columnWidths_{150, 80, 80, 80};
+    // Changes the views make on their own, and the header's while the list sets it up.
+    std::optional<ListCore::Quiet> viewsQuiet_;
+    bool settingColumns_ = false;
+    // Scrolled there before the rows changed.
+    QPoint scroll_;
+    std::array<int, kColumnCount> columnWidths_ = kColumnStartWidths;
 };
 
 // The list registered as control `id`, nullptr when `id` is no file list.

@@ -1,6 +1,9 @@
 #include "platform/filelist/file_model.h"
 
+#include <QColor>
+
 #include "platform/filelist.h"
+#include "platform/filelist/core/row_description.h"
 #include "platform/filelist/display_text.h"
 #include "platform/filelist/row_description.h"
 #include "platform/filelist/shown_name.h"
@@ -8,51 +11,9 @@
 #include "platform/qt/text.h"
 
 namespace platform::filelist {
+namespace {
 
-std::vector<Row> FileModel::Replace(std::vector<Row> rows) {
-    beginResetModel();
-    rows_.swap(rows);
-    endResetModel();
-    return rows;
-}
-
-void FileModel::ApplyOrder(SortOrder order, const std::vector<std::uint32_t>& indices) {
-    if (indices.size() != rows_.size()) {
-        return;
-    }
-    order_ = order;
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    rows_ = Reordered(rows_, indices);
-    std::vector<int> rowNow(indices.size());
-    for (std::size_t i = 0; i < indices.size(); ++i) {
-        rowNow[indices[i]] = static_cast<int>(i);
-    }
-    const QModelIndexList before = persistentIndexList();
-    QModelIndexList after;
-    after.reserve(before.size());
-    for (const QModelIndex& was : before) {
-        after.append(index(rowNow[static_cast<std::size_t>(was.row())], was.column()));
-    }
-    changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-}
-
-const Row* FileModel::RowAt(int row) const {
-    if (row < 0 || row >= static_cast<int>(rows_.size())) {
-        return nullptr;
-    }
-    return &rows_[static_cast<std::size_t>(row)];
-}
-
-int FileModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
-}
-
-int FileModel::columnCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : 4;
-}
-
-QVariant FileModel::DisplayText(const Row& row, int column) const {
+QVariant CellText(const Row& row, int column) {
     switch (column) {
         case kColumnName:
             return detail::ToQt(ShownName(row.name));
@@ -71,6 +32,42 @@ QVariant FileModel::DisplayText(const Row& row, int column) const {
     }
 }
 
+}  // namespace
+
+FileModel::FileModel(const ListCore& core, QObject* parent)
+    : QAbstractTableModel(parent), core_(core) {}
+
+void FileModel::MarksChanged() {
+    if (rowCount() > 0) {
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1),
+                         {Qt::ForegroundRole, Qt::AccessibleDescriptionRole});
+    }
+}
+
+void FileModel::BeginReorder() {
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+void FileModel::EndReorder(const std::vector<int>& shownNow) {
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& was : before) {
+        const auto row = static_cast<std::size_t>(was.row());
+        after.append(row < shownNow.size() ? index(shownNow[row], was.column()) : QModelIndex());
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+}
+
+int FileModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : core_.RowCount();
+}
+
+int FileModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : kColumnCount;
+}
+
 QVariant FileModel::data(const QModelIndex& index, int role) const {
     const Row* row = RowAt(index.row());
     if (row == nullptr) {
@@ -78,10 +75,16 @@ QVariant FileModel::data(const QModelIndex& index, int role) const {
     }
     switch (role) {
         case Qt::DisplayRole:
-            return DisplayText(*row, index.column());
+            return CellText(*row, index.column());
         case Qt::DecorationRole:
             if (index.column() == kColumnName) {
                 return TypeCache::Shared().Icon(row->type, detail::ToQt(row->name));
+            }
+            return {};
+        case Qt::ForegroundRole:
+            // Only a marked row is drawn otherwise than the toolkit draws it.
+            if (const FileListMark* mark = core_.MarkAt(index.row()); mark && mark->tinted) {
+                return QColor(mark->tint.r, mark->tint.g, mark->tint.b);
             }
             return {};
         case Qt::AccessibleDescriptionRole:
@@ -102,18 +105,10 @@ QVariant FileModel::headerData(int section, Qt::Orientation orientation, int rol
     if (orientation != Qt::Horizontal || (role != Qt::DisplayRole && role != Qt::ToolTipRole)) {
         return {};
     }
-    switch (section) {
-        case kColumnName:
-            return QStringLiteral("Nom");
-        case kColumnSize:
-            return QStringLiteral("Taille");
-        case kColumnType:
-            return QStringLiteral("Type");
-        case kColumnModified:
-            return QString::fromUtf8("Modifié le");
-        default:
-            return {};
+    if (section < 0 || section >= kColumnCount) {
+        return {};
     }
+    return QString::fromUtf8(kColumnTitles[static_cast<std::size_t>(section)]);
 }
 
 Qt::ItemFlags FileModel::flags(const QModelIndex& index) const {

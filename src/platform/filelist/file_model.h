@@ -1,11 +1,11 @@
-// The rows of one list as a table model shared by all its views.
+// The rows of one list's core as a table model shared by all its views: the model only shows
+// them, and is told when they change.
 #pragma once
 
 #include <QAbstractTableModel>
-#include <vector>
 
-#include "platform/filelist/row.h"
-#include "platform/filelist/row_order.h"
+#include "platform/filelist/core/columns.h"
+#include "platform/filelist/core/list_core.h"
 
 namespace platform::filelist {
 
@@ -13,18 +13,20 @@ class FileModel : public QAbstractTableModel {
     Q_OBJECT
 
 public:
-    using QAbstractTableModel::QAbstractTableModel;
+    explicit FileModel(const ListCore& core, QObject* parent = nullptr);
 
-    // Replaces every row at once with rows already in the current order: one reset, whatever
-    // the count. Gives back the rows shown so far.
-    std::vector<Row> Replace(std::vector<Row> rows);
-    // Puts the rows in `order`, as SortedIndices gave it for them; persistent indices (the
-    // views' selection and focus) follow their rows.
-    void ApplyOrder(SortOrder order, const std::vector<std::uint32_t>& indices);
-    SortOrder Order() const { return order_; }
+    // Around every change of the core's rows: one reset, whatever the count; or, for the same
+    // rows in another order, one change of layout that the views' selection and current row
+    // follow (`shownNow`: for each row before, where it is now).
+    void BeginReset() { beginResetModel(); }
+    void EndReset() { endResetModel(); }
+    void BeginReorder();
+    void EndReorder(const std::vector<int>& shownNow);
+    // The rows' marks changed: drawn and described anew.
+    void MarksChanged();
 
-    const std::vector<Row>& Rows() const { return rows_; }
-    const Row* RowAt(int row) const;
+    const Row* RowAt(int row) const { return core_.RowAt(row); }
+    const ListCore& Core() const { return core_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -33,10 +35,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
 private:
-    QVariant DisplayText(const Row& row, int column) const;
-
-    std::vector<Row> rows_;
-    SortOrder order_;
+    const ListCore& core_;
 };
 
 }  // namespace platform::filelist

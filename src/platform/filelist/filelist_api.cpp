@@ -79,6 +79,24 @@ void SortFileListByColumn(int id, int column) {
     }
 }
 
+void SetFileListMarks(int id, FileListMarkSource source) {
+    if (auto* list = FileListOf(id)) {
+        list->Core().SetMarks(std::move(source));
+    }
+}
+
+void ClearFileListMarks(int id) {
+    if (auto* list = FileListOf(id)) {
+        list->Core().ClearMarks();
+    }
+}
+
+void SetFileListFilter(int id, bool on) {
+    if (auto* list = FileListOf(id)) {
+        list->Core().SetFilter(on);
+    }
+}
+
 void EnableFileDrop(int id) {
     if (auto* list = FileListOf(id)) {
         list->EnableDrop();

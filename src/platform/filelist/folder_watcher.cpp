@@ -279,9 +279,7 @@ void FolderWatcher::Schedule() {
     if (!burst_.isValid()) {
         burst_.start();
     }
-    const qint64 waited = burst_.elapsed();
-    settle_.start(
-        static_cast<int>(std::min<qint64>(kSettleMs, std::max<qint64>(0, kMaxDelayMs - waited))));
+    settle_.start(ReportWaitMs(burst_.elapsed()));
 }
 
 void FolderWatcher::Fire() {

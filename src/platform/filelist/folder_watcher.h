@@ -13,6 +13,8 @@
 #include <QTimer>
 #include <string>
 
+#include "platform/filelist/core/relist_pacer.h"
+
 class QSocketNotifier;
 
 namespace platform::filelist {
@@ -70,9 +72,10 @@ public:
     bool Armed() const { return watch_.watch >= 0; }
 
     // Quiet time after the last change before Changed is emitted, and the longest a burst of
-    // changes can hold it back.
-    static constexpr int kSettleMs = 200;
-    static constexpr int kMaxDelayMs = 1000;
+    // changes can hold it back: the same on both systems. How often the list then re-reads the
+    // folder is the list's core's rule (RelistPacer).
+    static constexpr int kSettleMs = kChangeSettleMs;
+    static constexpr int kMaxDelayMs = kChangeReportMaxMs;
     // How often a path that cannot be watched is tried again. While the folder is there but
     // cannot be watched (the system's watches are used up), each try also reports a change,
     // so the list is read at that rate instead.

@@ -1,9 +1,8 @@
 #include "platform/filelist/row_description.h"
 
-#include <QStringList>
-
-#include "platform/filelist.h"
+#include "platform/filelist/core/row_description.h"
 #include "platform/filelist/file_model.h"
+#include "platform/qt/text.h"
 
 namespace platform::filelist {
 
@@ -12,18 +11,12 @@ QString RowDescription(const FileModel& model, int row) {
     if (entry == nullptr) {
         return {};
     }
-    if (entry->kind == RowKind::Parent) {
-        return QStringLiteral("Dossier parent");
+    std::array<std::string, kColumnCount> cells;
+    for (int column = 0; column < kColumnCount; ++column) {
+        cells[static_cast<std::size_t>(column)] =
+            detail::FromQt(model.data(model.index(row, column), Qt::DisplayRole).toString());
     }
-    QStringList parts;
-    for (int column : {kColumnSize, kColumnType, kColumnModified}) {
-        const QString text = model.data(model.index(row, column), Qt::DisplayRole).toString();
-        if (!text.isEmpty()) {
-            parts.append(model.headerData(column, Qt::Horizontal, Qt::DisplayRole).toString() +
-                         QStringLiteral(" : ") + text);
-        }
-    }
-    return parts.join(QStringLiteral(", "));
+    return detail::ToQt(DescribeRow(*entry, cells, model.Core().MarkAt(row)));
 }
 
 }  // namespace platform::filelist

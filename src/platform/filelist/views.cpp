@@ -65,20 +65,11 @@ const FileModel* RowsOf(const QAbstractItemView& view) {
     return qobject_cast<const FileModel*>(view.model());
 }
 
-// The ".." row that heads every folder listing; none in the drive list.
-QModelIndex ParentRow(const QAbstractItemView& view) {
-    const FileModel* rows = RowsOf(view);
-    const Row* first = rows != nullptr ? rows->RowAt(0) : nullptr;
-    return first != nullptr && first->kind == RowKind::Parent ? rows->index(0, 0) : QModelIndex();
-}
-
 }  // namespace
 
 template <typename Base>
 bool ExplorerView<Base>::KeepsKey(const QKeyEvent& event) const {
-    const FileModel* rows = RowsOf(*this);
-    const Row* row = rows != nullptr ? rows->RowAt(events_.FocusRow()) : nullptr;
-    return IsEnter(event) && row != nullptr && row->IsDirectory();
+    return IsEnter(event) && events_.FocusOnFolder();
 }
 
 template <typename Base>
@@ -131,9 +122,7 @@ void ExplorerView<Base>::keyPressEvent(QKeyEvent* event) {
     // Backspace goes up one folder, as the ".." row does.
     if (event->key() == Qt::Key_Backspace && event->modifiers() == Qt::NoModifier) {
         event->accept();
-        if (const QModelIndex parent = ParentRow(*this); parent.isValid()) {
-            events_.Activated(parent);
-        }
+        events_.ParentActivated();
         return;
     }
     Base::keyPressEvent(event);

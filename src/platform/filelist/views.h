@@ -16,6 +16,8 @@ public:
     virtual ~ViewEvents() = default;
     // Double click or Enter on `index` (invalid: none).
     virtual void Activated(const QModelIndex& index) = 0;
+    // Backspace: up one folder, as the ".." row goes.
+    virtual void ParentActivated() = 0;
     // Right press: the row under the mouse (invalid: none) should become the selection.
     virtual void RightPressed(const QModelIndex& index) = 0;
     virtual void LeftClicked() = 0;
@@ -28,8 +30,9 @@ public:
     // Changes the view makes on its own (a focus row on focus-in) are no user action.
     virtual void SetQuiet(bool quiet) = 0;
     // The focus row as the program or the user set it last (-1: none), even before the view
-    // was told of it.
+    // was told of it; whether it is a row that opens a folder.
     virtual int FocusRow() const = 0;
+    virtual bool FocusOnFolder() const = 0;
 };
 
 // Mouse, keyboard and drop handling shared by both views.

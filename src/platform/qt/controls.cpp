@@ -190,11 +190,13 @@ void SetControlText(int id, const std::string& text) {
     if (auto* field = qobject_cast<QLineEdit*>(widget)) {
         KeepProgramText(field, text);
         field->setText(detail::ToQt(text));
-        field->setCursorPosition(0);
+        // A field the user types in goes on after the text; one that shows a path, from its
+        // start.
+        field->setCursorPosition(field->isReadOnly() ? 0 : static_cast<int>(field->text().size()));
     } else if (auto* label = qobject_cast<QLabel*>(widget)) {
         KeepProgramText(label, text);
         label->setText(detail::LabelText(text, label->font(), detail::TextRoom(label)));
-    } else if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         button->setText(detail::ToQt(text));
     }
 }
@@ -206,7 +208,7 @@ std::string ControlText(int id) {
         const std::string kept = ProgramText(field);
         return field->text() == detail::ToQt(kept) ? kept : detail::FromQt(field->text());
     }
-    if (auto* button = qobject_cast<QPushButton*>(widget)) {
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         return detail::FromQt(button->text());
     }
     return widget ? ProgramText(widget) : std::string();

@@ -39,4 +39,13 @@ void PostEvent(const Event& event) {
     }
 }
 
+void PostEventFromAnyThread(const Event& event) {
+    // Queued to the application object, which lives on the user-interface thread; an event
+    // posted after the toolkit ended is dropped.
+    if (auto* app = QCoreApplication::instance()) {
+        QMetaObject::invokeMethod(
+            app, [event] { PostEvent(event); }, Qt::QueuedConnection);
+    }
+}
+
 }  // namespace platform

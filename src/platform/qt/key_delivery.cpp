@@ -28,7 +28,8 @@ constexpr KeyName kKeys[] = {
     {Qt::Key_F2, Key::F2},         {Qt::Key_F3, Key::F3},       {Qt::Key_F4, Key::F4},
     {Qt::Key_F5, Key::F5},         {Qt::Key_F6, Key::F6},       {Qt::Key_F7, Key::F7},
     {Qt::Key_F8, Key::F8},         {Qt::Key_F9, Key::F9},       {Qt::Key_F10, Key::F10},
-    {Qt::Key_F11, Key::F11},       {Qt::Key_F12, Key::F12},
+    {Qt::Key_F11, Key::F11},       {Qt::Key_F12, Key::F12},     {Qt::Key_F, Key::LetterF},
+    {Qt::Key_V, Key::LetterV},
 };
 
 // A stroke held with the Meta key, or of a key the program does not know, is none of its own.

@@ -143,6 +143,17 @@ void AppendMenuItem(int menu, int item, const std::string& text, ImageHandle ima
     });
 }
 
+void SetMenuItemKeyName(int menu, int item, const std::string& keyName) {
+    if (QAction* action = ItemOf(menu, item)) {
+        // What follows a tab is the menu's shortcut column: drawn at the right, no shortcut made.
+        QString shown = action->text().section(QLatin1Char('\t'), 0, 0);
+        if (!keyName.empty()) {
+            shown += QLatin1Char('\t') + detail::ToQt(keyName);
+        }
+        action->setText(shown);
+    }
+}
+
 void AppendMenuSeparator(int menu) {
     if (QMenu* qMenu = MenuOf(menu)) {
         qMenu->addSeparator();
@@ -195,7 +206,12 @@ int MenuEntryItem(int menu, int index) {
 
 std::string MenuEntryText(int menu, int index) {
     QAction* action = EntryAt(menu, index);
-    return action ? detail::FromQt(action->text()) : std::string();
+    return action ? detail::FromQt(action->text().section(QLatin1Char('\t'), 0, 0)) : std::string();
+}
+
+std::string MenuEntryKeyName(int menu, int index) {
+    QAction* action = EntryAt(menu, index);
+    return action ? detail::FromQt(action->text().section(QLatin1Char('\t'), 1)) : std::string();
 }
 
 ImageHandle MenuEntryImage(int menu, int index) {

@@ -1,6 +1,7 @@
 #include "platform/qt/top_window.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QResizeEvent>
 
 #include "platform/events.h"
@@ -22,12 +23,28 @@ void TopWindow::closeEvent(QCloseEvent* event) {
     }
     // The program's loop decides what a close request means; the window stays until then.
     event->ignore();
+    RequestClose();
+}
+
+void TopWindow::RequestClose() {
     if (!ignoresClose_) {
         Event request;
         request.kind = EventKind::CloseRequest;
         request.window = number_;
         PostEvent(request);
     }
+}
+
+void TopWindow::keyPressEvent(QKeyEvent* event) {
+    if (closedByEscape_ && event->key() == Qt::Key_Escape &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        event->accept();
+        if (!event->isAutoRepeat()) {
+            RequestClose();
+        }
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void TopWindow::resizeEvent(QResizeEvent* event) {

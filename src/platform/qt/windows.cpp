@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QScreen>
 #include <map>
+#include <vector>
 
 #include "platform/qt/registry.h"
 #include "platform/qt/text.h"
@@ -61,14 +62,27 @@ QWidget* WindowWidget(int window) {
 
 using detail::Top;
 
-int OpenWindow(int window, int clientWidth, int clientHeight, const std::string& title,
-               unsigned flags) {
+namespace {
+
+int Open(int window, QWidget* owner, int clientWidth, int clientHeight, const std::string& title,
+         unsigned flags) {
     if (qApp == nullptr || clientWidth <= 0 || clientHeight <= 0) {
         return -1;
     }
     const int number = window == kAnyWindow ? detail::FreeWindowNumber() : window;
     CloseWindowById(number);
-    auto* top = new detail::TopWindow(number, detail::FlagsFor(flags));
+    Qt::WindowFlags qtFlags = detail::FlagsFor(flags);
+    if (owner != nullptr && !qtFlags.testFlag(Qt::Tool)) {
+        // Window managers keep a window in front of its owner, and out of the task bar, when
+        // it is a dialog for it (Qt names no owner for a plain window); modal it is not.
+        qtFlags = (qtFlags & ~Qt::WindowType_Mask) | Qt::Dialog;
+    }
+    auto* top = new detail::TopWindow(number, qtFlags);
+    if (owner != nullptr) {
+        // A window with a parent widget stays a window of its own, and goes with its owner.
+        top->setParent(owner, qtFlags);
+    }
+    top->SetClosedByEscape((flags & kWindowClosedByEscape) != 0);
     top->setWindowTitle(detail::ToQt(title));
     top->resize(clientWidth, clientHeight);
     if ((flags & kWindowSizeable) == 0) {
@@ -89,6 +103,28 @@ int OpenWindow(int window, int clientWidth, int clientHeight, const std::string&
     return number;
 }
 
+}  // namespace
+
+int OpenWindow(int window, int clientWidth, int clientHeight, const std::string& title,
+               unsigned flags) {
+    return Open(window, nullptr, clientWidth, clientHeight, title, flags);
+}
+
+int OpenOwnedWindow(int window, int owner, int clientWidth, int clientHeight,
+                    const std::string& title, unsigned flags) {
+    detail::TopWindow* ownerTop = Top(owner);
+    if (ownerTop == nullptr || owner == window) {
+        return -1;
+    }
+    return Open(window, ownerTop, clientWidth, clientHeight, title, flags);
+}
+
+int WindowOwner(int window) {
+    const detail::TopWindow* top = Top(window);
+    const auto* owner = top ? qobject_cast<const detail::TopWindow*>(top->parentWidget()) : nullptr;
+    return owner ? owner->Number() : -1;
+}
+
 bool IsWindowOpen(int window) {
     return Top(window) != nullptr;
 }
@@ -98,6 +134,16 @@ void CloseWindowById(int window) {
     detail::Windows().erase(window);
     if (top == nullptr) {
         return;
+    }
+    // The windows it owns go first, each as if closed by itself.
+    std::vector<int> owned;
+    for (const auto& [number, other] : detail::Windows()) {
+        if (other && other->parentWidget() == top) {
+            owned.push_back(number);
+        }
+    }
+    for (int number : owned) {
+        CloseWindowById(number);
     }
     detail::ForgetControlsOf(window);
     top->AllowClose();

@@ -79,6 +79,35 @@ void SetAccessibleRole(HWND window, long role) {
                           value);
 }
 
+void SetAccessibleItemDescriptions(HWND window, IAccPropServer* server) {
+    IAccPropServices* services = Services();
+    if (window == nullptr || services == nullptr) {
+        return;
+    }
+    MSAAPROPID property = PROPID_ACC_DESCRIPTION;
+    if (server != nullptr) {
+        // For the window's client object and, through the container's scope, its items.
+        services->SetHwndPropServer(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF,
+                                    &property, 1, server, ANNO_CONTAINER);
+    } else {
+        services->ClearHwndProps(window, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, &property,
+                                 1);
+    }
+}
+
+long AccessibleChildOf(const BYTE* identity, DWORD length) {
+    IAccPropServices* services = Services();
+    HWND window = nullptr;
+    DWORD object = 0;
+    DWORD child = 0;
+    if (services == nullptr ||
+        FAILED(services->DecomposeHwndIdentityString(identity, length, &window, &object, &child)) ||
+        object != static_cast<DWORD>(OBJID_CLIENT) || child == CHILDID_SELF) {
+        return 0;
+    }
+    return static_cast<long>(child);
+}
+
 void ReleaseAccessibility() {
     gServices.Reset();
     gTried = false;

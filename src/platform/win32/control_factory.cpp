@@ -48,11 +48,15 @@ void KeepProgramText(HWND control, const std::string& text, const std::wstring& 
 }
 
 void PostClick(HWND control) {
+    PostControlEvent(control, ControlEventType::LeftClick);
+}
+
+void PostControlEvent(HWND control, ControlEventType type) {
     Event report;
     report.kind = EventKind::ControlEvent;
     report.window = WindowNumberOf(GetAncestor(control, GA_ROOT));
     report.source = ControlIdOf(control);
-    report.type = ControlEventType::LeftClick;
+    report.type = type;
     PostEvent(report);
 }
 

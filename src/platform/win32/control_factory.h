@@ -5,6 +5,8 @@
 
 #include <string>
 
+#include "platform/events.h"
+
 namespace platform::win32 {
 
 // Makes a child window of CurrentControlParent() at the program's client coordinates and
@@ -21,5 +23,7 @@ void KeepProgramText(HWND control, const std::string& text, const std::wstring& 
 
 // Queues a left click of the control, as a click of the user reports it.
 void PostClick(HWND control);
+// Queues a ControlEvent of the control, in the window it lies in.
+void PostControlEvent(HWND control, ControlEventType type);
 
 }  // namespace platform::win32

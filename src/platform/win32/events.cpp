@@ -49,6 +49,10 @@ void TakeEventsFromOtherThreads() {
 
 }  // namespace win32
 
+void PostEventFromAnyThread(const Event& event) {
+    win32::PostEventFromAnyThread(event);
+}
+
 EventKind WaitForEvent() {
     while (queue::Empty()) {
         MSG message;

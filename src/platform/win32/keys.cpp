@@ -28,6 +28,7 @@ constexpr KeyName kKeys[] = {
     {VK_F4, Key::F4},          {VK_F5, Key::F5},         {VK_F6, Key::F6},
     {VK_F7, Key::F7},          {VK_F8, Key::F8},         {VK_F9, Key::F9},
     {VK_F10, Key::F10},        {VK_F11, Key::F11},       {VK_F12, Key::F12},
+    {'F', Key::LetterF},       {'V', Key::LetterV},
 };
 
 bool Held(int virtualKey) {

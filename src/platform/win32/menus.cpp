@@ -24,6 +24,7 @@ constexpr int kImageColumn = 16;
 constexpr int kImageColumnMargin = 4;
 constexpr int kTextGap = 6;
 constexpr int kRightMargin = 16;
+constexpr int kKeyGap = 24;      // between an item's text and its key's name
 constexpr int kItemPadding = 4;  // above and below the taller of picture and text
 // Posted to the owner window: show the menu asked for, from its own message.
 constexpr UINT kShowMenu = WM_APP + 2;
@@ -31,7 +32,12 @@ constexpr UINT kShowMenu = WM_APP + 2;
 struct MenuEntry {
     int item = kSeparator;
     std::string text;
+    std::string keyName;
+    // The item's text, then a tab and the key's name where it has one: the system's own form
+    // of a menu item with its accelerator, which readers and tools read.
     std::wstring shown;
+    std::wstring label;
+    std::wstring key;
     ImageHandle image = 0;
     bool checked = false;
 };
@@ -96,14 +102,20 @@ void Measure(MEASUREITEMSTRUCT& measure) {
     const auto* entry = reinterpret_cast<const MenuEntry*>(measure.itemData);
     HDC screen = GetDC(nullptr);
     SIZE text{};
+    SIZE key{};
     {
         win32::Selection font(screen, MenuFont());
-        GetTextExtentPoint32W(screen, entry->shown.c_str(), static_cast<int>(entry->shown.size()),
+        GetTextExtentPoint32W(screen, entry->label.c_str(), static_cast<int>(entry->label.size()),
                               &text);
+        if (!entry->key.empty()) {
+            GetTextExtentPoint32W(screen, entry->key.c_str(), static_cast<int>(entry->key.size()),
+                                  &key);
+            key.cx += kKeyGap;
+        }
     }
     ReleaseDC(nullptr, screen);
-    measure.itemWidth =
-        static_cast<UINT>(kImageColumnMargin + kImageColumn + kTextGap + text.cx + kRightMargin);
+    measure.itemWidth = static_cast<UINT>(kImageColumnMargin + kImageColumn + kTextGap + text.cx +
+                                          key.cx + kRightMargin);
     measure.itemHeight = static_cast<UINT>(std::max<LONG>(kImageColumn, text.cy) + kItemPadding);
 }
 
@@ -137,8 +149,13 @@ void Draw(const DRAWITEMSTRUCT& draw) {
     win32::Selection font(dc, MenuFont());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, textColour);
-    DrawTextW(dc, entry->shown.c_str(), static_cast<int>(entry->shown.size()), &text,
+    DrawTextW(dc, entry->label.c_str(), static_cast<int>(entry->label.size()), &text,
               DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    if (!entry->key.empty()) {
+        text.right -= kRightMargin;
+        DrawTextW(dc, entry->key.c_str(), static_cast<int>(entry->key.size()), &text,
+                  DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
 }
 
 void PostChoice(int item, HWND owner) {
@@ -282,10 +299,26 @@ void AppendMenuItem(int menu, int item, const std::string& text, ImageHandle ima
         auto entry = std::make_unique<MenuEntry>();
         entry->item = item;
         entry->text = text;
-        entry->shown = win32::WideText(text);
+        entry->label = win32::WideText(text);
+        entry->shown = entry->label;
         entry->image = image;
         AppendEntry(*known, std::move(entry));
     }
+}
+
+void SetMenuItemKeyName(int menu, int item, const std::string& keyName) {
+    MenuEntry* entry = ItemOf(menu, item);
+    if (entry == nullptr) {
+        return;
+    }
+    entry->keyName = keyName;
+    entry->key = win32::WideText(keyName);
+    entry->shown = keyName.empty() ? entry->label : entry->label + L"\t" + entry->key;
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_STRING;
+    info.dwTypeData = entry->shown.data();
+    SetMenuItemInfoW(MenuOf(menu)->handle.get(), static_cast<UINT>(item), FALSE, &info);
 }
 
 void AppendMenuSeparator(int menu) {
@@ -338,6 +371,11 @@ int MenuEntryItem(int menu, int index) {
 std::string MenuEntryText(int menu, int index) {
     const MenuEntry* entry = EntryAt(menu, index);
     return entry ? entry->text : std::string();
+}
+
+std::string MenuEntryKeyName(int menu, int index) {
+    const MenuEntry* entry = EntryAt(menu, index);
+    return entry ? entry->keyName : std::string();
 }
 
 ImageHandle MenuEntryImage(int menu, int index) {

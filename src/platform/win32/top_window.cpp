@@ -75,7 +75,8 @@ bool IsInside(HWND child, HWND top) {
 }  // namespace
 
 std::unique_ptr<TopWindow> TopWindow::Create(int number, int clientWidth, int clientHeight,
-                                             const std::wstring& title, unsigned flags) {
+                                             const std::wstring& title, unsigned flags,
+                                             HWND owner) {
     if (!EnsureClass()) {
         return nullptr;
     }
@@ -93,7 +94,7 @@ std::unique_ptr<TopWindow> TopWindow::Create(int number, int clientWidth, int cl
     WindowSeed seed = WindowSeed::Borrowed(*top);
     HWND window =
         CreateWindowExW(ExtendedStyleFor(flags), kClassName, title.c_str(), StyleFor(flags), x, y,
-                        outer.cx, outer.cy, nullptr, nullptr, Instance(), &seed);
+                        outer.cx, outer.cy, owner, nullptr, Instance(), &seed);
     if (window == nullptr) {
         return nullptr;
     }
@@ -163,13 +164,15 @@ LRESULT TopWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_CLOSE:
             // The program's loop decides what a close request means; the window stays.
-            if (!ignoresClose_) {
-                Event request;
-                request.kind = EventKind::CloseRequest;
-                request.window = number_;
-                PostEvent(request);
-            }
+            RequestClose();
             return 0;
+        case WM_COMMAND:
+            // Escape, as the dialog manager hands it on when no control took it.
+            if (LOWORD(wParam) == IDCANCEL && (flags_ & kWindowClosedByEscape) != 0) {
+                RequestClose();
+                return 0;
+            }
+            break;
         case WM_SIZE:
             if (wParam != SIZE_MINIMIZED) {
                 FollowSize(LOWORD(lParam), HIWORD(lParam));
@@ -188,6 +191,15 @@ LRESULT TopWindow::Message(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
     }
     return PassOn(message, wParam, lParam);
+}
+
+void TopWindow::RequestClose() {
+    if (!ignoresClose_) {
+        Event request;
+        request.kind = EventKind::CloseRequest;
+        request.window = number_;
+        PostEvent(request);
+    }
 }
 
 void TopWindow::FollowSize(int width, int height) {

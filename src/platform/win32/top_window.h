@@ -18,9 +18,11 @@ namespace platform::win32 {
 // The window's object for as long as it is open; the table of numbered windows owns it.
 class TopWindow : public WindowObject {
 public:
-    // Opens the window with that client size, hidden; nullptr when the system refuses.
+    // Opens the window with that client size, hidden, owned by `owner` when there is one;
+    // nullptr when the system refuses.
     static std::unique_ptr<TopWindow> Create(int number, int clientWidth, int clientHeight,
-                                             const std::wstring& title, unsigned flags);
+                                             const std::wstring& title, unsigned flags,
+                                             HWND owner = nullptr);
     // The object behind `window` when it is a top-level window of the layer, otherwise nullptr.
     static TopWindow* FromHandle(HWND window);
     ~TopWindow() override;
@@ -47,6 +49,7 @@ private:
     LRESULT Message(UINT message, WPARAM wParam, LPARAM lParam) override;
     void WindowEnding() override;
     void FollowSize(int width, int height);
+    void RequestClose();
     void FillMinMaxInfo(MINMAXINFO& info) const;
     void Activated(WPARAM state);
 

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "platform/win32/layer.h"
 #include "platform/win32/registry.h"
@@ -35,15 +36,17 @@ HWND Top(int window) {
 
 using win32::Top;
 
-int OpenWindow(int window, int clientWidth, int clientHeight, const std::string& title,
-               unsigned flags) {
+namespace {
+
+int Open(int window, HWND owner, int clientWidth, int clientHeight, const std::string& title,
+         unsigned flags) {
     if (clientWidth <= 0 || clientHeight <= 0) {
         return -1;
     }
     const int number = window == kAnyWindow ? win32::FreeWindowNumber() : window;
     CloseWindowById(number);
-    auto top =
-        win32::TopWindow::Create(number, clientWidth, clientHeight, win32::WideText(title), flags);
+    auto top = win32::TopWindow::Create(number, clientWidth, clientHeight, win32::WideText(title),
+                                        flags, owner);
     if (!top) {
         return -1;
     }
@@ -56,6 +59,27 @@ int OpenWindow(int window, int clientWidth, int clientHeight, const std::string&
     return number;
 }
 
+}  // namespace
+
+int OpenWindow(int window, int clientWidth, int clientHeight, const std::string& title,
+               unsigned flags) {
+    return Open(window, nullptr, clientWidth, clientHeight, title, flags);
+}
+
+int OpenOwnedWindow(int window, int owner, int clientWidth, int clientHeight,
+                    const std::string& title, unsigned flags) {
+    HWND ownerHandle = Top(owner);
+    if (ownerHandle == nullptr || owner == window) {
+        return -1;
+    }
+    return Open(window, ownerHandle, clientWidth, clientHeight, title, flags);
+}
+
+int WindowOwner(int window) {
+    HWND top = Top(window);
+    return top ? win32::WindowNumberOf(GetWindow(top, GW_OWNER)) : -1;
+}
+
 bool IsWindowOpen(int window) {
     return Top(window) != nullptr;
 }
@@ -66,6 +90,17 @@ void CloseWindowById(int window) {
     if (it == windows.end()) {
         return;
     }
+    // The windows it owns go first, each as if closed by itself.
+    std::vector<int> owned;
+    for (const auto& [number, other] : windows) {
+        if (other && GetWindow(other->Handle(), GW_OWNER) == it->second->Handle()) {
+            owned.push_back(number);
+        }
+    }
+    for (int number : owned) {
+        CloseWindowById(number);
+    }
+    it = windows.find(window);
     // Out of the table before it goes, so that nothing it sends on the way finds it there.
     std::unique_ptr<win32::TopWindow> top = std::move(it->second);
     windows.erase(it);

@@ -1,52 +1,36 @@
-// A small real folder tree in a fresh folder under the Windows temporary folder, removed
-// afterwards, and a snapshot of everything in it for the fault tables. Relative paths use "/"
-// and UTF-8; returned paths use "\".
+// The temporary folder tree of the tests (support/temp_tree.h) by the names the Windows tests
+// give it, with the attributes only Windows keeps, and the snapshot of a folder
+// (support/tree_snapshot.h). Relative paths use "/" and UTF-8; returned paths use "\". Built
+// with support/windows_names.h seen first, as every Windows test is.
 #pragma once
 
 #include <windows.h>
 
-#include <map>
 #include <string>
+
+#include "support/temp_tree.h"
+#include "support/tree_snapshot.h"
 
 namespace win_test {
 
-class WinTree {
+class WinTree : public testing_support::TempTree {
 public:
-    WinTree();
-    // Under `parent` (a folder that exists, ending with "\") instead of the temporary folder.
-    explicit WinTree(const std::string& parent);
-    ~WinTree();
-    WinTree(const WinTree&) = delete;
-    WinTree& operator=(const WinTree&) = delete;
+    using TempTree::TempTree;
 
-    // The root, ending with "\".
-    const std::string& Root() const { return root_; }
-    // Path of `relative` under the root; a trailing "/" becomes a trailing "\".
-    std::string Path(const std::string& relative) const;
-    // Creates the file (and its folders) with `content`; returns its path.
-    std::string MakeFile(const std::string& relative, const std::string& content = "x");
-    // Creates the folder and its parents; returns its path with the trailing "\".
-    std::string MakeDir(const std::string& relative);
-    std::string Read(const std::string& relative) const;
-    bool Exists(const std::string& relative) const;
+    std::string MakeFile(const std::string& relative, const std::string& content = "x") {
+        return CreateFile(relative, content);
+    }
+    std::string MakeDir(const std::string& relative) { return CreateDir(relative); }
     void SetAttributes(const std::string& relative, DWORD attributes);
-
-private:
-    std::string root_;
 };
 
-// Every entry below `root`: "dir [RH]" or "file [RH] <hex content>", hidden ones included.
-using Snapshot = std::map<std::string, std::string>;
-Snapshot Take(const std::string& root);
-
-// Entries of `snapshot` under `from` copied under `to`, as a complete copy would leave them.
-void CopyBranch(Snapshot& snapshot, const std::string& from, const std::string& to);
-void RemoveBranch(Snapshot& snapshot, const std::string& from);
+using testing_support::CopyBranch;
+using testing_support::RemoveBranch;
+using testing_support::RemoveTree;
+using testing_support::Snapshot;
+using testing_support::Take;
 
 std::wstring ToWide(const std::string& text);
 std::string ToUtf8(const std::wstring& text);
-
-// Removes a tree whatever its attributes; used to clean up.
-void RemoveTree(const std::wstring& path);
 
 }  // namespace win_test

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/filelist/row.h"
+#include "platform/filelist/core/row.h"
 
 namespace platform::filelist::win32 {
 

@@ -13,4 +13,8 @@ inline constexpr UINT kOpenRow = WM_APP + 0x42;
 // The program's selection and focus changes, handed to the control once its call is over.
 inline constexpr UINT kApplyProgramChanges = WM_APP + 0x43;
 
+// The timer that asks the core again whether a re-list may start; a number the control's own
+// timers do not use.
+inline constexpr UINT_PTR kRelistTimer = 0x4B56'0001;
+
 }  // namespace platform::filelist::win32

@@ -1,5 +1,5 @@
-// The rows a Windows list shows: a folder read on a worker while the windows repaint, a sort,
-// and the re-lists that follow the watched folder, each keeping what the user had selected.
+// The rows a Windows list reads for its core: a folder read on a worker while the windows
+// repaint, a sort, and the re-lists that follow the watched folder when the core wants them.
 #include <windows.h>
 
 #include <dbt.h>
@@ -7,37 +7,16 @@
 #include <atomic>
 #include <chrono>
 #include <thread>
-#include <unordered_map>
 
 #include "platform/filelist.h"
-#include "platform/filelist/folder_text.h"
 #include "platform/filelist/win32/file_list_messages_win32.h"
 #include "platform/filelist/win32/file_list_win32.h"
-#include "platform/filelist/win32/folder_text_win32.h"
 #include "platform/filelist/win32/list_rows_win32.h"
 #include "platform/filelist/win32/row_order_win32.h"
 #include "platform/toolkit.h"
+#include "platform/win32/accessibility.h"
 
 namespace platform::filelist::win32 {
-
-namespace {
-
-// Freeing this many rows takes the user-interface thread long enough to be seen.
-constexpr std::size_t kRowsFreedAside = 20000;
-
-void Discard(std::vector<Row> rows) {
-    if (rows.size() >= kRowsFreedAside) {
-        std::thread([gone = std::move(rows)] {}).detach();
-    }
-}
-
-bool SameRows(const std::vector<Row>& a, const std::vector<Row>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const Row& x, const Row& y) {
-        return x.kind == y.kind && x.size == y.size && x.modified == y.modified && x.name == y.name;
-    });
-}
-
-}  // namespace
 
 FileList::~FileList() {
     for (const auto& job : relists_) {
@@ -46,108 +25,82 @@ FileList::~FileList() {
 }
 
 void FileList::ShowFolderText(const std::string& text) {
-    const FolderText split = SplitWindowsFolderText(text);
+    const FolderText split = core_.Rules().split(text);
     // Re-lists of what was shown before are of no use any more.
-    ++relistGeneration_;
-    relistWanted_ = false;
+    core_.ForgetRelists();
+    KillTimer(list_, kRelistTimer);
     openPending_ = false;
     // Watched before it is read: whatever changes while it is read is read again afterwards.
     // The folder is opened on the watcher's thread, waited for here by the reading worker.
     watch_ = watcher_.Watch(split.folder);
     deviceLetGo_ = false;
     std::vector<Row> rows;
-    RunWithUiAlive([&, order = order_, watch = watch_] {
+    busy_ = true;
+    RunWithUiAlive([&, order = core_.Order(), watch = watch_] {
         watcher_.WaitUntilWatching(watch);
         const ComApartment com;
         rows = ReadListRows(split.folder, split.pattern, order);
     });
-    folder_ = split.folder;
-    pattern_ = split.pattern;
-    ShowRows(std::move(rows), false);
+    busy_ = false;
+    core_.ShowFolder(split, std::move(rows));
+    StartWantedRelist();
 }
 
-void FileList::ShowRows(std::vector<Row> rows, bool keepScroll) {
-    focusPending_ = false;
-    quiet_ = true;
+void FileList::RowsChanging(RowsChange) {
     // Drawn once, with the new rows.
     SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
     ListView_SetItemState(list_, -1, 0, LVIS_SELECTED | LVIS_FOCUSED);
     ListView_SetSelectionMark(list_, -1);
-    rows_.swap(rows);
-    selection_.Reset(rows_.size());
+}
+
+void FileList::RowsChanged(RowsChange change) {
+    const bool keepScroll = change != RowsChange::NewFolder;
     controlFocus_ = -1;
     ListView_SetItemCountEx(list_, RowCount(), keepScroll ? LVSICF_NOSCROLL : 0);
     SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
-    if (!keepScroll && !rows_.empty()) {
+    if (!keepScroll && RowCount() > 0) {
         ListView_EnsureVisible(list_, 0, FALSE);
     }
     InvalidateRect(list_, nullptr, FALSE);
-    quiet_ = false;
-    Discard(std::move(rows));
-}
-
-FileList::ViewState FileList::CaptureState() const {
-    ViewState state;
-    for (int row : selection_.SelectedRows()) {
-        state.selected.push_back(rows_[static_cast<std::size_t>(row)].name);
-    }
-    if (const Row* focused = RowAt(FocusedRow())) {
-        state.focused = focused->name;
-    }
-    return state;
-}
-
-void FileList::RestoreState(const ViewState& state) {
-    std::unordered_map<std::string, int> rowOfName;
-    rowOfName.reserve(rows_.size());
-    for (std::size_t i = 0; i < rows_.size(); ++i) {
-        rowOfName.emplace(rows_[i].name, static_cast<int>(i));
-    }
-    for (const std::string& name : state.selected) {
-        if (const auto found = rowOfName.find(name); found != rowOfName.end()) {
-            selection_.Set(found->second, true);
-        }
-    }
-    if (const auto found = rowOfName.find(state.focused); found != rowOfName.end()) {
-        focusPending_ = true;
-        pendingFocus_ = found->second;
-    }
-    // At once, in one step when every row is selected.
+    FollowMarks();
+    // The rows kept, at once, in one step when every row is selected.
     ApplyProgramChanges();
+}
+
+void FileList::MarksChanged() {
+    FollowMarks();
+    InvalidateRect(list_, nullptr, FALSE);
+}
+
+void FileList::FollowMarks() {
+    if (core_.HasMarks() && !rowReader_) {
+        rowReader_.Attach(new RowReader(core_));
+        platform::win32::SetAccessibleItemDescriptions(list_, rowReader_.Get());
+    } else if (!core_.HasMarks() && rowReader_) {
+        platform::win32::SetAccessibleItemDescriptions(list_, nullptr);
+        rowReader_->Detach();
+        rowReader_.Reset();
+    }
 }
 
 void FileList::SortByColumn(int column) {
     if (column < kColumnName || column > kColumnModified) {
         return;
     }
-    SortOrder order = order_;
-    order.descending = order.column == column ? !order.descending : false;
-    order.column = column;
+    const SortOrder order = core_.OrderForColumn(column);
     // A re-list under way reads in the old order: it is read again once the sort is done.
-    if (Relisting()) {
-        relistWanted_ = true;
-    }
-    ++relistGeneration_;
-    const ViewState state = CaptureState();
+    core_.LeaveRelist();
     std::vector<std::uint32_t> indices;
+    busy_ = true;
     // The rows are only read there, so the list keeps drawing them meanwhile.
     RunWithUiAlive([&] {
         const ComApartment com;
-        indices = SortedIndices(rows_, order);
+        indices = SortedIndices(core_.AllRows(), order);
     });
-    order_ = order;
-    ShowRows(Reordered(rows_, indices), true);
-    RestoreState(state);
+    busy_ = false;
+    core_.ApplyOrder(order, indices);
     ShowSortArrows();
-    if (relistWanted_) {
-        relistWanted_ = false;
-        StartRelist();
-    }
-}
-
-bool FileList::Relisting() const {
-    return std::any_of(relists_.begin(), relists_.end(),
-                       [&](const auto& job) { return job->generation == relistGeneration_; });
+    StartWantedRelist();
 }
 
 void FileList::WatchReported(std::uint64_t watch, bool letGo) {
@@ -167,7 +120,7 @@ void FileList::WatchReported(std::uint64_t watch, bool letGo) {
 }
 
 void FileList::WatchAgain() {
-    watch_ = watcher_.Watch(folder_);
+    watch_ = watcher_.Watch(core_.Folder());
     WatchedFolderChanged();
 }
 
@@ -203,55 +156,51 @@ LRESULT FileList::DeviceChanged(WPARAM event, LPARAM data) {
 }
 
 void FileList::WatchedFolderChanged() {
-    if (Relisting()) {
-        relistWanted_ = true;
-        return;
-    }
-    StartRelist();
+    core_.FolderChanged();
+    StartWantedRelist();
 }
 
-void FileList::StartRelist() {
+void FileList::StartWantedRelist() {
+    const RelistPacer::Decision next = core_.NextRelist(busy_);
+    if (next.start) {
+        KillTimer(list_, kRelistTimer);
+        StartRelist(core_.StartRelist());
+    } else if (next.askAgainMs > 0) {
+        SetTimer(list_, kRelistTimer, static_cast<UINT>(next.askAgainMs), nullptr);
+    }
+}
+
+void FileList::StartRelist(std::uint64_t ticket) {
     auto job = std::make_unique<RelistJob>();
-    job->generation = relistGeneration_;
+    job->ticket = ticket;
     RelistJob* running = job.get();
-    running->worker = std::thread([running, list = list_, folder = folder_, pattern = pattern_,
-                                   order = order_, watcher = &watcher_, watch = watch_] {
-        // A folder watched again is read once the watch is in place, so that no change
-        // falls between the two.
-        watcher->WaitUntilWatching(watch);
-        const ComApartment com;
-        const auto start = std::chrono::steady_clock::now();
-        running->rows = ReadListRows(folder, pattern, order);
-        running->costMs = std::chrono::duration_cast<std::chrono::milliseconds>(
-                              std::chrono::steady_clock::now() - start)
-                              .count();
-        PostMessageW(list, kRelistDone, static_cast<WPARAM>(running->generation), 0);
-    });
+    running->worker =
+        std::thread([running, list = list_, folder = core_.Folder(), pattern = core_.Pattern(),
+                     order = core_.Order(), watcher = &watcher_, watch = watch_] {
+            // A folder watched again is read once the watch is in place, so that no change
+            // falls between the two.
+            watcher->WaitUntilWatching(watch);
+            const ComApartment com;
+            const auto start = std::chrono::steady_clock::now();
+            running->rows = ReadListRows(folder, pattern, order);
+            running->cost = std::chrono::duration_cast<std::chrono::milliseconds>(
+                std::chrono::steady_clock::now() - start);
+            PostMessageW(list, kRelistDone, static_cast<WPARAM>(running->ticket), 0);
+        });
     relists_.push_back(std::move(job));
 }
 
-void FileList::RelistDone(std::uint64_t generation) {
+void FileList::RelistDone(std::uint64_t ticket) {
     const auto found = std::find_if(relists_.begin(), relists_.end(),
-                                    [&](const auto& job) { return job->generation == generation; });
+                                    [&](const auto& job) { return job->ticket == ticket; });
     if (found == relists_.end()) {
         return;
     }
     std::unique_ptr<RelistJob> job = std::move(*found);
     relists_.erase(found);
     job->worker.join();
-    if (generation == relistGeneration_) {
-        watcher_.SetRelistCost(job->costMs);
-        if (!SameRows(job->rows, rows_)) {
-            const ViewState state = CaptureState();
-            ShowRows(std::move(job->rows), true);
-            RestoreState(state);
-            Post(ControlEventType::FolderRefreshed);
-        }
-    }
-    if (relistWanted_ && !Relisting()) {
-        relistWanted_ = false;
-        StartRelist();
-    }
+    core_.TakeRelist(ticket, std::move(job->rows), job->cost);
+    StartWantedRelist();
 }
 
 }  // namespace platform::filelist::win32

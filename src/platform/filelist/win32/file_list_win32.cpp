@@ -1,19 +1,21 @@
 #include "platform/filelist/win32/file_list_win32.h"
 
 #include <algorithm>
-#include <cwchar>
 #include <unordered_map>
 
 #include "platform/controls.h"
 #include "platform/filelist.h"
+#include "platform/filelist/core/columns.h"
+#include "platform/filelist/core/windows_folder_text.h"
 #include "platform/filelist/win32/column_texts_win32.h"
 #include "platform/filelist/win32/drive_roots_win32.h"
 #include "platform/filelist/win32/drop_target_win32.h"
 #include "platform/filelist/win32/file_list_messages_win32.h"
-#include "platform/filelist/win32/folder_text_win32.h"
 #include "platform/filelist/win32/shell_types_win32.h"
 #include "platform/files/wtf8.h"
+#include "platform/win32/accessibility.h"
 #include "platform/win32/layer.h"
+#include "platform/win32/list_view_rows.h"
 
 namespace platform::filelist::win32 {
 namespace {
@@ -26,18 +28,9 @@ std::unordered_map<HWND, FileList*>& Lists() {
     return lists;
 }
 
-struct Column {
-    const char* title;
-    int width;
-    int format;
-};
-// The shell's own column names on a French Windows, and the list's starting widths.
-constexpr std::array<Column, 4> kColumns = {{
-    {"Nom", 150, LVCFMT_LEFT},
-    {"Taille", 80, LVCFMT_RIGHT},
-    {"Type", 80, LVCFMT_LEFT},
-    {"Modifié le", 80, LVCFMT_LEFT},
-}};
+// The sizes on the right.
+constexpr std::array<int, kColumnCount> kColumnFormats = {LVCFMT_LEFT, LVCFMT_RIGHT, LVCFMT_LEFT,
+                                                          LVCFMT_LEFT};
 
 // The list's display-mode values 0 to 3 and the control's views.
 constexpr std::array<DWORD, 4> kViewStyles = {LVS_ICON, LVS_SMALLICON, LVS_LIST, LVS_REPORT};
@@ -100,8 +93,8 @@ FileList* FileList::Of(HWND list) {
 }
 
 FileList::FileList(int id, HWND list, unsigned flags)
-    : id_(id),
-      list_(list),
+    : list_(list),
+      core_(id, kWindowsFolderRules, *this),
       watcher_(
           [list](std::uint64_t watch, FolderWatcher::Report report) {
               PostMessageW(list, kWatchedFolderChanged, static_cast<WPARAM>(watch),
@@ -114,12 +107,12 @@ FileList::FileList(int id, HWND list, unsigned flags)
         kExtendedStyles | ((flags & kGridLines) != 0 ? LVS_EX_GRIDLINES : 0));
     ListView_SetImageList(list_, ShellTypes::SmallImages(), LVSIL_SMALL);
     ListView_SetImageList(list_, ShellTypes::LargeImages(), LVSIL_NORMAL);
-    for (std::size_t i = 0; i < kColumns.size(); ++i) {
-        std::wstring title = wtf8::ToWide(kColumns[i].title);
+    for (std::size_t i = 0; i < kColumnFormats.size(); ++i) {
+        std::wstring title = wtf8::ToWide(kColumnTitles[i]);
         LVCOLUMNW column{};
         column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT | LVCF_SUBITEM;
-        column.fmt = kColumns[i].format;
-        column.cx = kColumns[i].width;
+        column.fmt = kColumnFormats[i];
+        column.cx = kColumnStartWidths[i];
         column.pszText = title.data();
         column.iSubItem = static_cast<int>(i);
         ListView_InsertColumn(list_, static_cast<int>(i), &column);
@@ -144,26 +137,18 @@ LRESULT FileList::Message(UINT message, WPARAM wParam, LPARAM lParam) {
         ApplyProgramChanges();
     }
     switch (message) {
-        case WM_GETDLGCODE: {
+        case WM_GETDLGCODE:
             // Enter belongs to the list (it opens a folder row), not to a dialog's button.
-            LRESULT code = PassOn(message, wParam, lParam);
-            const auto* pending = reinterpret_cast<const MSG*>(lParam);
-            if (wParam == VK_RETURN || (pending != nullptr && pending->message == WM_KEYDOWN &&
-                                        pending->wParam == VK_RETURN)) {
-                code |= DLGC_WANTMESSAGE;
-            }
-            return code;
-        }
+            return platform::win32::WithEnterWanted(PassOn(message, wParam, lParam), wParam,
+                                                    lParam);
         case WM_KEYDOWN:
             if (wParam == VK_RETURN && NoModifierHeld()) {
-                Activate(FocusedRow());
+                core_.Activate(core_.FocusRow());
                 return 0;
             }
             // Backspace goes up one folder, as the ".." row does.
             if (wParam == VK_BACK && NoModifierHeld()) {
-                if (!rows_.empty() && rows_.front().kind == RowKind::Parent) {
-                    Activate(0);
-                }
+                core_.ActivateParent();
                 return 0;
             }
             // Ctrl+A selects every row, ".." included, as the lists of the desktops do.
@@ -188,6 +173,18 @@ LRESULT FileList::Message(UINT message, WPARAM wParam, LPARAM lParam) {
                 RevokeDragDrop(list_);
                 dropTarget_->Detach();
                 dropTarget_.Reset();
+            }
+            if (rowReader_) {
+                platform::win32::SetAccessibleItemDescriptions(list_, nullptr);
+                rowReader_->Detach();
+                rowReader_.Reset();
+            }
+            break;
+        case WM_TIMER:
+            if (wParam == kRelistTimer) {
+                KillTimer(list_, kRelistTimer);
+                StartWantedRelist();
+                return 0;
             }
             break;
         case kWatchedFolderChanged:
@@ -230,63 +227,75 @@ bool FileList::Notified(const NMHDR& header, LRESULT& result) {
         case LVN_ODFINDITEMW:
             result = FindRow(reinterpret_cast<const NMLVFINDITEMW&>(header));
             return true;
-        case LVN_ITEMCHANGED: {
-            const auto& change = reinterpret_cast<const NMLISTVIEW&>(header);
-            const UINT changed = change.uOldState ^ change.uNewState;
-            if ((change.uChanged & LVIF_STATE) == 0 ||
-                (changed & (LVIS_SELECTED | LVIS_FOCUSED)) == 0) {
-                return true;
-            }
-            if ((changed & LVIS_SELECTED) != 0) {
-                // -1: every row.
-                const int last = change.iItem < 0 ? RowCount() - 1 : change.iItem;
-                selection_.Noted(std::max(change.iItem, 0), last,
-                                 (change.uNewState & LVIS_SELECTED) != 0);
-            }
-            if ((changed & LVIS_FOCUSED) != 0) {
-                if ((change.uNewState & LVIS_FOCUSED) != 0) {
-                    controlFocus_ = change.iItem;
-                } else if (change.iItem == controlFocus_ || change.iItem < 0) {
-                    controlFocus_ = -1;
-                }
-            }
-            if (!quiet_) {
-                Post(ControlEventType::Change);
-            }
+        case LVN_ITEMCHANGED:
+            NoteControlChange(reinterpret_cast<const NMLISTVIEW&>(header));
             return true;
-        }
         case LVN_ODSTATECHANGED: {
             const auto& range = reinterpret_cast<const NMLVODSTATECHANGE&>(header);
             if (((range.uOldState ^ range.uNewState) & LVIS_SELECTED) != 0) {
-                selection_.Noted(range.iFrom, range.iTo, (range.uNewState & LVIS_SELECTED) != 0);
+                core_.NoteViewSelection(range.iFrom, range.iTo,
+                                        (range.uNewState & LVIS_SELECTED) != 0);
             }
-            if (!quiet_) {
-                Post(ControlEventType::Change);
-            }
+            core_.ViewChanged();
             return true;
         }
+        case NM_CUSTOMDRAW:
+            result = CustomDraw(*reinterpret_cast<NMLVCUSTOMDRAW*>(const_cast<NMHDR*>(&header)));
+            return true;
         case LVN_COLUMNCLICK:
             SortByColumn(reinterpret_cast<const NMLISTVIEW&>(header).iSubItem);
             return true;
         case LVN_BEGINDRAG:
             // The program decides what is dragged and starts the drag itself.
-            Post(ControlEventType::DragStart);
+            core_.Post(ControlEventType::DragStart);
             return true;
         case NM_CLICK:
-            Post(ControlEventType::LeftClick);
+            core_.Post(ControlEventType::LeftClick);
             return true;
         case NM_DBLCLK:
             OpenLater(reinterpret_cast<const NMITEMACTIVATE&>(header).iItem);
             return true;
         case NM_RCLICK:
-            Post(ControlEventType::RightClick);
+            core_.Post(ControlEventType::RightClick);
             return true;
         case NM_RDBLCLK:
-            Post(ControlEventType::RightDoubleClick);
+            core_.Post(ControlEventType::RightDoubleClick);
             return true;
         default:
             return false;
     }
+}
+
+void FileList::NoteControlChange(const NMLISTVIEW& change) {
+    if (!platform::win32::ReportsSelectionOrFocus(change)) {
+        return;
+    }
+    if (const auto chosen = platform::win32::SelectionInReport(change, RowCount())) {
+        core_.NoteViewSelection(chosen->from, chosen->to, chosen->selected);
+    }
+    if (const int focus = platform::win32::FocusAfterReport(change, controlFocus_);
+        focus != controlFocus_) {
+        controlFocus_ = focus;
+        core_.NoteViewFocus(focus);
+    }
+    core_.ViewChanged();
+}
+
+LRESULT FileList::CustomDraw(NMLVCUSTOMDRAW& draw) const {
+    if (!core_.HasMarks()) {
+        return CDRF_DODEFAULT;
+    }
+    if (draw.nmcd.dwDrawStage == CDDS_PREPAINT) {
+        return CDRF_NOTIFYITEMDRAW;
+    }
+    if (draw.nmcd.dwDrawStage == CDDS_ITEMPREPAINT) {
+        const FileListMark* mark = core_.MarkAt(static_cast<int>(draw.nmcd.dwItemSpec));
+        if (mark != nullptr && mark->tinted) {
+            draw.clrText = RGB(mark->tint.r, mark->tint.g, mark->tint.b);
+            return CDRF_NEWFONT;
+        }
+    }
+    return CDRF_DODEFAULT;
 }
 
 void FileList::FillDisplayInfo(LVITEMW& item) const {
@@ -294,12 +303,8 @@ void FileList::FillDisplayInfo(LVITEMW& item) const {
     if (row == nullptr) {
         return;
     }
-    if ((item.mask & LVIF_TEXT) != 0 && item.pszText != nullptr && item.cchTextMax > 0) {
-        const std::wstring text = CellText(*row, item.iSubItem);
-        const std::size_t room = static_cast<std::size_t>(item.cchTextMax) - 1;
-        const std::size_t length = std::min(text.size(), room);
-        std::wmemcpy(item.pszText, text.data(), length);
-        item.pszText[length] = L'\0';
+    if ((item.mask & LVIF_TEXT) != 0) {
+        platform::win32::PutCellText(item, CellText(*row, item.iSubItem));
     }
     if ((item.mask & LVIF_IMAGE) != 0) {
         item.iImage = ShellTypes::Shared().IconIndex(row->type, row->name);
@@ -309,7 +314,7 @@ void FileList::FillDisplayInfo(LVITEMW& item) const {
 int FileList::FindRow(const NMLVFINDITEMW& find) const {
     // Typing a name jumps to the next row that begins with it, from the given row on.
     if ((find.lvfi.flags & (LVFI_STRING | LVFI_PARTIAL)) == 0 || find.lvfi.psz == nullptr ||
-        rows_.empty()) {
+        RowCount() == 0) {
         return -1;
     }
     const std::wstring typed = find.lvfi.psz;
@@ -321,7 +326,7 @@ int FileList::FindRow(const NMLVFINDITEMW& find) const {
         if (step > 0 && row == 0 && (find.lvfi.flags & LVFI_WRAP) == 0 && start != 0) {
             break;
         }
-        const std::wstring name = wtf8::ToWide(rows_[static_cast<std::size_t>(row)].name);
+        const std::wstring name = wtf8::ToWide(RowAt(row)->name);
         const int length = partial ? static_cast<int>(std::min(name.size(), typed.size()))
                                    : static_cast<int>(name.size());
         if (partial && name.size() < typed.size()) {
@@ -336,32 +341,15 @@ int FileList::FindRow(const NMLVFINDITEMW& find) const {
 }
 
 bool FileList::KeepsKey(const KeyStroke& stroke) const {
-    const Row* row = RowAt(FocusedRow());
-    return stroke.key == Key::Enter && stroke.modifiers == kNoModifier && row != nullptr &&
-           row->IsDirectory();
+    return stroke.key == Key::Enter && stroke.modifiers == kNoModifier && core_.FocusOnFolder();
 }
 
-void FileList::Post(ControlEventType type) const {
-    Event report;
-    report.kind = EventKind::ControlEvent;
+void FileList::Report(Event report) {
     report.window = window_;
-    report.source = id_;
-    report.type = type;
     PostEvent(report);
 }
 
-const Row* FileList::RowAt(int row) const {
-    if (row < 0 || row >= RowCount()) {
-        return nullptr;
-    }
-    return &rows_[static_cast<std::size_t>(row)];
-}
-
-int FileList::FocusedRow() const {
-    return focusPending_ ? pendingFocus_ : controlFocus_;
-}
-
-void FileList::LaterApplyProgramChanges() {
+void FileList::ProgramChangesWaiting() {
     if (!changesPosted_) {
         changesPosted_ = true;
         PostMessageW(list_, kApplyProgramChanges, 0, 0);
@@ -370,9 +358,12 @@ void FileList::LaterApplyProgramChanges() {
 
 void FileList::ApplyProgramChanges() {
     changesPosted_ = false;
+    if (!core_.ProgramChangesWait()) {
+        return;
+    }
     // The program's changes were reported when it made them.
-    quiet_ = true;
-    const RowSelection::Push push = selection_.TakeWaiting();
+    const ListCore::Quiet quiet(core_);
+    const RowSelection::Push push = core_.TakeProgramChanges();
     // Many rows change at once: drawn once afterwards, not row by row.
     const bool many = push.kind == RowSelection::Push::Kind::SelectAll ||
                       push.kind == RowSelection::Push::Kind::DeselectAll ||
@@ -399,22 +390,19 @@ void FileList::ApplyProgramChanges() {
         SendMessageW(list_, WM_SETREDRAW, TRUE, 0);
         InvalidateRect(list_, nullptr, FALSE);
     }
-    if (focusPending_) {
-        focusPending_ = false;
-        MoveControlFocus(pendingFocus_);
+    if (push.focusMoved) {
+        MoveControlFocus(push.focus);
     }
-    quiet_ = false;
 }
 
 void FileList::FocusFirstRowIfNone() {
     // The keyboard's arrows then go on from the first row (".."), as in the lists of the
     // desktops; a click gives the focus to the row clicked instead.
-    if (FocusedRow() >= 0 || rows_.empty() || MouseButtonHeld()) {
+    if (core_.FocusRow() >= 0 || RowCount() == 0 || MouseButtonHeld()) {
         return;
     }
-    quiet_ = true;
+    const ListCore::Quiet quiet(core_);
     MoveControlFocus(0);
-    quiet_ = false;
 }
 
 void FileList::MoveControlFocus(int row) {
@@ -433,36 +421,6 @@ void FileList::MoveControlFocus(int row) {
     }
 }
 
-int FileList::RowState(int row) const {
-    const Row* entry = RowAt(row);
-    if (entry == nullptr) {
-        return 0;
-    }
-    int state = entry->IsDirectory() ? kItemDirectory : kItemFile;
-    if (selection_.IsSelected(row)) {
-        state |= kItemSelected;
-    }
-    return state;
-}
-
-void FileList::SetRowSelected(int row, bool selected) {
-    if (RowAt(row) == nullptr) {
-        return;
-    }
-    selection_.Set(row, selected);
-    if (selected || FocusedRow() == row) {
-        focusPending_ = true;
-        pendingFocus_ = selected ? row : -1;
-    }
-    LaterApplyProgramChanges();
-    // Due now, even when the row already was in that state.
-    Post(ControlEventType::Change);
-}
-
-int FileList::FirstSelectedRow() const {
-    return selection_.First();
-}
-
 void FileList::SetViewMode(int mode) {
     if (mode < kViewLargeIcons || mode > kViewDetails) {
         return;
@@ -476,7 +434,7 @@ void FileList::SetViewMode(int mode) {
         // stayed below the new rows).
         InvalidateRect(list_, nullptr, TRUE);
     }
-    if (const int focused = FocusedRow(); focused >= 0) {
+    if (const int focused = core_.FocusRow(); focused >= 0) {
         ListView_EnsureVisible(list_, focused, FALSE);
     }
 }
@@ -489,7 +447,7 @@ int FileList::ViewMode() const {
 }
 
 void FileList::SetColumnWidth(int column, int width) {
-    if (column < 0 || column >= static_cast<int>(kColumns.size()) || width < 0) {
+    if (column < 0 || column >= kColumnCount || width < 0) {
         return;
     }
     // The details view's column itself, whichever view is shown (in the list view, the
@@ -501,7 +459,7 @@ void FileList::SetColumnWidth(int column, int width) {
 }
 
 int FileList::ColumnWidth(int column) const {
-    if (column < 0 || column >= static_cast<int>(kColumns.size())) {
+    if (column < 0 || column >= kColumnCount) {
         return 0;
     }
     LVCOLUMNW settings{};
@@ -515,13 +473,13 @@ bool FileList::HasGridLines() const {
 
 void FileList::ShowSortArrows() {
     HWND header = ListView_GetHeader(list_);
-    for (int column = 0; column < static_cast<int>(kColumns.size()); ++column) {
+    for (int column = 0; column < kColumnCount; ++column) {
         HDITEMW item{};
         item.mask = HDI_FORMAT;
         Header_GetItem(header, column, &item);
         item.fmt &= ~(HDF_SORTUP | HDF_SORTDOWN);
-        if (column == order_.column) {
-            item.fmt |= order_.descending ? HDF_SORTDOWN : HDF_SORTUP;
+        if (column == core_.Order().column) {
+            item.fmt |= core_.Order().descending ? HDF_SORTDOWN : HDF_SORTUP;
         }
         Header_SetItem(header, column, &item);
     }
@@ -529,57 +487,26 @@ void FileList::ShowSortArrows() {
 
 Geometry FileList::FocusedRowArea() {
     ApplyProgramChanges();
-    HWND window = platform::win32::WindowHandle(window_);
-    RECT area{};
-    GetClientRect(list_, &area);
-    if (const int focused = FocusedRow(); focused >= 0) {
-        ListView_EnsureVisible(list_, focused, FALSE);
-        const RECT shown = area;
-        ListView_GetItemRect(list_, focused, &area, LVIR_BOUNDS);
-        // A row scrolled sideways out of sight still has its height in sight.
-        area.left = std::clamp(area.left, shown.left, shown.right);
-        area.right = std::clamp(area.right, area.left, shown.right);
-    }
-    MapWindowPoints(list_, window != nullptr ? window : GetParent(list_),
-                    reinterpret_cast<POINT*>(&area), 2);
-    return Geometry{area.left, area.top, area.right - area.left, area.bottom - area.top};
+    return platform::win32::ShownRowArea(list_, core_.FocusRow(),
+                                         platform::win32::WindowHandle(window_));
 }
 
 void FileList::EnableDrop() {
     if (dropTarget_) {
         return;
     }
-    dropTarget_.Attach(new FileDropTarget([this](std::vector<std::string> paths) {
-        Event report;
-        report.kind = EventKind::FilesDropped;
-        report.window = window_;
-        report.source = id_;
-        report.droppedFiles = std::move(paths);
-        PostEvent(report);
-    }));
+    dropTarget_.Attach(new FileDropTarget(
+        [this](std::vector<std::string> paths) { core_.PostDrop(std::move(paths)); }));
     if (FAILED(RegisterDragDrop(list_, dropTarget_.Get()))) {
         dropTarget_->Detach();
         dropTarget_.Reset();
     }
 }
 
-void FileList::Activate(int row) {
-    const Row* entry = RowAt(row);
-    if (entry == nullptr || !entry->IsDirectory()) {
-        Post(ControlEventType::LeftDoubleClick);
-        return;
-    }
-    const std::string target =
-        FolderOpenedBy(*entry, folder_, WindowsParentFolder(folder_), kWindowsFolders.separator);
-    // The pattern goes along, as it does in the shell's own lists.
-    ShowFolderText(FolderTextWithPattern(target, pattern_, kWindowsFolders));
-    Post(ControlEventType::Change);
-}
-
 void FileList::OpenLater(int row) {
     const Row* entry = RowAt(row);
     if (entry == nullptr) {
-        Post(ControlEventType::LeftDoubleClick);
+        core_.Post(ControlEventType::LeftDoubleClick);
         return;
     }
     // The control has not finished with the click yet: its rows change only once it has.
@@ -597,14 +524,12 @@ void FileList::OpenPending() {
     // A re-list may have come in between: the row is found again by its name.
     int row = pendingRow_;
     if (const Row* entry = RowAt(row); entry == nullptr || entry->name != pendingName_) {
-        const auto found = std::find_if(rows_.begin(), rows_.end(),
-                                        [&](const Row& r) { return r.name == pendingName_; });
-        if (found == rows_.end()) {
+        row = core_.RowNamed(pendingName_);
+        if (row < 0) {
             return;
         }
-        row = static_cast<int>(found - rows_.begin());
     }
-    Activate(row);
+    core_.Activate(row);
 }
 
 }  // namespace platform::filelist::win32

@@ -146,15 +146,12 @@ struct FolderWatcher::Shared {
     std::uint64_t letGoNumber = 0;    // the watch asked to let go
     std::uint64_t letGoneNumber = 0;  // the last watch that let go
     bool stopping = false;
-    std::int64_t relistCostMs = 0;
 };
 
 namespace {
 
 using Shared = FolderWatcher::Shared;
 using Report = FolderWatcher::Report;
-constexpr int kSettleMs = FolderWatcher::kSettleMs;
-constexpr int kMaxDelayMs = FolderWatcher::kMaxDelayMs;
 
 // A thread that waits for a folder of a server that is gone is left to end by itself.
 constexpr DWORD kEndWaitMs = 1000;
@@ -240,14 +237,9 @@ void WatchUntilStopped(Shared& s, DirectoryReads& reads) {
     for (;;) {
         DWORD timeout = INFINITE;
         if (changed) {
-            std::int64_t cost = 0;
-            {
-                const std::lock_guard lock(s.mutex);
-                cost = s.relistCostMs;
-            }
-            const ULONGLONG longest =
-                std::max<ULONGLONG>(kMaxDelayMs, 2 * std::max<std::int64_t>(0, cost));
-            const ULONGLONG due = std::min(lastChange + kSettleMs, burstStart + longest);
+            const ULONGLONG due =
+                lastChange + static_cast<ULONGLONG>(
+                                 ReportWaitMs(static_cast<std::int64_t>(lastChange - burstStart)));
             const ULONGLONG now = GetTickCount64();
             timeout = due > now ? static_cast<DWORD>(due - now) : 0;
         }
@@ -372,11 +364,6 @@ bool FolderWatcher::LetGoOfVolumeOf(HANDLE handle) {
         return s.heldHandle != nullptr &&
                (s.heldHandle == handle || (volume != 0 && s.heldVolume == volume));
     });
-}
-
-void FolderWatcher::SetRelistCost(std::int64_t milliseconds) {
-    const std::lock_guard lock(shared_->mutex);
-    shared_->relistCostMs = milliseconds;
 }
 
 }  // namespace platform::filelist::win32

@@ -17,6 +17,8 @@
 
 #include <windows.h>
 
+#include "platform/filelist/core/relist_pacer.h"
+
 namespace platform::filelist::win32 {
 
 class FolderWatcher {
@@ -51,13 +53,10 @@ public:
     bool LetGoOfVolumeOf(HANDLE handle);
 
     // Quiet time after the last change before the report, and the longest a burst of changes
-    // can hold it back.
-    static constexpr int kSettleMs = 200;
-    static constexpr int kMaxDelayMs = 1000;
-    // How long re-reading the folder took last time: a folder that is slow to read is reported
-    // less often during a long burst (every two re-reading times at most), so the list keeps
-    // answering the user most of the time.
-    void SetRelistCost(std::int64_t milliseconds);
+    // can hold it back: the same on both systems. How often the list then re-reads the folder
+    // is the list's core's rule (RelistPacer).
+    static constexpr int kSettleMs = kChangeSettleMs;
+    static constexpr int kMaxDelayMs = kChangeReportMaxMs;
 
     // What the watcher's thread and the callers share; owned by both, so that a thread that
     // outlives its watcher still has it.

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/filelist/row.h"
-#include "platform/filelist/row_order.h"
+#include "platform/filelist/core/row.h"
+#include "platform/filelist/core/row_order.h"
 #include "platform/files/win32/com_apartment_win32.h"
 
 namespace platform::filelist::win32 {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/filelist/row.h"
-#include "platform/filelist/row_order.h"
+#include "platform/filelist/core/row.h"
+#include "platform/filelist/core/row_order.h"
 
 namespace platform::filelist::win32 {
 

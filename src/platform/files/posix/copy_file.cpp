@@ -22,8 +22,4 @@ int CopyOneFileError(const std::string& source, const std::string& target) {
                       kCopyFollowSourceLink);
 }
 
-bool CopyOneFile(const std::string& source, const std::string& target) {
-    return CopyOneFileError(source, target) == 0;
-}
-
 }  // namespace platform

@@ -28,9 +28,4 @@ int CopyTreeError(const std::string& sourceFolder, const std::string& targetFold
                           created, job);
 }
 
-bool CopyTree(const std::string& sourceFolder, const std::string& targetFolder,
-              const std::string& pattern, unsigned flags) {
-    return CopyTreeError(sourceFolder, targetFolder, pattern, flags) == 0;
-}
-
 }  // namespace platform

@@ -21,8 +21,4 @@ int CreateFolderError(const std::string& path) {
     return mkdir(folder.c_str(), 0777) == 0 ? 0 : errno;
 }
 
-bool CreateFolder(const std::string& path) {
-    return CreateFolderError(path) == 0;
-}
-
 }  // namespace platform

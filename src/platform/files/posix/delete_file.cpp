@@ -30,8 +30,4 @@ int DeleteOneFileError(const std::string& path, bool clearAttributes) {
     return unlink(native.c_str()) == 0 ? 0 : errno;
 }
 
-bool DeleteOneFile(const std::string& path, bool clearAttributes) {
-    return DeleteOneFileError(path, clearAttributes) == 0;
-}
-
 }  // namespace platform

@@ -41,8 +41,4 @@ int DeleteTreeError(const std::string& folder, const std::string& pattern, unsig
     return 0;
 }
 
-bool DeleteTree(const std::string& folder, const std::string& pattern, unsigned flags) {
-    return DeleteTreeError(folder, pattern, flags) == 0;
-}
-
 }  // namespace platform

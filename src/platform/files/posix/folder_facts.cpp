@@ -1,3 +1,4 @@
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -22,9 +23,9 @@ EntryFacts FactsOf(std::string name, const struct stat& st) {
     return facts;
 }
 
-}  // namespace
-
-int ListFolderFacts(const std::string& folder, std::vector<EntryFacts>& entries) {
+// The entries of the folder; with `kindsOnly`, only those whose kind the listing leaves
+// unknown are looked at one by one.
+int ListEntries(const std::string& folder, bool kindsOnly, std::vector<EntryFacts>& entries) {
     entries.clear();
     posix::Fd dir(open(posix::NativePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!dir.Valid()) {
@@ -36,6 +37,16 @@ int ListFolderFacts(const std::string& folder, std::vector<EntryFacts>& entries)
     }
     entries.reserve(names.size());
     for (posix::FolderEntry& entry : names) {
+        if (kindsOnly && entry.type != DT_UNKNOWN) {
+            EntryFacts facts;
+            facts.name = std::move(entry.name);
+            facts.kind = entry.type == DT_REG   ? EntryKind::File
+                         : entry.type == DT_DIR ? EntryKind::Folder
+                         : entry.type == DT_LNK ? EntryKind::Link
+                                                : EntryKind::Other;
+            entries.push_back(std::move(facts));
+            continue;
+        }
         struct stat st;
         if (fstatat(dir.Get(), entry.name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
             // Gone since the listing: it is simply no longer there.
@@ -44,9 +55,24 @@ int ListFolderFacts(const std::string& folder, std::vector<EntryFacts>& entries)
             }
             return errno;
         }
-        entries.push_back(FactsOf(std::move(entry.name), st));
+        EntryFacts facts = FactsOf(std::move(entry.name), st);
+        if (kindsOnly) {
+            facts.size = 0;
+            facts.modified = 0;
+        }
+        entries.push_back(std::move(facts));
     }
     return 0;
+}
+
+}  // namespace
+
+int ListFolderFacts(const std::string& folder, std::vector<EntryFacts>& entries) {
+    return ListEntries(folder, false, entries);
+}
+
+int ListFolderKinds(const std::string& folder, std::vector<EntryFacts>& entries) {
+    return ListEntries(folder, true, entries);
 }
 
 int ItemFacts(const std::string& path, EntryFacts& facts) {

@@ -84,12 +84,4 @@ int MovePathReplacingError(const std::string& sourceFile, const std::string& tar
     return Move(sourceFile, targetFile, true);
 }
 
-bool MovePath(const std::string& source, const std::string& target) {
-    return MovePathError(source, target) == 0;
-}
-
-bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile) {
-    return MovePathReplacingError(sourceFile, targetFile) == 0;
-}
-
 }  // namespace platform

@@ -96,9 +96,4 @@ int MoveTreeByCopyError(const std::string& sourceFolder, const std::string& targ
     return 0;
 }
 
-bool MoveTreeByCopy(const std::string& sourceFolder, const std::string& targetFolder,
-                    const std::string& pattern, unsigned flags) {
-    return MoveTreeByCopyError(sourceFolder, targetFolder, pattern, flags) == 0;
-}
-
 }  // namespace platform

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/files/content_hasher.h"
 #include "platform/files/posix/aside_file.h"
@@ -25,10 +26,9 @@ using fault_injection::Fault;
 using posix::AsideFile;
 using posix::Fd;
 
-constexpr size_t kChunk = 1 << 20;
-// Write-back of a large copy starts while it is still being written, so that the flush at its
-// end waits for the last piece only.
-constexpr off_t kWriteBackStep = 32 << 20;
+// Small enough that the bytes just read are still in the processor's cache when they are
+// hashed and written.
+constexpr size_t kChunk = 256 << 10;
 
 char* ChunkBuffer() {
     thread_local std::unique_ptr<char[]> buffer(new char[kChunk]);
@@ -50,15 +50,16 @@ int WriteAll(int out, const char* data, size_t size) {
     return 0;
 }
 
-// The source's bytes into `out`, hashed on the way, so that the source is read once. The fault
-// seam's read error and signal strike once some data is written, as in the plain copy.
-int CopyHashing(int in, const struct stat& source, int out, ContentHash& hash) {
+// The source's bytes into `out`, hashed on the way, so that the source is read once, and read
+// back as they reach the device. The fault seam's read error and signal strike once some data
+// is written, as in the plain copy.
+int CopyHashing(int in, const struct stat& source, int out, posix::ReadBack& readBack,
+                ContentHash& hash, off_t& written) {
     int fault = fault_injection::PlannedError(Fault::Read, source);
     int signal = fault_injection::PlannedError(Fault::Signal, source);
     posix_fadvise(in, 0, 0, POSIX_FADV_SEQUENTIAL);
     ContentHasher hasher;
-    off_t written = 0;
-    off_t flushedUpTo = 0;
+    written = 0;
     for (;;) {
         const ssize_t count = read(in, ChunkBuffer(), kChunk);
         if (count < 0 && errno == EINTR) {
@@ -82,10 +83,7 @@ int CopyHashing(int in, const struct stat& source, int out, ContentHash& hash) {
         if (fault != 0) {
             return fault;
         }
-        if (written - flushedUpTo >= kWriteBackStep) {
-            sync_file_range(out, flushedUpTo, written - flushedUpTo, SYNC_FILE_RANGE_WRITE);
-            flushedUpTo = written;
-        }
+        readBack.Written(written);
     }
     hash = hasher.Digest();
     return 0;
@@ -103,27 +101,29 @@ int CheckReplaceable(const struct stat& target, const struct stat& source) {
     return S_ISREG(target.st_mode) && posix::IsReadOnly(target) ? EACCES : 0;
 }
 
-// A path that reaches the open copy, named or not.
-std::string PathOfOpen(int fd) {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-    return path;
-}
-
 struct Source {
     Fd fd;
     struct stat st {};
 };
 
 // Writes the complete copy aside in `dir`: data, times, permissions; flushed and read back
-// where asked. `unnamed` false asks for a named temporary.
+// where asked. `named` asks for a named temporary.
 int WriteAside(const Source& source, int dir, bool named, const PlaceCopyRequest& request,
                AsideFile& copy, PlaceCopyResult& result) {
     if (const int error = copy.Create(dir, named)) {
         return error;
     }
     const int out = copy.Get();
-    if (const int error = request.verify ? CopyHashing(source.fd.Get(), source.st, out, result.hash)
+    std::optional<posix::ReadBack> readBack;
+    off_t written = 0;
+    if (request.verify) {
+        readBack.emplace(out, request.beforeReadBack);
+        if (const int error = readBack->Start()) {
+            return error;
+        }
+    }
+    if (const int error = request.verify ? CopyHashing(source.fd.Get(), source.st, out, *readBack,
+                                                       result.hash, written)
                                          : posix::CopyFileData(source.fd.Get(), source.st, out)) {
         return error;
     }
@@ -135,12 +135,8 @@ int WriteAside(const Source& source, int dir, bool named, const PlaceCopyRequest
         return errno;
     }
     if (request.verify) {
-        const std::string reach = PathOfOpen(out);
-        if (request.beforeReadBack) {
-            request.beforeReadBack(reach);
-        }
         ContentHash onDevice;
-        if (const int error = posix::HashAsOnDevice(reach, onDevice)) {
+        if (const int error = readBack->Finish(written, onDevice)) {
             return error;
         }
         if (!(onDevice == result.hash)) {
@@ -182,28 +178,59 @@ int CopyLinkInto(const std::string& source, int dir, const std::string& name,
     return error;
 }
 
-int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
+// The folder `path` names, open in `fd`: opened now unless it is the one opened last.
+int OpenFolder(const std::string& path, std::string& openPath, Fd& fd) {
+    if (fd.Valid() && openPath == path) {
+        return 0;
+    }
+    openPath.clear();
+    fd.Reset(open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (!fd.Valid()) {
+        return errno;
+    }
+    openPath = path;
+    return 0;
+}
+
+}  // namespace
+
+struct CopyPlacer::OpenFolders {
+    std::string sourcePath;
+    Fd source;
+    std::string targetPath;
+    Fd target;
+};
+
+namespace {
+
+int Place(const PlaceCopyRequest& request, CopyPlacer::OpenFolders& folders,
+          PlaceCopyResult& result) {
     const std::string sourcePath = posix::NativePath(request.source);
     const std::string targetPath = posix::NativePath(request.target);
     if (sourcePath.empty() || targetPath.empty()) {
         return EINVAL;
     }
-    Fd dir(open(posix::ParentOf(targetPath).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (!dir.Valid()) {
-        return errno;
+    if (const int error =
+            OpenFolder(posix::ParentOf(targetPath), folders.targetPath, folders.target)) {
+        return error;
     }
+    const int dir = folders.target.Get();
     const std::string name = posix::NameOf(targetPath);
+    // Where nothing may stand, the copy is never named over anything: a name taken meanwhile
+    // fails it when it is named, as one taken before does now.
     struct stat existing;
-    const bool occupied = fstatat(dir.Get(), name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
-    if (occupied && !request.moveAway && !request.replace) {
-        return EEXIST;
+    const bool occupied = (request.moveAway || request.replace) &&
+                          fstatat(dir, name.c_str(), &existing, AT_SYMLINK_NOFOLLOW) == 0;
+    if (const int error =
+            OpenFolder(posix::ParentOf(sourcePath), folders.sourcePath, folders.source)) {
+        return error;
     }
     // Non-blocking so that a fifo in place of the file cannot hang the copy.
     Source source;
-    source.fd.Reset(
-        open(sourcePath.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
+    source.fd.Reset(openat(folders.source.Get(), posix::NameOf(sourcePath).c_str(),
+                           O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW));
     if (!source.fd.Valid() && errno == ELOOP) {
-        return CopyLinkInto(sourcePath, dir.Get(), name, request, result);
+        return CopyLinkInto(sourcePath, dir, name, request, result);
     }
     if (!source.fd.Valid() || fstat(source.fd.Get(), &source.st) != 0) {
         return errno;
@@ -221,7 +248,7 @@ int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
     }
     bool named = fault_injection::PlannedError(Fault::NoUnnamedFiles, source.st) != 0;
     auto copy = std::make_unique<AsideFile>();
-    if (const int error = WriteAside(source, dir.Get(), named, request, *copy, result)) {
+    if (const int error = WriteAside(source, dir, named, request, *copy, result)) {
         return error;
     }
     if (request.moveAway) {
@@ -242,7 +269,7 @@ int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
         }
         // Replaced only now that the complete copy is there, and only if still allowed.
         struct stat now;
-        if (fstatat(dir.Get(), name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (fstatat(dir, name.c_str(), &now, AT_SYMLINK_NOFOLLOW) == 0) {
             if (const int refused = CheckReplaceable(now, source.st)) {
                 return refused;
             }
@@ -253,7 +280,7 @@ int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
     if (error == AsideFile::kUnnamedUnusable && lseek(source.fd.Get(), 0, SEEK_SET) == 0) {
         // This system cannot name an unnamed file after all: the copy is written again, named.
         copy = std::make_unique<AsideFile>();
-        error = WriteAside(source, dir.Get(), true, request, *copy, result);
+        error = WriteAside(source, dir, true, request, *copy, result);
         if (error == 0) {
             error = putInPlace();
         }
@@ -264,8 +291,15 @@ int Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
 }  // namespace
 
 PlaceCopyResult PlaceCopy(const PlaceCopyRequest& request) {
+    return CopyPlacer().Place(request);
+}
+
+CopyPlacer::CopyPlacer() : folders_(std::make_unique<OpenFolders>()) {}
+CopyPlacer::~CopyPlacer() = default;
+
+PlaceCopyResult CopyPlacer::Place(const PlaceCopyRequest& request) {
     PlaceCopyResult result;
-    result.error = Place(request, result);
+    result.error = platform::Place(request, *folders_, result);
     return result;
 }
 

@@ -27,6 +27,18 @@ bool ListsBoth(int dir, const std::string& first, const std::string& second) {
     return seenFirst && seenSecond;
 }
 
+// `name` with its ASCII letters in the other case: another spelling to ask the folder about.
+std::string OtherCase(std::string name) {
+    for (char& c : name) {
+        if (c >= 'a' && c <= 'z') {
+            c = static_cast<char>(c - 'a' + 'A');
+        } else if (c >= 'A' && c <= 'Z') {
+            c = static_cast<char>(c - 'A' + 'a');
+        }
+    }
+    return name;
+}
+
 }  // namespace
 
 std::string FoldedName(std::string_view name) {
@@ -45,23 +57,31 @@ std::string FoldedName(std::string_view name) {
     return folded;
 }
 
-bool PlacedNames::TakenByAnother(int dir, const std::string& name, const struct stat& st) const {
-    // A file system that keeps identities: the entry found is one placed under another name.
+bool PlacedNames::HoldsLocked(int dir, const std::string& name) const {
+    const auto sameLetters = byFolded_.equal_range(FoldedName(name));
+    if (folding_ == Folding::No && sameLetters.first == sameLetters.second) {
+        return false;
+    }
+    struct stat st;
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return false;
+    }
+    // A file system that keeps identities: the entry found is one placed here.
     const auto sameInode = byInode_.equal_range(static_cast<unsigned long long>(st.st_ino));
     for (auto it = sameInode.first; it != sameInode.second; ++it) {
-        const Placed& placed = placed_[it->second];
-        if (placed.st.st_dev == st.st_dev && placed.name != name) {
+        if (placed_[it->second].st.st_dev == st.st_dev) {
             return true;
         }
     }
     // One that gives each name its own identity (FUSE drivers of FAT and exFAT): a name of the
     // same letters placed before stands for the same entry unless the folder lists both.
-    const auto sameLetters = byFolded_.equal_range(FoldedName(name));
     for (auto it = sameLetters.first; it != sameLetters.second; ++it) {
         const Placed& placed = placed_[it->second];
+        if (placed.name == name) {
+            return true;
+        }
         struct stat other;
-        if (placed.name != name &&
-            fstatat(dir, placed.name.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
+        if (fstatat(dir, placed.name.c_str(), &other, AT_SYMLINK_NOFOLLOW) == 0 &&
             !ListsBoth(dir, name, placed.name)) {
             return true;
         }
@@ -69,21 +89,49 @@ bool PlacedNames::TakenByAnother(int dir, const std::string& name, const struct 
     return false;
 }
 
+void PlacedNames::NoteLocked(int dir, const std::string& name) {
+    // Where names are told apart only the letters are asked about, and looked up when they match.
+    if (folding_ == Folding::No) {
+        placed_.push_back({name, {}});
+        byFolded_.emplace(FoldedName(name), placed_.size() - 1);
+        return;
+    }
+    struct stat st;
+    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+        return;
+    }
+    placed_.push_back({name, st});
+    byFolded_.emplace(FoldedName(name), placed_.size() - 1);
+    byInode_.emplace(static_cast<unsigned long long>(st.st_ino), placed_.size() - 1);
+    const std::string other = OtherCase(name);
+    if (folding_ == Folding::Unknown && other != name) {
+        // Found also when the folder holds that spelling as an entry of its own: the slower
+        // answer, never a wrong one.
+        struct stat probe;
+        const bool found = fstatat(dir, other.c_str(), &probe, AT_SYMLINK_NOFOLLOW) == 0;
+        folding_ = found ? Folding::Yes : Folding::No;
+    }
+}
+
+bool PlacedNames::Holds(int dir, const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    return HoldsLocked(dir, name);
+}
+
+void PlacedNames::Note(int dir, const std::string& name) {
+    const std::lock_guard lock(mutex_);
+    NoteLocked(dir, name);
+}
+
 int PlacedNames::Place(int dir, const std::string& name, const std::function<int()>& place) {
     const std::lock_guard lock(mutex_);
-    struct stat st;
-    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 &&
-        TakenByAnother(dir, name, st)) {
+    if (HoldsLocked(dir, name)) {
         return EEXIST;
     }
     if (const int error = place()) {
         return error;
     }
-    if (fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-        placed_.push_back({name, st});
-        byFolded_.emplace(FoldedName(name), placed_.size() - 1);
-        byInode_.emplace(static_cast<unsigned long long>(st.st_ino), placed_.size() - 1);
-    }
+    NoteLocked(dir, name);
     return 0;
 }
 

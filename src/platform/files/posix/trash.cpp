@@ -44,8 +44,4 @@ int TrashPathError(const std::string& path) {
     return posix::IsInTrash(native, item) ? 0 : EIO;
 }
 
-bool TrashPath(const std::string& path) {
-    return TrashPathError(path) == 0;
-}
-
 }  // namespace platform

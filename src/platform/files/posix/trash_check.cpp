@@ -39,32 +39,42 @@ bool HasRecord(const std::string& trash, const std::string& name) {
     return stat(info.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
 }
 
-// The name the trash gives an item when its original name and the numbers before were taken:
-// the number goes before the name's first dot ("photo.2.jpg"), or at its end.
-std::string NumberedName(const std::string& name, int number) {
+// The name GIO gives the `number`th item of one name in a trash: the name itself, then the
+// number before the part from the first dot on ("a.2.tar.gz", "b.3").
+std::string NumberedTrashName(const std::string& name, int number) {
     if (number == 1) {
         return name;
     }
     const std::size_t dot = name.find('.');
-    const std::string tag = "." + std::to_string(number);
-    return dot == std::string::npos ? name + tag : name.substr(0, dot) + tag + name.substr(dot);
+    const std::string suffix = "." + std::to_string(number);
+    return dot == std::string::npos ? name + suffix
+                                    : name.substr(0, dot) + suffix + name.substr(dot);
+}
+
+bool Exists(const std::string& path) {
+    struct stat st;
+    return lstat(path.c_str(), &st) == 0;
 }
 
 // The trashed name is the original one, or that name with a number added when it was taken.
-// The trash takes the first free number, so the names are tried in turn up to the first free
-// one; only when none of them holds the item (another program numbers otherwise, or an item
-// before it left the trash since) is every entry looked at, which for a full trash and a walk
-// over many items would cost as much as the items times the trash's entries.
+// The names the trash gives in turn are tried first, up to the first one free both ways (the
+// trash would have taken it), so that a trash holding many items of one name costs no more
+// than the trash's own search for a free name; only then is the whole folder looked through.
 bool HoldsItem(const std::string& trash, const std::string& originalName, const struct stat& item) {
-    const std::string files = trash + "/files";
+    const std::string files = trash + "/files/";
     struct stat st;
+    // A trashed item keeps its identity: a trash on another volume cannot hold it.
+    if (stat(files.c_str(), &st) != 0 || st.st_dev != item.st_dev) {
+        return false;
+    }
     for (int number = 1;; ++number) {
-        const std::string name = NumberedName(originalName, number);
-        if (lstat((files + "/" + name).c_str(), &st) != 0) {
+        const std::string name = NumberedTrashName(originalName, number);
+        if (lstat((files + name).c_str(), &st) == 0) {
+            if (SameFile(st, item)) {
+                return HasRecord(trash, name);
+            }
+        } else if (!Exists(trash + "/info/" + name + ".trashinfo")) {
             break;
-        }
-        if (SameFile(st, item)) {
-            return HasRecord(trash, name);
         }
     }
     Fd dir(open(files.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -60,10 +60,6 @@ int CopyOneFileError(const std::string& source, const std::string& target) {
     return static_cast<int>(win32::CopyFileAside(from, to, 0));
 }
 
-bool CopyOneFile(const std::string& source, const std::string& target) {
-    return CopyOneFileError(source, target) == 0;
-}
-
 int DeleteOneFileError(const std::string& path, bool clearAttributes) {
     const std::wstring wide = win32::ExtendedPath(path);
     const DWORD attributes = win32::AttributesOf(wide);
@@ -77,10 +73,6 @@ int DeleteOneFileError(const std::string& path, bool clearAttributes) {
     return static_cast<int>(win32::DeleteFileClearing(wide, clearAttributes));
 }
 
-bool DeleteOneFile(const std::string& path, bool clearAttributes) {
-    return DeleteOneFileError(path, clearAttributes) == 0;
-}
-
 int CreateFolderError(const std::string& path) {
     std::string folder = path;
     while (!folder.empty() &&
@@ -92,10 +84,6 @@ int CreateFolderError(const std::string& path) {
         return folder.empty() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME;
     }
     return CreateDirectoryW(wide.c_str(), nullptr) ? 0 : GetLastError();
-}
-
-bool CreateFolder(const std::string& path) {
-    return CreateFolderError(path) == 0;
 }
 
 bool SameFileSystem(const std::string& first, const std::string& second) {

@@ -105,10 +105,6 @@ int MovePathError(const std::string& source, const std::string& target) {
     return Move(source, target, false);
 }
 
-bool MovePath(const std::string& source, const std::string& target) {
-    return MovePathError(source, target) == 0;
-}
-
 int MovePathReplacingError(const std::string& sourceFile, const std::string& targetFile) {
     const DWORD source = AttributesOf(ExtendedPath(sourceFile));
     if (source == INVALID_FILE_ATTRIBUTES) {
@@ -119,10 +115,6 @@ int MovePathReplacingError(const std::string& sourceFile, const std::string& tar
         return MovePathError(sourceFile, targetFile);
     }
     return Move(sourceFile, targetFile, true);
-}
-
-bool MovePathReplacing(const std::string& sourceFile, const std::string& targetFile) {
-    return MovePathReplacingError(sourceFile, targetFile) == 0;
 }
 
 }  // namespace platform

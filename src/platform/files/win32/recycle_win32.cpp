@@ -124,8 +124,4 @@ int TrashPathError(const std::string& path) {
     return request.fAnyOperationsAborted ? ERROR_CANCELLED : 0;
 }
 
-bool TrashPath(const std::string& path) {
-    return TrashPathError(path) == 0;
-}
-
 }  // namespace platform

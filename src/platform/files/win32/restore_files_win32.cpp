@@ -232,7 +232,11 @@ DWORD Place(const PlaceCopyRequest& request, PlaceCopyResult& result) {
     }
     if (request.verify && !link) {
         if (request.beforeReadBack) {
-            request.beforeReadBack(win32::Utf8(win32::PlainPath(temporary)));
+            WIN32_FILE_ATTRIBUTE_DATA data{};
+            GetFileAttributesExW(temporary.c_str(), GetFileExInfoStandard, &data);
+            const std::int64_t size =
+                (std::int64_t(data.nFileSizeHigh) << 32) | std::int64_t(data.nFileSizeLow);
+            request.beforeReadBack(win32::Utf8(win32::PlainPath(temporary)), 0, size);
         }
         ContentHash onDevice;
         if (const DWORD readError = HashUnbuffered(temporary, onDevice)) {
@@ -286,6 +290,11 @@ int ListFolderFacts(const std::string& folder, std::vector<EntryFacts>& entries)
         entries.push_back(std::move(facts));
     }
     return 0;
+}
+
+// The listing gives every entry's facts at once.
+int ListFolderKinds(const std::string& folder, std::vector<EntryFacts>& entries) {
+    return ListFolderFacts(folder, entries);
 }
 
 int ItemFacts(const std::string& path, EntryFacts& facts) {
@@ -347,6 +356,16 @@ PlaceCopyResult PlaceCopy(const PlaceCopyRequest& request) {
     PlaceCopyResult result;
     result.error = static_cast<int>(Place(request, result));
     return result;
+}
+
+// Paths are opened afresh for each copy here: nothing is kept open between them.
+struct CopyPlacer::OpenFolders {};
+
+CopyPlacer::CopyPlacer() = default;
+CopyPlacer::~CopyPlacer() = default;
+
+PlaceCopyResult CopyPlacer::Place(const PlaceCopyRequest& request) {
+    return PlaceCopy(request);
 }
 
 bool VolumeHasRecycleBin(const std::string& folder) {

@@ -212,9 +212,4 @@ int CopyTreeError(const std::string& sourceFolder, const std::string& targetFold
     return static_cast<int>(win32::CopyTreeWith(sourceFolder, targetFolder, job));
 }
 
-bool CopyTree(const std::string& sourceFolder, const std::string& targetFolder,
-              const std::string& pattern, unsigned flags) {
-    return CopyTreeError(sourceFolder, targetFolder, pattern, flags) == 0;
-}
-
 }  // namespace platform

@@ -107,8 +107,4 @@ int DeleteTreeError(const std::string& folder, const std::string& pattern, unsig
     return static_cast<int>(errors.error);
 }
 
-bool DeleteTree(const std::string& folder, const std::string& pattern, unsigned flags) {
-    return DeleteTreeError(folder, pattern, flags) == 0;
-}
-
 }  // namespace platform
