@@ -215,7 +215,8 @@ TEST(HiddenLinks, AreNeverFollowed) {
     if (!RunUnixShell(here + "mkdir -p dossier/sous ailleurs/rep && printf secret > "
                              "ailleurs/secret.txt && printf garde > ailleurs/rep/x.txt && ln -s "
                              "../ailleurs/secret.txt dossier/lien.txt && ln -s ../../ailleurs/rep "
-                             "dossier/sous/lien-rep && printf a > dossier/a.txt")) {
+                             "dossier/sous/lien-rep && printf a > dossier/a.txt && printf ici > "
+                             "dossier/sous/ici.txt && ln -s ici.txt dossier/sous/lien-ici.txt")) {
         GTEST_SKIP() << "only Wine lets a Windows program make a Unix link (a Unix shell)";
     }
     const std::string untouched =
@@ -227,6 +228,10 @@ TEST(HiddenLinks, AreNeverFollowed) {
 
     EXPECT_FALSE(platform::DeleteOneFile(unix.Path("dossier/lien.txt"), true));
     EXPECT_TRUE(RunUnixShell(here + untouched + " && test -L dossier/lien.txt"));
+    // One that points beside itself, into its own folder, as well.
+    EXPECT_FALSE(platform::DeleteOneFile(unix.Path("dossier/sous/lien-ici.txt"), true));
+    EXPECT_TRUE(RunUnixShell(here + "test $(cat dossier/sous/ici.txt) = ici && test -L "
+                                    "dossier/sous/lien-ici.txt"));
 
     EXPECT_FALSE(platform::DeleteTree(unix.Path("dossier/"), "*.*", kBoth));
     EXPECT_TRUE(RunUnixShell(here + untouched + " && test -L dossier/lien.txt"));

@@ -141,7 +141,10 @@ DWORD CopyFileAside(const std::wstring& source, const std::wstring& target, unsi
 }
 
 DWORD DeleteFileClearing(const std::wstring& path, bool clearAttributes) {
-    const DWORD attributes = AttributesOf(path);
+    return DeleteFileClearing(path, AttributesOf(path), clearAttributes);
+}
+
+DWORD DeleteFileClearing(const std::wstring& path, DWORD attributes, bool clearAttributes) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return ERROR_FILE_NOT_FOUND;
     }

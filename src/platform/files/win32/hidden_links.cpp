@@ -51,8 +51,19 @@ bool ReachedThroughHiddenLink(const std::wstring& path) {
     }
     FindClose(find);
     const std::wstring item = FinalPathOf(path);
-    const std::wstring folder = FinalPathOf(ParentOf(path));
-    if (item.empty() || folder.empty()) {
+    if (item.empty()) {
+        return false;
+    }
+    // An item the system places at the very path asked for, under the name its folder lists,
+    // is that entry: a link it hides would have put it where the link points. Only otherwise
+    // (a link on the way, another drive letter, short names) is the folder opened, which a walk
+    // over a folder's files would pay once per file.
+    const std::wstring parent = ParentOf(path);
+    if (SameText(item, Join(parent, listed.cFileName))) {
+        return false;
+    }
+    const std::wstring folder = FinalPathOf(parent);
+    if (folder.empty()) {
         return false;
     }
     return !SameText(item, Join(folder, listed.cFileName));

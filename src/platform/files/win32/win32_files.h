@@ -94,5 +94,7 @@ bool FlushToDisk(const std::wstring& path);
 // otherwise, and so does one reached through a link the system hides (hidden_links.h), whose
 // target would go instead. Returns 0 or a Windows error code.
 DWORD DeleteFileClearing(const std::wstring& path, bool clearAttributes);
+// As above, for a caller that has just read the item's attributes.
+DWORD DeleteFileClearing(const std::wstring& path, DWORD attributes, bool clearAttributes);
 
 }  // namespace platform::win32
