@@ -314,7 +314,9 @@ inline void RunWhereNoDriveIsHarmed(const std::function<bool()>& body) {
     if (!SealAvailable()) {
         GTEST_SKIP() << "no system-call filter to keep a broken guard off the drive";
     }
-    GTEST_FLAG_SET(death_test_style, "fast");
+    // In a process started afresh: a fork of this one takes along no thread of the toolkit's,
+    // and a lock one of them held then (the raster painter's, a folder read's) would stay taken.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(RunSealed(body), ::testing::ExitedWithCode(0), "");
 #endif
 }

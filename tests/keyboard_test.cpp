@@ -62,13 +62,16 @@ TEST(KeyTable, EachKeySendsItsToolbarCommandFromWhereItMayBePressed) {
         {kEnter, ids::kRightList, ids::kCmdOpen},
         {{Key::F1}, -1, ids::kCmdHelp},
         {kTab, ids::kLeftPath, ids::kCmdToggleActivePanel},
+        {{Key::F6, platform::kShift}, ids::kLeftList, ids::kCmdRestoreKey},
+        {{Key::F6, platform::kShift}, -1, ids::kCmdRestoreKey},
+        {{Key::F5, platform::kShift}, ids::kRightList, ids::kCmdCopyVerifyKey},
         // What removes or opens items acts only on what a list with the focus shows.
         {{Key::Delete}, ids::kLeftPath, 0},
         {kShiftDelete, -1, 0},
         {kEnter, ids::kRightPath, 0},
         // Other modifiers make other keys, which send nothing.
         {{Key::Delete, platform::kControl}, ids::kLeftList, 0},
-        {{Key::F5, platform::kShift}, ids::kLeftList, 0},
+        {{Key::F5, platform::kControl}, ids::kLeftList, 0},
         {{Key::F3}, ids::kLeftList, 0},
         {{Key::Escape}, ids::kLeftList, 0},
         // The backup tools, from anywhere in the main window; a letter alone is the lists'
@@ -183,10 +186,16 @@ TEST_F(KeyboardTest, EachKeyReachesItsCommandOnThePanelOfTheFocusedList) {
         int command;
     };
     const Case keys[] = {
-        {{Key::F5}, ids::kCmdCopy},        {{Key::F6}, ids::kCmdMove},
-        {{Key::F7}, ids::kCmdNewFolder},   {{Key::F2}, ids::kCmdRename},
-        {{Key::Delete}, ids::kCmdRecycle}, {kShiftDelete, ids::kCmdDelete},
-        {kEnter, ids::kCmdOpen},           {{Key::Enter, platform::kAlt}, ids::kCmdProperties},
+        {{Key::F5}, ids::kCmdCopy},
+        {{Key::F6}, ids::kCmdMove},
+        {{Key::F7}, ids::kCmdNewFolder},
+        {{Key::F2}, ids::kCmdRename},
+        {{Key::Delete}, ids::kCmdRecycle},
+        {kShiftDelete, ids::kCmdDelete},
+        {kEnter, ids::kCmdOpen},
+        {{Key::Enter, platform::kAlt}, ids::kCmdProperties},
+        {{Key::F6, platform::kShift}, ids::kCmdRestoreKey},
+        {{Key::F5, platform::kShift}, ids::kCmdCopyVerifyKey},
     };
     // Each key from each list, with either panel active: the command acts on the panel the
     // user is in, which the toolbar then shows as active.

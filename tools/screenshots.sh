@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the screenshots kept in docs/: the profile chooser (French in an English environment),
-# the main window on the demo profile, a panel's popup menu, the view-mode menu after a choice
-# and the About window. Needs a built program (build/korvel-vireo) and its demo folder.
+# the main window on the demo profile, a panel's popup menu, the view-mode menu after a choice,
+# the About window, the restore's preview and summary and a verified copy's retry question.
+# Needs a built program (build/korvel-vireo) and its demo folder.
 #
 #   tools/screenshots.sh [folder]             the Linux program
 #   tools/screenshots.sh --windows [folder]   the Windows program under Wine (build-windows/),
@@ -57,4 +58,46 @@ xdotool key Escape; sleep 0.3
 xdotool mousemove 622 73 click 1; sleep 1
 about=$(wait_for "A propos de Korvel Vireo")
 import -window "$about" -frame "$out/screenshot-about.png"
+xdotool key Escape
+sleep 0.5
+# The backup tools, into a scratch folder of their own shown in the right panel: the restore's
+# preview and summary for a whole backup (a file newer here, one older), then a verified copy
+# into a folder that holds a folder of a file's name, with its retry question.
+set_folder="$demo/Sauvegardes/Poste principal - hebdomadaire/Sauvegarde du 2024-06-14"
+scratch=$(mktemp -d /var/tmp/kv-shots-XXXXXX)
+trap 'cleanup; rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/ici/Documents" "$scratch/cle/journal-sauvegarde.log"
+for name in "Liste de courses.txt" "Budget familial.csv"; do
+    cp -p "$set_folder/Documents/$name" "$scratch/ici/Documents/"
+done
+touch -d "+1 day" "$scratch/ici/Documents/Liste de courses.txt"
+touch -d "2024-01-02 10:00" "$scratch/ici/Documents/Budget familial.csv"
+choose_folder() {  # in the active panel, through the toolbar's folder chooser
+    xdotool mousemove 483 73 click 1; sleep 0.8
+    chooser=$(wait_for "Coisissez un r")
+    xdotool windowactivate "$chooser"; sleep 0.4
+    xdotool type --delay 10 "$1"; xdotool key Return; sleep 1
+}
+xdotool mousemove $((X + 300)) $((Y + 400)) click 1; sleep 0.3
+choose_folder "$set_folder"
+xdotool key Tab; sleep 0.3
+choose_folder "$scratch/ici"
+xdotool key Tab; sleep 0.3
+xdotool key ctrl+a; sleep 0.3
+xdotool key shift+F6
+preview=$(wait_for "Restaurer vers l'autre panneau")
+sleep 1
+import -window "$preview" -frame "$out/screenshot-restore.png"
+xdotool key alt+a alt+v Return
+summary=$(wait_for "Restauration ")
+sleep 0.5
+import -window root "$out/screenshot-restore-summary.png"
+xdotool key Return; sleep 0.5
+xdotool key shift+F5
+chooser=$(wait_for "destination")
+xdotool windowactivate "$chooser"; sleep 0.4
+xdotool type --delay 10 "$scratch/cle"; xdotool key Return
+wait_for "Copie vérifiée" >/dev/null
+sleep 0.5
+import -window root "$out/screenshot-copy-verify.png"
 xdotool key Escape

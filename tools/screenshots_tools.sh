@@ -123,7 +123,7 @@ fi
 at 60 "$(row 4)"; xdotool click --repeat 2 --delay 80 1; sleep 1
 # The popup menu, its last three items the tools' with their keys.
 at 80 "$(row 5)"; xdotool click 1; sleep 0.3; xdotool click 3; sleep 0.8
-import -window root -crop 520x400+0+0 "$out/screenshot-${suffix}tools-menu.png"
+import -window root -crop 520x450+0+0 "$out/screenshot-${suffix}tools-menu.png"
 xdotool key Escape; sleep 0.4
 # Compare: the marks, and the compare's window beside the main window.
 at 60 "$(row 1)"; xdotool click 1; sleep 0.3

@@ -2,8 +2,8 @@
 # The Windows screenshots kept in docs/ beside the Linux ones: the program of build-windows/
 # under Wine (tools/wine-run.sh) in its demo folder, on an X server of its own with a window
 # manager: the profile chooser, the main window, a panel's popup menu, the view-mode menu, the
-# About window and the progress window of a copy. Restarts this checkout's wineserver on that
-# display. Run through `tools/screenshots.sh --windows [folder]`.
+# About window, the progress window of a copy, the restore's preview and summary and a verified
+# copy's retry question. Restarts this checkout's wineserver on that display. Run through `tools/screenshots.sh --windows [folder]`.
 set -euo pipefail
 here=$(cd "$(dirname "$0")/.." && pwd)
 program=$here/build-windows/korvel-vireo.exe
@@ -101,4 +101,44 @@ shot_screen screenshot-win32-progress.png
 done_box=$(wait_for "Copie de fichiers")
 xdotool windowactivate "$done_box"; xdotool key Return
 sleep 0.5
+# The backup tools, into the scratch folder shown in the right panel: the restore's preview and
+# summary for a whole backup (a file newer here, one older), then a verified copy into a folder
+# that holds a folder of a file's name, with its retry question.
+set_folder="$demo/Sauvegardes/Poste principal - hebdomadaire/Sauvegarde du 2024-06-14"
+mkdir -p "$scratch/ici/Documents" "$scratch/cle/journal-sauvegarde.log"
+for name in "Liste de courses.txt" "Budget familial.csv"; do
+    cp -p "$set_folder/Documents/$name" "$scratch/ici/Documents/"
+done
+touch -d "+1 day" "$scratch/ici/Documents/Liste de courses.txt"
+touch -d "2024-01-02 10:00" "$scratch/ici/Documents/Budget familial.csv"
+chmod -R a+rwX "$scratch"
+choose_folder() {  # in the active panel, through the toolbar's folder chooser
+    at 410 10; xdotool click 1
+    chooser=$(wait_for "Coisissez un r")
+    xdotool windowactivate "$chooser"; sleep 0.5
+    xdotool type --delay 10 "$1"; xdotool key Return; sleep 1.5
+}
+set_windows="Z:${set_folder//\//\\}\\"
+choose_folder "$set_windows"
+xdotool key Tab; sleep 0.5
+choose_folder "${scratch_windows}ici"
+xdotool key Tab; sleep 0.5
+xdotool key ctrl+a; sleep 0.3
+xdotool key shift+F6
+preview=$(wait_for "Restaurer vers l'autre panneau")
+sleep 1.5
+shot_window "$preview" screenshot-win32-restore.png
+xdotool key alt+a alt+v Return
+wait_for "Restauration " >/dev/null
+sleep 1
+shot_screen screenshot-win32-restore-summary.png
+xdotool key Return; sleep 0.8
+xdotool key shift+F5
+chooser=$(wait_for "destination")
+xdotool windowactivate "$chooser"; sleep 0.5
+xdotool type --delay 10 "${scratch_windows}cle"; xdotool key Return
+wait_for "Copie vérifiée" >/dev/null
+sleep 1
+shot_screen screenshot-win32-copy-verify.png
+xdotool key Escape; sleep 0.5
 wmctrl -i -c "$main"

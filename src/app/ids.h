@@ -7,6 +7,8 @@ namespace ids {
 // Windows.
 inline constexpr int kMainWindow = 0;
 inline constexpr int kAboutWindow = 1;
+// The restore's preview, owned by the main window (the restore tools' windows are 20 to 29).
+inline constexpr int kRestorePreviewWindow = 20;
 
 // Menus and the toolbar themselves (never delivered as commands).
 inline constexpr int kLeftPopupMenu = 0;
@@ -81,6 +83,29 @@ inline constexpr int kAboutText = 61;
 inline constexpr int kAboutClose = 62;
 inline constexpr int kAboutStatusBar = 63;
 inline constexpr int kAboutLogo = 64;
+
+// The restore and the verified copy: items of the left popup menu (120 to 124), of the right
+// one (130 to 134), and the commands of their keys, on the panel the user is in (135 to 139).
+inline constexpr int kCmdLeftRestore = 120;
+inline constexpr int kCmdLeftCopyVerify = 121;
+inline constexpr int kCmdRightCopyVerify = 130;
+inline constexpr int kCmdRestoreKey = 135;
+inline constexpr int kCmdCopyVerifyKey = 136;
+
+// Controls of the restore's preview window (300 to 399 are the restore tools').
+inline constexpr int kRestoreFolders = 300;
+inline constexpr int kRestoreCounts = 301;
+inline constexpr int kRestoreNewerCaption = 302;
+inline constexpr int kRestoreNewerTable = 303;
+inline constexpr int kRestoreRuleCaption = 304;
+inline constexpr int kRestoreRuleIgnore = 305;
+inline constexpr int kRestoreRuleOlder = 306;
+inline constexpr int kRestoreRuleKeepBoth = 307;
+inline constexpr int kRestoreRuleAll = 308;
+inline constexpr int kRestoreVerify = 309;
+inline constexpr int kRestoreSafety = 310;
+inline constexpr int kRestoreStart = 311;
+inline constexpr int kRestoreCancel = 312;
 
 // Controls of the progress window; there is never more than one such window at a time.
 inline constexpr int kProgressPicture = 70;

@@ -19,7 +19,10 @@ class VerifiedCopier {
 public:
     VerifiedCopier(const VerifyOptions& options,
                    const std::function<void(const VerifyItemReport&)>& report)
-        : options_(options), report_(report), separator_(platform::PathSeparator()) {}
+        : options_(options),
+          report_(report),
+          separator_(platform::PathSeparator()),
+          placed_(options.placed != nullptr ? *options.placed : ownPlaced_) {}
 
     VerifySummary Run(const std::vector<CopyItem>& items) {
         OrderedWork work(OrderedWork::DefaultHelpers(), kWindow);
@@ -66,21 +69,32 @@ private:
         targets_.push_back(folder);
     }
 
-    // Copied on a helper, reported here in walk order.
+    // Copied on a helper, reported here in walk order. Only what stood there before the copy
+    // is replaced: twins copied side by side both find the name free, and the later rename
+    // fails.
     void CopyFile(const CopyItem& item, bool link) {
         auto placed = std::make_shared<platform::PlaceCopyResult>();
+        platform::EntryFacts there;
+        const bool replace = platform::ItemFacts(item.target, there) == 0 &&
+                             !placed_.Holds(item.target) && !replacing_.Holds(item.target);
+        if (replace) {
+            // A twin of this item met later finds the same item there: it must not replace
+            // this one's copy once that has taken its place.
+            replacing_.Note(item.target);
+        }
         work_->Add(
-            [this, item, link, placed] {
+            [this, item, link, placed, replace] {
                 platform::PlaceCopyRequest request;
                 request.source = item.source;
                 request.target = item.target;
-                request.replace = true;
+                request.replace = replace;
                 request.verify = !link;
                 request.beforeReadBack = options_.beforeReadBack;
                 *placed = platform::PlaceCopy(request);
             },
             [this, item, link, placed] {
                 if (placed->error == 0) {
+                    placed_.Note(item.target);
                     Remember(item.target);
                     ++(link ? summary_.links : summary_.verified);
                 }
@@ -123,6 +137,9 @@ private:
     OrderedWork* work_ = nullptr;
     VerifySummary summary_;
     std::vector<std::string> targets_;  // one folder per volume written to, to be flushed
+    platform::PlacedItems ownPlaced_;
+    platform::PlacedItems& placed_;
+    platform::PlacedItems replacing_;  // what stood there before and is being replaced
 };
 
 std::string Reason(const VerifyItemReport& failure) {

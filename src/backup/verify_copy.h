@@ -1,7 +1,9 @@
 // Copies checked against what is on the disk: each source hashed while it is read, each copy
 // flushed and read back past the system's cache, compared, and put in place only when it holds
 // the source's bytes. Folders are copied with their whole tree, merging into a folder that is
-// there; a same-named file is replaced, as the plain copy does, once its replacement is checked.
+// there; a same-named file is replaced, as the plain copy does, once its replacement is checked,
+// unless the copy put it there itself: the twin by case of an earlier item, where the target's
+// file system takes both names for one, fails instead of taking its place.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/files.h"
 #include "platform/restore_files.h"
 
 namespace backup {
@@ -24,6 +27,9 @@ struct CopyItem {
 struct VerifyOptions {
     // Test seam: see platform::PlaceCopyRequest::beforeReadBack.
     platform::BeforeReadBack beforeReadBack;
+    // What earlier runs of the same copy put in place (another try of its failures), noted here
+    // as this run puts more; none when null.
+    platform::PlacedItems* placed = nullptr;
 };
 
 // What became of one file (or folder) of the walk, handed back as soon as it is done.

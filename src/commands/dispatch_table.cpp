@@ -12,9 +12,11 @@
 #include "commands/versions_command.h"
 #include "commands/view_selection.h"
 #include "fileops/copy.h"
+#include "fileops/copy_verify.h"
 #include "fileops/delete_recycle.h"
 #include "fileops/move.h"
 #include "fileops/rename_newfolder.h"
+#include "fileops/restore.h"
 
 namespace vireo {
 namespace {
@@ -74,6 +76,13 @@ constexpr PanelCommand kPanelCommands[] = {
     {ids::kCmdCompare, ComparePanels, Side::Active},
     {ids::kCmdVersions, ShowFileVersions, Side::Active},
     {ids::kCmdSearch, SearchBackup, Side::Active},
+    // The restore tools: the popup items act on their menu's panel, the keys on the panel the
+    // user is in.
+    {ids::kCmdLeftRestore, RestoreToOtherPanel, Side::Left},
+    {ids::kCmdLeftCopyVerify, CopyAndVerify, Side::Left},
+    {ids::kCmdRightCopyVerify, CopyAndVerify, Side::Right},
+    {ids::kCmdRestoreKey, RestoreToOtherPanel, Side::Active},
+    {ids::kCmdCopyVerifyKey, CopyAndVerify, Side::Active},
 };
 
 struct CommandWithoutPanel {

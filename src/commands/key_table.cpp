@@ -27,7 +27,8 @@ struct KeyCommand {
     From from;
 };
 
-// Each key sends a toolbar button's command, so it acts as that button does.
+// Each key sends a toolbar button's command, so it acts as that button does, or a command of
+// its own that acts on the same panel.
 constexpr KeyCommand kKeyCommands[] = {
     {{Key::F5}, ids::kCmdCopy, "F5", From::Anywhere},
     {{Key::F6}, ids::kCmdMove, "F6", From::Anywhere},
@@ -43,6 +44,9 @@ constexpr KeyCommand kKeyCommands[] = {
     {{Key::F2, platform::kShift}, ids::kCmdCompare, "Maj+F2", From::Anywhere},
     {{Key::LetterV, platform::kAlt}, ids::kCmdVersions, "Alt+V", From::Anywhere},
     {{Key::LetterF, platform::kControl}, ids::kCmdSearch, "Ctrl+F", From::Anywhere},
+    // The restore tools' commands, which no toolbar button sends.
+    {{Key::F6, platform::kShift}, ids::kCmdRestoreKey, "Maj+F6", From::Anywhere},
+    {{Key::F5, platform::kShift}, ids::kCmdCopyVerifyKey, "Maj+F5", From::Anywhere},
 };
 
 // Popup menu items that do what a key's command does: they show its key.
@@ -58,6 +62,9 @@ constexpr MenuItemOfKey kMenuItemsOfKeys[] = {
     {ids::kCmdCompare, ids::kRightPopupMenu, ids::kCmdRightCompare},
     {ids::kCmdVersions, ids::kRightPopupMenu, ids::kCmdRightVersions},
     {ids::kCmdSearch, ids::kRightPopupMenu, ids::kCmdRightSearch},
+    {ids::kCmdRestoreKey, ids::kLeftPopupMenu, ids::kCmdLeftRestore},
+    {ids::kCmdCopyVerifyKey, ids::kLeftPopupMenu, ids::kCmdLeftCopyVerify},
+    {ids::kCmdCopyVerifyKey, ids::kRightPopupMenu, ids::kCmdRightCopyVerify},
 };
 
 // Keys the lists handle themselves, named on the toolbar button that does the same.

@@ -10,7 +10,8 @@ namespace vireo {
 
 // Has the main window hand its keys to the loop, names each key in its toolbar button's
 // description (also Ctrl+A, which the lists handle themselves, on "Sélectionner tous les
-// fichiers"), and gives the active panel's list the focus.
+// fichiers") and at the right of the popup items that do the same as a key of their own, and
+// gives the active panel's list the focus.
 void EnableKeyboard();
 
 // The toolbar command that `stroke` sends when pressed with the focus in control `focused` (-1

@@ -30,6 +30,8 @@ constexpr MenuEntry kLeftPopup[] = {
     {ids::kCmdLeftCompare, "Comparer les deux panneaux", kNoImage},
     {ids::kCmdLeftVersions, "Versions de ce fichier", kNoImage},
     {ids::kCmdLeftSearch, "Rechercher dans la sauvegarde", kNoImage},
+    {ids::kCmdLeftRestore, "Restaurer vers l'autre panneau...", kNoImage},
+    {ids::kCmdLeftCopyVerify, "Copier et vérifier...", kNoImage},
 };
 
 constexpr MenuEntry kRightPopup[] = {
@@ -44,6 +46,7 @@ constexpr MenuEntry kRightPopup[] = {
     {ids::kCmdRightCompare, "Comparer les deux panneaux", kNoImage},
     {ids::kCmdRightVersions, "Versions de ce fichier", kNoImage},
     {ids::kCmdRightSearch, "Rechercher dans la sauvegarde", kNoImage},
+    {ids::kCmdRightCopyVerify, "Copier et vérifier...", kNoImage},
 };
 
 constexpr MenuEntry kViewModes[] = {

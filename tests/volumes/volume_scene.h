@@ -29,6 +29,30 @@
 
 namespace volumes_test {
 
+// Lets the volume go once a call has waited on it for `ms`, from a timer of the user-interface
+// thread, which runs only while the window answers.
+class ReleaseOnceWaitedOn {
+public:
+    ReleaseOnceWaitedOn(TestVolume& volume, int ms) {
+        QObject::connect(&watch_, &QTimer::timeout, [this, &volume, ms] {
+            if (!stalledFor_.isValid() && volume.Command("stalled") != "0") {
+                stalledFor_.start();
+            }
+            if (stalledFor_.isValid() && stalledFor_.elapsed() >= ms) {
+                volume.Release();
+                watch_.stop();
+            }
+        });
+        watch_.start(10);
+    }
+    // Whether a call waited on the volume.
+    bool WaitedOn() const { return stalledFor_.isValid(); }
+
+private:
+    QElapsedTimer stalledFor_;
+    QTimer watch_;
+};
+
 class VolumeScene : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,8 +1,6 @@
 // Copies and moves from a volume that stops answering or fails partway, through the program's
 // own commands: the window keeps answering while they wait, every failed item is reported,
 // and nothing of the source or of the target's other files is lost.
-#include <QElapsedTimer>
-#include <QTimer>
 #include <filesystem>
 #include <functional>
 
@@ -130,22 +128,9 @@ TEST_F(VolumeFileOps, AWalkWaitingOnAStalledVolumeKeepsTheWindowAnswering) {
             const std::string folder = volume.Root() + "lent/";
             volume.Stall(kind);
             UiGapMeter meter;
-            // Lets the volume go once the walk has waited on it for a while, from a timer of
-            // the user-interface thread, which runs only while the window answers.
-            QElapsedTimer stalledFor;
-            QTimer watch;
-            QObject::connect(&watch, &QTimer::timeout, [&] {
-                if (!stalledFor.isValid() && volume.Command("stalled") != "0") {
-                    stalledFor.start();
-                }
-                if (stalledFor.isValid() && stalledFor.elapsed() >= kObservedMs) {
-                    volume.Release();
-                    watch.stop();
-                }
-            });
-            watch.start(10);
+            const ReleaseOnceWaitedOn release(volume, kObservedMs);
             const std::vector<std::string> messages = Run(operation, folder, {"photo.jpg"});
-            EXPECT_TRUE(stalledFor.isValid()) << "the walk never waited on the volume";
+            EXPECT_TRUE(release.WaitedOn()) << "the walk never waited on the volume";
             EXPECT_LT(meter.Report(std::string(NameOf(operation)) + " from a volume, " + kind +
                                    " stalled"),
                       kMostUiStallMs);

@@ -7,6 +7,7 @@
 #include <future>
 
 #include "platform/filelist/file_list_widget.h"
+#include "platform/shell.h"
 #include "volumes/volume_scene.h"
 
 namespace volumes_test {
@@ -108,6 +109,35 @@ TEST_F(VolumeListing, TheDriveListNeverWaitsOnAStalledMount) {
     EXPECT_NE(std::find(shown.begin(), shown.end(), volume.Root()), shown.end());
     meter.During([&] { ExpectUsable(kRightPanel, right, kRight); });
     EXPECT_LT(meter.Report("the drive list with a stalled mount"), kMostUiStallMs);
+}
+
+// Opening an item of a volume that stopped answering, or asking for its properties: the item is
+// looked at on a worker, so the window keeps answering (its timers run) and can still be closed;
+// the call returns once the volume answers.
+TEST_F(VolumeListing, LookingAtAnItemOfAStalledVolumeKeepsTheWindowAnswering) {
+    constexpr int kObservedMs = 300;
+    const std::vector<std::pair<const char*, std::function<void(const std::string&)>>> calls = {
+        {"open", [](const std::string& path) { platform::ShellOpenFileError(path); }},
+        {"explore", [](const std::string& path) { platform::ShellExploreFolderError(path); }},
+        {"properties", [](const std::string& path) { platform::ShellShowProperties(path); }},
+    };
+    // A program that waits on the user-interface thread fails in bounded time.
+    volume.LimitStalls(5000);
+    for (const auto& [name, call] : calls) {
+        SCOPED_TRACE(name);
+        Show(kLeftPanel, photos);
+        // A name the kernel has not looked up yet, which it has to ask the volume about (one
+        // that is not there: nothing is started whatever the desktop has).
+        const std::string item = std::string("absent-") + name;
+        volume.Stall("getattr");
+        UiGapMeter meter;
+        const ReleaseOnceWaitedOn release(volume, kObservedMs);
+        call(photos + item);
+        EXPECT_TRUE(release.WaitedOn()) << "the call never waited on the volume";
+        EXPECT_LT(meter.Report(std::string("looking at an item of a stalled volume, ") + name),
+                  kMostUiStallMs);
+        volume.Release();
+    }
 }
 
 // A list on a volume that goes away shows its folder as one that no longer exists (the ".."

@@ -26,7 +26,8 @@ endfunction()
 set(kv_program_tests profile_test startup_test main_window_test event_loop_test
     panel_commands_test navigation_test keyboard_test accessibility_test icons_test about_test
     fileops_copy_test fileops_move_test fileops_remove_test fileops_rename_test
-    fileops_progress_test fileops_walk_test fileops_panel_folder_test fileops_twins_test)
+    fileops_progress_test fileops_walk_test fileops_panel_folder_test fileops_twins_test
+    fileops_restore_test fileops_copy_verify_test)
 foreach(program_test ${kv_program_tests})
     kv_add_program_test(${program_test} kv_program)
 endforeach()

@@ -55,13 +55,6 @@ int CheckReplaceable(int targetDir, const char* targetName, const struct stat& s
     return 0;
 }
 
-// A file system that has no permissions (FAT, exFAT) refuses to set them (fusefat) or refuses
-// the modes it cannot show (the kernel's vfat): the copy is then complete without them.
-bool PermissionsKept(int out, const struct stat& source) {
-    return fchmod(out, source.st_mode & 0777) == 0 || errno == ENOSYS || errno == EOPNOTSUPP ||
-           errno == EPERM;
-}
-
 // The data, permissions and times; then, where `check` asks, whether the source stayed as it
 // was meanwhile. `permissionsSet`: the file was made with the source's permissions already.
 int WriteCopy(int in, const struct stat& source, int out, unsigned options, bool check,
@@ -124,6 +117,11 @@ int CopyAside(int in, const struct stat& source, int targetDir, const char* targ
 }
 
 }  // namespace
+
+bool PermissionsKept(int out, const struct stat& source) {
+    return fchmod(out, source.st_mode & 0777) == 0 || errno == ENOSYS || errno == EOPNOTSUPP ||
+           errno == EPERM;
+}
 
 Fingerprint Fingerprint::Of(const struct stat& st) {
     return {true, st.st_dev, st.st_ino, st.st_size, st.st_nlink, st.st_mtim, st.st_ctim};

@@ -16,6 +16,11 @@ enum CopyOption : unsigned {
 
 class PlacedNames;
 
+// Sets the copy's permissions to the source's. A file system that has none (FAT, exFAT) refuses
+// to set them (fusefat) or refuses the modes it cannot show (the kernel's vfat): the copy is
+// then complete without them.
+bool PermissionsKept(int out, const struct stat& source);
+
 // What identifies the state of a file that was copied: when all of it is unchanged, the copy
 // still holds the file's content. The change time also catches a rewrite that put the old
 // modification time back; it is left out for a file with several names, whose change time

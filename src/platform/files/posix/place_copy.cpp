@@ -15,6 +15,7 @@
 #include "platform/files/posix/aside_file.h"
 #include "platform/files/posix/copy_data.h"
 #include "platform/files/posix/fault_injection.h"
+#include "platform/files/posix/file_copier.h"
 #include "platform/files/posix/posix_util.h"
 #include "platform/files/posix/read_back.h"
 #include "platform/restore_files.h"
@@ -128,7 +129,7 @@ int WriteAside(const Source& source, int dir, bool named, const PlaceCopyRequest
         return error;
     }
     const struct timespec times[2] = {source.st.st_atim, source.st.st_mtim};
-    if (futimens(out, times) != 0 || fchmod(out, source.st.st_mode & 0777) != 0) {
+    if (futimens(out, times) != 0 || !posix::PermissionsKept(out, source.st)) {
         return errno;
     }
     if ((request.verify || request.durable) && fdatasync(out) != 0) {

@@ -46,6 +46,12 @@ bool RangeUncached(int fd, off_t from, off_t length) {
                                  [](unsigned char pages) { return (pages & 1) != 0; });
 }
 
+// Some file systems open a file for direct reads and then refuse the reads themselves (the FUSE
+// drivers of FAT and exFAT answer EPERM).
+bool DirectReadRefused(int error) {
+    return error == EINVAL || error == EPERM || error == EOPNOTSUPP;
+}
+
 std::string PathOfOpen(int fd) {
     char path[64];
     std::snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
@@ -138,7 +144,7 @@ int ReadBack::ReadFlushedRange(off_t from) {
     if (const int error = posix_fadvise(plain_.Get(), from, kStep, POSIX_FADV_DONTNEED)) {
         return error;
     }
-    const bool direct = !RangeUncached(plain_.Get(), from, kStep);
+    const bool direct = !directRefused_ && !RangeUncached(plain_.Get(), from, kStep);
     return ReadRange(direct ? direct_.Get() : plain_.Get(), direct, from, from + kStep);
 }
 
@@ -152,6 +158,10 @@ int ReadBack::ReadRange(int fd, bool direct, off_t from, off_t to) {
             pread(fd, buffer, static_cast<size_t>(std::min<off_t>(to - at, kReadSize)), at);
         if (count < 0 && errno == EINTR) {
             continue;
+        }
+        if (count < 0 && direct && at == from && DirectReadRefused(errno)) {
+            directRefused_ = true;
+            return ReadThroughEmptiedCache(from, to);
         }
         if (count < 0) {
             return errno;
@@ -171,6 +181,21 @@ int ReadBack::ReadRange(int fd, bool direct, off_t from, off_t to) {
     return 0;
 }
 
+int ReadBack::ReadThroughEmptiedCache(off_t from, off_t to) {
+    if (!plain_.Valid()) {
+        plain_.Reset(open(reach_.c_str(), O_RDONLY | O_CLOEXEC));
+        if (!plain_.Valid()) {
+            return errno;
+        }
+    }
+    // The range is flushed: its pages are clean and can be dropped.
+    const off_t length = to - from > kStep ? 0 : to - from;
+    if (const int error = posix_fadvise(plain_.Get(), from, length, POSIX_FADV_DONTNEED)) {
+        return error;
+    }
+    return ReadRange(plain_.Get(), false, from, to);
+}
+
 int ReadBack::Finish(off_t size, ContentHash& hash) {
     // To the end of the copy as the device holds it, whatever length it has there: lengths
     // stay aligned, the last read is short.
@@ -179,26 +204,13 @@ int ReadBack::Finish(off_t size, ContentHash& hash) {
     if (error_ != 0) {
         return error_;
     }
-    int error = 0;
-    if (direct_.Valid()) {
-        if (before_) {
-            before_(reach_, read_, size);
-        }
-        error = ReadRange(direct_.Get(), true, read_, kToTheEnd);
-    } else {
-        Fd plain(open(reach_.c_str(), O_RDONLY | O_CLOEXEC));
-        if (!plain.Valid()) {
-            return errno;
-        }
-        if (before_) {
-            before_(reach_, 0, size);
-        }
-        // Only clean pages can be dropped: the caller's fdatasync wrote them back.
-        error = posix_fadvise(plain.Get(), 0, 0, POSIX_FADV_DONTNEED);
-        if (error == 0) {
-            error = ReadRange(plain.Get(), false, 0, kToTheEnd);
-        }
+    if (before_) {
+        before_(reach_, read_, size);
     }
+    // Only clean pages can be dropped: the caller's fdatasync wrote them back.
+    const int error = direct_.Valid() && !directRefused_
+                          ? ReadRange(direct_.Get(), true, read_, kToTheEnd)
+                          : ReadThroughEmptiedCache(read_, kToTheEnd);
     if (error == 0) {
         hash = hasher_.Digest();
     }

@@ -21,10 +21,10 @@ namespace platform::posix {
 // after its pages were dropped from the cache (POSIX_FADV_DONTNEED, confirmed by mincore), for a
 // direct read (O_DIRECT) would hold the file's lock that every write of the copy takes; where a
 // page stays cached, the range is read with O_DIRECT. The rest is read with O_DIRECT once the
-// copy is made durable. Where the file system refuses O_DIRECT (tmpfs, some FUSE volumes), the
-// whole copy is read at the end, after its cached pages were dropped, so that the read has to
-// fetch them from the device again. The test seam `before` is called on the reader thread for
-// the ranges read meanwhile.
+// copy is made durable. Where the file system refuses O_DIRECT (tmpfs, some FUSE volumes, when
+// opening or at the first read), the whole copy is read at the end, after its cached pages were
+// dropped, so that the read has to fetch them from the device again. The test seam `before` is
+// called on the reader thread for the ranges read meanwhile.
 class ReadBack {
 public:
     static constexpr off_t kStep = 8 << 20;
@@ -48,6 +48,9 @@ private:
     // The range [from, from + kStep), flushed, dropped from the cache and read back.
     int ReadFlushedRange(off_t from);
     int ReadRange(int fd, bool direct, off_t from, off_t to);
+    // [from, to), flushed already, read after its pages were dropped from the cache: where the
+    // file system refuses the direct reads it allowed to open.
+    int ReadThroughEmptiedCache(off_t from, off_t to);
     void StopReader();
 
     int copy_;
@@ -59,6 +62,7 @@ private:
     // The reader's until it is joined: read back up to here, and the hash of what was read.
     off_t read_ = 0;
     ContentHasher hasher_;
+    bool directRefused_ = false;  // the file system refused a direct read
     std::thread reader_;
     std::mutex mutex_;
     std::condition_variable changed_;
