@@ -1,6 +1,7 @@
 // How long the file list takes to show a folder of 10,000, 100,000 and 1,000,000 entries,
 // beside GNU ls -l (output thrown away) and Qt's QFileSystemModel loading the same folder (up to
-// 10,000), in one run:
+// 10,000) and the machine's limit (getdents64 and statx on as many threads as the list uses,
+// bench/listing_limit.cpp), in one run:
 // - the list itself: from setting the folder until every row is there in display order (and
 //   until the view has painted), its memory per row, and the longest the user-interface thread
 //   stopped answering meanwhile (the worst gap of a 10 ms timer);
@@ -15,9 +16,7 @@
 // under Xvfb with an accessibility bus.)
 #include <fcntl.h>
 #include <malloc.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QCoreApplication>
@@ -34,17 +33,18 @@
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/filelist_stall.h"
 #include "bench/filelist_window.h"
+#include "bench/listing_limit.h"
+#include "bench/process.h"
 #include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/filelist.h"
 #include "platform/toolkit.h"
 #include "platform/windows.h"
-
-extern char** environ;
 
 namespace {
 
@@ -110,62 +110,13 @@ double Median(std::vector<double> values) {
     return values[values.size() / 2];
 }
 
-// Runs `argv`, its output into `output` (or thrown away), with `environment`; its exit status.
-int Spawn(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-          std::string* output) {
-    int pipe_[2] = {-1, -1};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (output != nullptr && pipe(pipe_) == 0) {
-        posix_spawn_file_actions_adddup2(&actions, pipe_[1], 1);
-        posix_spawn_file_actions_addclose(&actions, pipe_[0]);
-    } else {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    }
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    std::vector<char*> env;
-    for (const std::string& entry : environment) {
-        env.push_back(const_cast<char*>(entry.c_str()));
-    }
-    env.push_back(nullptr);
-    pid_t child = -1;
-    const int spawned = posix_spawnp(&child, args[0], &actions, nullptr, args.data(), env.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (pipe_[1] >= 0) {
-        close(pipe_[1]);
-        char buffer[4096];
-        ssize_t got;
-        while ((got = read(pipe_[0], buffer, sizeof buffer)) > 0) {
-            output->append(buffer, static_cast<std::size_t>(got));
-        }
-        close(pipe_[0]);
-    }
-    int status = -1;
-    if (spawned == 0) {
-        waitpid(child, &status, 0);
-    }
-    return spawned == 0 && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-std::vector<std::string> Environment(bool accessibility) {
-    std::vector<std::string> environment;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, kAccessibilityOn, std::strlen(kAccessibilityOn)) != 0) {
-            environment.emplace_back(*entry);
-        }
-    }
-    if (accessibility) {
-        environment.push_back(std::string(kAccessibilityOn) + "=1");
-    }
-    return environment;
+// The child's setting of accessibility: on, or removed.
+std::vector<std::string> Accessibility(bool on) {
+    return {std::string(kAccessibilityOn) + (on ? "=1" : "=")};
 }
 
 void LsLong(const std::string& folder) {
-    Spawn({"ls", "-l", folder}, Environment(false), nullptr);
+    bench::RunProcess({"ls", "-l", folder}, Accessibility(false), nullptr);
 }
 
 // Until the model holds every entry of the folder, sorted by name as a view would ask.
@@ -212,6 +163,7 @@ struct ListFigures {
     double stall = 0;
     double ls = 0;
     double qfsm = 0;
+    double limit = 0;
     double bytesPerEntry = 0;
     double relistStall = 0;
     int rows = 0;
@@ -247,7 +199,8 @@ ListFigures MeasureList(const std::string& folder, const std::string& empty, int
     if (withModel) {
         LoadWithFileSystemModel(qfolder, entries);
     }
-    std::vector<double> list, settled, stalls, ls, qfsm;
+    std::vector<double> list, settled, stalls, ls, qfsm, limit;
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     for (int run = 0; run < kRuns; ++run) {
         platform::SetFileListFolder(kList, empty);
         platform::ProcessPendingToolkitEvents();
@@ -265,6 +218,8 @@ ListFigures MeasureList(const std::string& folder, const std::string& empty, int
         }));
         stalls.push_back(meter.WorstGapMs());
         ls.push_back(Milliseconds([&] { LsLong(folder); }));
+        long long seen = 0;
+        limit.push_back(filelist_bench::ListingLimitMs(folder, threads, seen));
         if (withModel) {
             qfsm.push_back(Milliseconds([&] { LoadWithFileSystemModel(qfolder, entries); }));
         }
@@ -274,6 +229,7 @@ ListFigures MeasureList(const std::string& folder, const std::string& empty, int
     figures.stall = *std::max_element(stalls.begin(), stalls.end());
     figures.ls = Median(ls);
     figures.qfsm = Median(qfsm);
+    figures.limit = Median(limit);
 
     platform::SetFileListFolder(kList, empty);
     const std::size_t before = SettledHeap();
@@ -301,9 +257,9 @@ void MeasureWindow(const std::string& scratch, int entries, WindowFigures& off, 
         lsRuns.push_back(Milliseconds([&] { LsLong(scratch + FolderName(entries)); }));
         for (int side = 0; side < 2; ++side) {
             std::string output;
-            Spawn({self, "--window-child", scratch, FolderName(entries), std::to_string(entries),
-                   "1"},
-                  Environment(side == 1), &output);
+            bench::RunProcess({self, "--window-child", scratch, FolderName(entries),
+                               std::to_string(entries), "1"},
+                              Accessibility(side == 1), &output);
             std::istringstream lines(output);
             std::string word;
             int accessibility = 0;
@@ -359,16 +315,18 @@ Options ParseOptions(int argc, char** argv) {
 
 void PrintListPart(const Options& options, const std::string& empty, bool& met) {
     std::printf("\nthe list itself (SetFileListFolder), medians of %d runs\n", kRuns);
-    std::printf("%8s %10s %12s %10s %10s %12s %9s %9s %10s %14s\n", "entries", "list ms",
-                "list+paint", "stall ms", "ls -l ms", "QFSModel ms", "list/ls", "list/QFSM",
-                "bytes/row", "relist stall");
+    std::printf("%8s %10s %12s %10s %10s %12s %10s %9s %9s %10s %10s %14s\n", "entries", "list ms",
+                "list+paint", "stall ms", "ls -l ms", "QFSModel ms", "limit ms", "list/ls",
+                "list/QFSM", "list/limit", "bytes/row", "relist stall");
     for (int entries : options.sizes) {
         const ListFigures f = MeasureList(options.scratch + FolderName(entries) + "/", empty,
                                           entries, options.fileSystemModel);
         std::printf(
-            "%8d %10.1f %12.1f %10.1f %10.1f %12.1f %9.2f %9.2f %10.0f %14.1f   (%d rows)\n",
-            entries, f.list, f.listSettled, f.stall, f.ls, f.qfsm, f.list / f.ls,
-            f.qfsm > 0 ? f.list / f.qfsm : 0.0, f.bytesPerEntry, f.relistStall, f.rows);
+            "%8d %10.1f %12.1f %10.1f %10.1f %12.1f %10.1f %9.2f %9.2f %10.2f %10.0f "
+            "%14.1f   (%d rows)\n",
+            entries, f.list, f.listSettled, f.stall, f.ls, f.qfsm, f.limit, f.list / f.ls,
+            f.qfsm > 0 ? f.list / f.qfsm : 0.0, f.limit > 0 ? f.list / f.limit : 0.0,
+            f.bytesPerEntry, f.relistStall, f.rows);
         std::fflush(stdout);
         if (entries == kLargestForFileSystemModel && f.qfsm > 0) {
             met = met && f.list * 3 <= f.qfsm;

@@ -18,6 +18,7 @@
 #include "fileops/delete_recycle.h"
 #include "fileops/move.h"
 #include "fileops_timing.h"
+#include "perf_switch.h"
 #include "platform/filelist.h"
 #include "platform/toolkit.h"
 #include "platform/windows.h"
@@ -29,46 +30,6 @@ namespace {
 
 constexpr int kSelectedFiles = 20000;
 constexpr int kFileSize = 4096;
-
-// With KV_PERF_CONTROL="<control fifo> <ack fifo>" (perf record -D -1 --control
-// fifo:<control>,<ack>), only the program's side of the walks is recorded.
-class PerfSwitch {
-public:
-    PerfSwitch() {
-        const char* setting = std::getenv("KV_PERF_CONTROL");
-        if (setting == nullptr) {
-            return;
-        }
-        const std::string both = setting;
-        const std::size_t blank = both.find(' ');
-        control_ = open(both.substr(0, blank).c_str(), O_WRONLY | O_CLOEXEC);
-        if (blank != std::string::npos) {
-            ack_ = open(both.substr(blank + 1).c_str(), O_RDONLY | O_CLOEXEC);
-        }
-    }
-    ~PerfSwitch() {
-        if (control_ >= 0) {
-            close(control_);
-        }
-        if (ack_ >= 0) {
-            close(ack_);
-        }
-    }
-    void Say(const char* word) const {
-        if (control_ < 0) {
-            return;
-        }
-        (void)!write(control_, word, std::strlen(word));
-        char reply[8];
-        if (ack_ >= 0) {
-            (void)!read(ack_, reply, sizeof reply);
-        }
-    }
-
-private:
-    int control_ = -1;
-    int ack_ = -1;
-};
 
 struct Walk {
     const char* name;

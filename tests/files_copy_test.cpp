@@ -390,21 +390,28 @@ TEST(CopyTree, CopiesPathsLongerThanMaxPath) {
 
 #else
 
-// Linux keeps the mode bits and the modification time to the nanosecond.
+// Linux keeps the mode bits and the modification time to the nanosecond, with permissions the
+// process's umask would take bits of (group and others' write) among them.
 TEST(CopyOneFile, KeepsPermissionsAndModificationTime) {
     TempTree tree;
-    const std::string source = tree.CreateFile("a.sh", "#!/bin/sh\n");
-    ASSERT_EQ(chmod(source.c_str(), 0750), 0);
-    const timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
-    ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+    const mode_t before = umask(022);
+    for (const mode_t mode : {0750u, 0777u, 0444u, 0600u}) {
+        const std::string source =
+            tree.CreateFile("a" + std::to_string(mode) + ".sh", "#!/bin/sh\n");
+        ASSERT_EQ(chmod(source.c_str(), mode), 0);
+        const timespec times[2] = {{1000000000, 0}, {1234567890, 123456789}};
+        ASSERT_EQ(utimensat(AT_FDCWD, source.c_str(), times, 0), 0);
+        const std::string target = tree.Path("b" + std::to_string(mode) + ".sh");
 
-    ASSERT_TRUE(platform::CopyOneFile(source, tree.Path("b.sh")));
+        ASSERT_TRUE(platform::CopyOneFile(source, target));
 
-    struct stat st;
-    ASSERT_EQ(stat(tree.Path("b.sh").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 07777, 0750u);
-    EXPECT_EQ(st.st_mtim.tv_sec, times[1].tv_sec);
-    EXPECT_EQ(st.st_mtim.tv_nsec, times[1].tv_nsec);
+        struct stat st;
+        ASSERT_EQ(stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, mode);
+        EXPECT_EQ(st.st_mtim.tv_sec, times[1].tv_sec);
+        EXPECT_EQ(st.st_mtim.tv_nsec, times[1].tv_nsec);
+    }
+    umask(before);
 }
 
 // A large file with little data: a disk image, a database, a download being made. Holes are

@@ -135,6 +135,15 @@ const FaultCase kDeleteCases[] = {
          MakeReadOnly(t.Path("del/sub"));
      },
      DeleteAll, true, Gone},
+    // Hidden is an attribute only here. Made hidden in the act, so that the snapshot before
+    // shows the file plain: it ends plain again, its attributes cleared as for a file that stays.
+    {"HiddenFileInUseKeepsClearedAttribute", Tree,
+     [](TempTree& t) {
+         MakeHidden(t.Path("del/a.txt"));
+         const InUse held(t.Path("del/a.txt"), InUse::Undeletable);
+         return platform::DeleteOneFile(t.Path("del/a.txt"), true);
+     },
+     false, nullptr},
 #else
     // Links: a Windows program makes none without a privilege, and Wine none at all.
     {"TreeNamedThroughLinkRemovesOnlyLink",
@@ -206,7 +215,8 @@ TEST(HiddenLinks, AreNeverFollowed) {
     if (!RunUnixShell(here + "mkdir -p dossier/sous ailleurs/rep && printf secret > "
                              "ailleurs/secret.txt && printf garde > ailleurs/rep/x.txt && ln -s "
                              "../ailleurs/secret.txt dossier/lien.txt && ln -s ../../ailleurs/rep "
-                             "dossier/sous/lien-rep && printf a > dossier/a.txt")) {
+                             "dossier/sous/lien-rep && printf a > dossier/a.txt && printf ici > "
+                             "dossier/sous/ici.txt && ln -s ici.txt dossier/sous/lien-ici.txt")) {
         GTEST_SKIP() << "only Wine lets a Windows program make a Unix link (a Unix shell)";
     }
     const std::string untouched =
@@ -218,6 +228,10 @@ TEST(HiddenLinks, AreNeverFollowed) {
 
     EXPECT_FALSE(platform::DeleteOneFile(unix.Path("dossier/lien.txt"), true));
     EXPECT_TRUE(RunUnixShell(here + untouched + " && test -L dossier/lien.txt"));
+    // One that points beside itself, into its own folder, as well.
+    EXPECT_FALSE(platform::DeleteOneFile(unix.Path("dossier/sous/lien-ici.txt"), true));
+    EXPECT_TRUE(RunUnixShell(here + "test $(cat dossier/sous/ici.txt) = ici && test -L "
+                                    "dossier/sous/lien-ici.txt"));
 
     EXPECT_FALSE(platform::DeleteTree(unix.Path("dossier/"), "*.*", kBoth));
     EXPECT_TRUE(RunUnixShell(here + untouched + " && test -L dossier/lien.txt"));

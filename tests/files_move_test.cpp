@@ -447,6 +447,38 @@ TEST_F(OtherVolume, SaysWhyAMoveThereFailed) {
 
 #ifdef _WIN32
 
+// A walk's batch of moves to the other volume: each move is done at once, the copy complete
+// there and its source gone; the files after the first are copied without trying the rename
+// again, and are refused all the same where a file of their name stands. (On Linux the
+// sources wait for the batch's flush: files_move_batch_test.)
+TEST_F(OtherVolume, BatchMovesEachFileThereAtOnce) {
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        here_.CreateFile(name, std::string("content of ") + name);
+    }
+    here_.CreateFile("taken.txt", "moving");
+    there_->CreateFile("taken.txt", "staying");
+    const Snapshot staying = Take(there_->Root());
+    Snapshot moved = Take(here_.Root());
+    moved.erase("taken.txt");
+    const Snapshot refused = Take(here_.Root());
+    platform::MoveBatch batch;
+    for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+        EXPECT_EQ(batch.Move(here_.Path(name), there_->Path(name), false, {}), 0) << name;
+    }
+    const int taken = batch.Move(here_.Path("taken.txt"), there_->Path("taken.txt"), false, {});
+    EXPECT_TRUE(taken == ERROR_ALREADY_EXISTS || taken == ERROR_FILE_EXISTS) << taken;
+    EXPECT_TRUE(batch.Empty());
+
+    Snapshot left = refused;
+    for (const auto& [path, description] : moved) {
+        left.erase(path);
+    }
+    EXPECT_EQ(Take(here_.Root()), left);
+    Snapshot there = moved;
+    there.insert(staying.begin(), staying.end());
+    EXPECT_EQ(Take(there_->Root()), there);
+}
+
 // A source on a case-sensitive file system (Wine's Z: drive, a Unix folder) may hold two names
 // that differ only in case; no Windows volume can hold both. The second never takes the place
 // of the first: it fails, stays at the source, and the folder holding it is not moved. (A

@@ -51,7 +51,7 @@ fi
 
 cmake -S "$here" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DGTest_DIR="$gtest_prefix/lib/cmake/GTest" \
-    -DKV_BUILD_BENCH=OFF >/dev/null
+    -DKV_BUILD_BENCH=${KV_BUILD_BENCH:-OFF} >/dev/null
 cmake --build "$build" -j "$jobs"
 
 # Nothing but the system's own DLLs may be needed beside an .exe.

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ pkg-config clang-format
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
-    libpng-dev zlib1g-dev libglib2.0-dev libchm-dev libxxhash-dev fp-utils
+    libpng-dev zlib1g-dev libglib2.0-dev libchm-dev libxxhash-dev libicu-dev fp-utils
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool openbox wmctrl x11-utils imagemagick libxcb1-dev
     dbus dbus-x11 xdg-utils shared-mime-info adwaita-icon-theme fonts-dejavu-core
@@ -22,6 +22,8 @@ packages=(
     clang libclang-rt-14-dev
     # The file tests' real USB-stick volumes (FAT and exFAT through FUSE) and their kills.
     dosfstools fusefat exfatprogs exfat-fuse strace
+    # The benchmarks' desktop: the accessibility bus and the stand-in for a screen reader.
+    at-spi2-core python3-pyatspi
 )
 
 missing=()

@@ -27,6 +27,8 @@ namespace {
 
 // Names are handed to the workers in batches of this many, as soon as they are read.
 constexpr std::size_t kBatchNames = 1024;
+// From this many rows on, what the reading took is freed aside.
+constexpr std::size_t kRowsFreedAside = 20000;
 // Progress is told every this many entries: often enough that even a slow disk shows some
 // within a tenth of a second, seldom enough that the threads do not contend for it.
 constexpr std::size_t kProgressStep = 16;
@@ -83,7 +85,7 @@ public:
         ready_.notify_all();
     }
     // Once every thread is done with the batches.
-    void Clear() { batches_.clear(); }
+    std::deque<Batch> TakeAll() { return std::move(batches_); }
     // The next batch nobody took yet; nullptr once the queue is closed and all are taken.
     Batch* Take() {
         std::unique_lock lock(mutex_);
@@ -263,10 +265,18 @@ std::optional<std::vector<Row>> ReadEntries(DIR* listing, const NamePattern& pat
         done[static_cast<std::size_t>(part)]->Finish(ranks ? &*ranks : nullptr);
     });
     std::vector<Row> rows = MergeRuns(done, order);
-    // What the reading took is given back, now that none of it is in use.
-    runs.clear();
-    queue.Clear();
-    malloc_trim(0);
+    // What the reading took is given back, now that none of it is in use; for a large folder
+    // on a thread of its own, since freeing a million names and keys takes a while.
+    auto giveBack = [runs = std::move(runs), batches = queue.TakeAll()]() mutable {
+        runs.clear();
+        batches.clear();
+        malloc_trim(0);
+    };
+    if (rows.size() >= kRowsFreedAside) {
+        std::thread(std::move(giveBack)).detach();
+    } else {
+        giveBack();
+    }
     return rows;
 }
 

@@ -1,9 +1,11 @@
 #include "platform/filelist/row_order.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 #include "platform/filelist.h"
+#include "platform/filelist/name_keys.h"
 #include "platform/filelist/sort_entry.h"
 #include "platform/filelist/worker_team.h"
 #include "platform/qt/text.h"
@@ -33,7 +35,6 @@ std::vector<std::uint32_t> SortedIndices(const std::vector<Row>& rows, SortOrder
         ranks->Rank();
     }
     // Each part writes the keys and entries of its own slice only.
-    std::vector<std::optional<QCollatorSortKey>> keys(count);
     std::vector<SortEntry> entries(count);
     const Before before(order.descending, &NameOfRow);
     const int parts = PartsFor(count, kRowsPerPart);
@@ -41,16 +42,19 @@ std::vector<std::uint32_t> SortedIndices(const std::vector<Row>& rows, SortOrder
     for (int part = 0; part <= parts; ++part) {
         bounds.push_back(part == parts ? count : SliceOf(count, parts, part).from);
     }
+    std::vector<std::unique_ptr<NameKeys>> keys(static_cast<std::size_t>(parts));
+    for (auto& store : keys) {
+        store = std::make_unique<NameKeys>();
+    }
     RunParts(parts, [&](int part) {
-        const QCollator collator = FrenchCollator();
+        NameKeys& store = *keys[static_cast<std::size_t>(part)];
         const Slice slice = SliceOf(count, parts, part);
         for (std::size_t i = slice.from; i < slice.to; ++i) {
             if ((i - slice.from) % kStopCheckEvery == 0 && stop.load(std::memory_order_relaxed)) {
                 return;
             }
-            keys[i].emplace(collator.sortKey(detail::ToQt(rows[i].name)));
-            entries[i] =
-                EntryOf(rows[i], *keys[i], &rows[i], order.column, ranks ? &*ranks : nullptr);
+            entries[i] = EntryOf(rows[i], store.Add(detail::ToQt(rows[i].name)), &rows[i],
+                                 order.column, ranks ? &*ranks : nullptr);
         }
         std::sort(entries.begin() + static_cast<std::ptrdiff_t>(slice.from),
                   entries.begin() + static_cast<std::ptrdiff_t>(slice.to), before);

@@ -3,8 +3,10 @@
 #include <QLocale>
 #include <QStringList>
 #include <algorithm>
+#include <cstring>
 
 #include "platform/filelist.h"
+#include "platform/filelist/name_keys.h"
 #include "platform/filelist/type_cache.h"
 #include "platform/filelist/worker_team.h"
 #include "platform/qt/text.h"
@@ -105,10 +107,11 @@ int TypeRanks::Of(const Row& row) const {
     return found == ofRow_.end() ? 0 : found->second;
 }
 
-SortEntry EntryOf(const Row& row, const QCollatorSortKey& key, const void* item, int column,
+SortEntry EntryOf(const Row& row, const char* key, const void* item, int column,
                   const TypeRanks* ranks) {
     SortEntry entry;
-    entry.key = &key;
+    entry.key = key;
+    entry.prefix = KeyPrefix(key);
     entry.item = item;
     entry.group = GroupOf(row);
     switch (column) {
@@ -133,9 +136,12 @@ bool Before::operator()(const SortEntry& a, const SortEntry& b) const {
     }
     int result = Compare(a.value, b.value);
     // Sort keys compare as bytes, where collating the names themselves would cost far more on
-    // each of the n log n comparisons.
+    // each of the n log n comparisons; their first bytes, kept in the entry, most often do.
     if (result == 0) {
-        result = a.key->compare(*b.key);
+        result = Compare(a.prefix, b.prefix);
+    }
+    if (result == 0) {
+        result = std::strcmp(a.key, b.key);
     }
     // Names that look alike once shown still differ in their bytes.
     if (result == 0) {

@@ -17,8 +17,9 @@ namespace platform::filelist {
 // A row's place in the sort. What it points to (the row, or whatever holds the row while a
 // folder is read, and its name's collation key) stays where it is until the sort is done.
 struct SortEntry {
-    std::int64_t value = 0;  // the sort column's value; 0 when sorting by name
-    const QCollatorSortKey* key = nullptr;
+    std::int64_t value = 0;     // the sort column's value; 0 when sorting by name
+    std::uint64_t prefix = 0;   // the key's first bytes, which tell most names apart
+    const char* key = nullptr;  // the name's collation key (NameKeys)
     const void* item = nullptr;
     std::uint8_t group = 0;  // "..", then folders and drives, then files
 };
@@ -26,7 +27,7 @@ struct SortEntry {
 // The name's bytes of an entry's item, for the rare names that collate alike.
 using NameOfItem = std::string_view (*)(const void* item);
 
-// One per thread: a collator is not to be shared between threads.
+// The collator of type names; one per thread: a collator is not to be shared between threads.
 QCollator FrenchCollator();
 
 // Type names are few: they are collated once, and rows then compare by the rank of theirs.
@@ -46,7 +47,7 @@ private:
 };
 
 // The entry of `row`, held by `item`; `ranks` only for the type column.
-SortEntry EntryOf(const Row& row, const QCollatorSortKey& key, const void* item, int column,
+SortEntry EntryOf(const Row& row, const char* key, const void* item, int column,
                   const TypeRanks* ranks);
 
 // ".." first, then folders, then files whatever the direction; inside a group by the column,

@@ -1,19 +1,17 @@
-// The rows one thread reads from a folder, with their sort keys, kept sorted as they come in:
-// each batch is sorted when it ends and merged with the batches before it once it is as long
-// as they are, so that little is left to do when the last batch is in.
+// The rows one thread reads from a folder, with their sort keys: each batch is sorted when it
+// ends, and the sorted batches are merged once the last is in.
 //
-// While a folder is read, a row's name stays in the names read (only a view of it is kept)
-// and the memory a thread takes is given back at the end: only the rows shown, made on one
-// thread once everything is sorted, outlive the reading. Memory that outlives its reading
-// among many short-lived pieces would stay with the process.
+// While a folder is read, a row's name stays in the names read (only a view of it is kept).
+// The rows shown are made once everything is sorted, before anything read is let go of, so
+// that their names lie together above what the reading took, which is then freed whole.
 #pragma once
 
-#include <QCollator>
 #include <QString>
 #include <deque>
 #include <string_view>
 #include <vector>
 
+#include "platform/filelist/name_keys.h"
 #include "platform/filelist/row.h"
 #include "platform/filelist/row_order.h"
 #include "platform/filelist/sort_entry.h"
@@ -36,7 +34,6 @@ public:
     void NoteTypes(TypeRanks& ranks) const;
 
     const std::vector<SortEntry>& Entries() const { return entries_; }
-    void ReleaseKeys() { keys_ = {}; }
 
     // A row while it is read: its name is a view of the names read.
     struct Draft {
@@ -48,21 +45,19 @@ public:
     }
 
 private:
-    void MergeLastStretches();
+    void MergeStretches();
 
     int column_;
     Before before_;
-    QCollator collator_;
-    // Deques: a row and its key stay where they are while more are added.
+    NameKeys keys_;
+    // A deque: a row stays where it is while more are added.
     std::deque<Draft> drafts_;
-    std::deque<QCollatorSortKey> keys_;
     std::vector<SortEntry> entries_;
     std::vector<std::size_t> stretches_;  // where each sorted stretch of entries_ starts
     std::size_t batchStart_ = 0;
 };
 
-// Every run's rows in display order, made on the calling thread; the runs' keys are let go of
-// first.
+// Every run's rows in display order, made on several threads; the runs stay as they are.
 std::vector<Row> MergeRuns(std::vector<SortRun*>& runs, SortOrder order);
 
 }  // namespace platform::filelist

@@ -41,12 +41,12 @@ AsideFile::~AsideFile() {
     }
 }
 
-int AsideFile::Create(int dir, bool named) {
+int AsideFile::Create(int dir, bool named, mode_t unnamedMode) {
     dir_ = dir;
     if (!named && gNaming.load(std::memory_order_relaxed) != Naming::Impossible) {
-        fd_.Reset(openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600));
+        fd_.Reset(openat(dir, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, unnamedMode & 0777));
         if (fd_.Valid()) {
-            return 0;
+            return fstat(fd_.Get(), &ours_) == 0 ? 0 : errno;
         }
         if (!NoUnnamedFilesHere(errno)) {
             return errno;

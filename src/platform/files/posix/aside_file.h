@@ -24,10 +24,14 @@ public:
     // Whatever did not take its place goes.
     ~AsideFile();
 
-    // Creates the file in the folder `dir`; `named` asks for the named form. Returns 0 or an
-    // errno value.
-    int Create(int dir, bool named);
+    // Creates the file in the folder `dir`; `named` asks for the named form. An unnamed file
+    // can be made with the permissions `unnamedMode` at once (nobody can open it before it has
+    // a name); a named one is made private (0600). Returns 0 or an errno value.
+    int Create(int dir, bool named, mode_t unnamedMode = 0600);
     int Get() const { return fd_.Get(); }
+    // The permission bits an unnamed file was made with (after the process's umask); -1 for a
+    // named one.
+    int UnnamedPermissions() const { return Named() ? -1 : static_cast<int>(ours_.st_mode & 0777); }
 
     // Once the data is written: a named file is closed now, so that an error the system
     // reports only on close comes before the file takes a name that someone may rely on.

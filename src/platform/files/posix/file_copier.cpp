@@ -21,6 +21,9 @@ namespace {
 // there meanwhile can have taken the name: neither is replaced.
 constexpr unsigned kNoReplacing = kCopyNeverReplace | kCopyIntoNewFolder;
 
+// From this size on, the target is looked at before the copy is written.
+constexpr off_t kLookFirstBytes = 1 << 20;
+
 bool SameTime(const struct timespec& a, const struct timespec& b) {
     return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
@@ -53,14 +56,14 @@ int CheckReplaceable(int targetDir, const char* targetName, const struct stat& s
 }
 
 // The data, permissions and times; then, where `check` asks, whether the source stayed as it
-// was meanwhile.
+// was meanwhile. `permissionsSet`: the file was made with the source's permissions already.
 int WriteCopy(int in, const struct stat& source, int out, unsigned options, bool check,
-              bool& unchanged) {
+              bool permissionsSet, bool& unchanged) {
     if (const int error = CopyFileData(in, source, out)) {
         return error;
     }
     const struct timespec times[2] = {source.st_atim, source.st_mtim};
-    if (futimens(out, times) != 0 || !PermissionsKept(out, source)) {
+    if (futimens(out, times) != 0 || (!permissionsSet && !PermissionsKept(out, source))) {
         return errno;
     }
     if ((options & kCopyDurable) && fdatasync(out) != 0) {
@@ -95,10 +98,15 @@ int PutInPlace(AsideFile& copy, int targetDir, const char* targetName, const str
 int CopyAside(int in, const struct stat& source, int targetDir, const char* targetName,
               unsigned options, bool named, bool check, bool& unchanged, PlacedNames* names) {
     AsideFile copy;
-    if (const int error = copy.Create(targetDir, named)) {
+    // An unnamed copy is made with the source's permissions at once, which mostly saves
+    // setting them afterwards (a twentieth of a walk's time over many small files).
+    const int permissions = static_cast<int>(source.st_mode & 0777);
+    if (const int error = copy.Create(targetDir, named, static_cast<mode_t>(permissions))) {
         return error;
     }
-    if (const int error = WriteCopy(in, source, copy.Get(), options, check, unchanged)) {
+    const bool permissionsSet = copy.UnnamedPermissions() == permissions;
+    if (const int error =
+            WriteCopy(in, source, copy.Get(), options, check, permissionsSet, unchanged)) {
         return error;
     }
     if (const int error = copy.Complete()) {
@@ -140,9 +148,11 @@ int CopyFileAt(int sourceDir, const char* sourceName, int targetDir, const char*
     if (const int error = fault_injection::PlannedError(Fault::Open, source)) {
         return error;
     }
-    // In a folder this copy has just made, only a concurrent writer can be in the way; the
-    // check then comes when the name is found taken.
-    if (!(options & kCopyIntoNewFolder)) {
+    // In a folder this copy has just made, only a concurrent writer can be in the way; and a
+    // small file costs less to copy aside than one more look at a name that is mostly free (a
+    // tenth of a walk's time over many small files). The check then comes when the name is
+    // found taken; a large file is not copied for a target that refuses it.
+    if (!(options & kCopyIntoNewFolder) && source.st_size >= kLookFirstBytes) {
         if (const int error = CheckReplaceable(targetDir, targetName, source, options)) {
             return error;
         }

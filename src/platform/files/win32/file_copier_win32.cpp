@@ -5,8 +5,13 @@
 namespace platform::win32 {
 namespace {
 
-// Puts the written data on the disk. A read-only copy cannot be opened for writing, so its
-// attribute is lifted for the flush and put back.
+// Above this size the target is looked at before the copy is written, so that a target that
+// refuses it costs no copy; below, only when the copy finds the name taken: looking for a name
+// that is not there reads the whole folder on some systems (under Wine, on every lookup).
+constexpr ULONGLONG kLookFirstBytes = 1 << 20;
+
+}  // namespace
+
 bool FlushToDisk(const std::wstring& path) {
     const DWORD attributes = AttributesOf(path);
     const bool readOnly = attributes & FILE_ATTRIBUTE_READONLY;
@@ -22,6 +27,8 @@ bool FlushToDisk(const std::wstring& path) {
     }
     return flushed;
 }
+
+namespace {
 
 // Removes a temporary copy, which may have taken over the source's read-only attribute.
 void RemoveTemporary(const std::wstring& path) {
@@ -74,16 +81,19 @@ DWORD WriteAside(const std::wstring& source, const std::wstring& folder, unsigne
 }  // namespace
 
 DWORD CopyFileAside(const std::wstring& source, const std::wstring& target, unsigned options) {
-    const DWORD sourceAttributes = AttributesOf(source);
-    if (sourceAttributes == INVALID_FILE_ATTRIBUTES) {
+    WIN32_FILE_ATTRIBUTE_DATA sourceData;
+    if (!GetFileAttributesExW(source.c_str(), GetFileExInfoStandard, &sourceData)) {
         return ERROR_FILE_NOT_FOUND;
     }
+    const DWORD sourceAttributes = sourceData.dwFileAttributes;
     if (IsFolder(sourceAttributes) && !((options & kCopyLinkItself) && IsLink(sourceAttributes))) {
         return ERROR_ACCESS_DENIED;
     }
-    const DWORD existing = AttributesOf(target);
-    if (const DWORD error = CheckReplaceable(source, target, existing, options)) {
-        return error;
+    const ULONGLONG size = (ULONGLONG{sourceData.nFileSizeHigh} << 32) | sourceData.nFileSizeLow;
+    if (size >= kLookFirstBytes) {
+        if (const DWORD error = CheckReplaceable(source, target, AttributesOf(target), options)) {
+            return error;
+        }
     }
     const std::wstring folder = ParentOf(target);
     if (!IsFolder(AttributesOf(folder))) {
@@ -98,14 +108,28 @@ DWORD CopyFileAside(const std::wstring& source, const std::wstring& target, unsi
         RemoveTemporary(temporary);
         return error;
     }
+    // Mostly the name is free, and the copy takes it at once.
+    if (MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) {
+        return 0;
+    }
+    const DWORD taken = GetLastError();
+    const DWORD existing = AttributesOf(target);
+    if ((taken != ERROR_ALREADY_EXISTS && taken != ERROR_FILE_EXISTS) ||
+        existing == INVALID_FILE_ATTRIBUTES) {
+        RemoveTemporary(temporary);
+        return taken;
+    }
+    if (const DWORD error = CheckReplaceable(source, target, existing, options)) {
+        RemoveTemporary(temporary);
+        return error;
+    }
     // A protected target gives way only now, when the complete copy is there to replace it.
-    const bool lifted = existing != INVALID_FILE_ATTRIBUTES && (existing & kProtectingAttributes);
+    const bool lifted = existing & kProtectingAttributes;
     if (lifted) {
         SetFileAttributesW(target.c_str(), existing & ~kProtectingAttributes);
     }
-    const DWORD moveFlags =
-        MOVEFILE_WRITE_THROUGH | ((options & kCopyNeverReplace) ? 0 : MOVEFILE_REPLACE_EXISTING);
-    if (MoveFileExW(temporary.c_str(), target.c_str(), moveFlags)) {
+    if (MoveFileExW(temporary.c_str(), target.c_str(),
+                    MOVEFILE_WRITE_THROUGH | MOVEFILE_REPLACE_EXISTING)) {
         return 0;
     }
     const DWORD error = GetLastError();
@@ -117,7 +141,10 @@ DWORD CopyFileAside(const std::wstring& source, const std::wstring& target, unsi
 }
 
 DWORD DeleteFileClearing(const std::wstring& path, bool clearAttributes) {
-    const DWORD attributes = AttributesOf(path);
+    return DeleteFileClearing(path, AttributesOf(path), clearAttributes);
+}
+
+DWORD DeleteFileClearing(const std::wstring& path, DWORD attributes, bool clearAttributes) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return ERROR_FILE_NOT_FOUND;
     }
@@ -125,17 +152,28 @@ DWORD DeleteFileClearing(const std::wstring& path, bool clearAttributes) {
     if (ReachedThroughHiddenLink(path)) {
         return ERROR_CANT_ACCESS_FILE;
     }
-    if (attributes & FILE_ATTRIBUTE_READONLY) {
-        if (!clearAttributes) {
-            return ERROR_ACCESS_DENIED;
-        }
+    if ((attributes & FILE_ATTRIBUTE_READONLY) && !clearAttributes) {
+        return ERROR_ACCESS_DENIED;
     }
-    if (clearAttributes) {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const auto remove = [&] {
+        return IsFolder(attributes) ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str());
+    };
+    // Most items have nothing to clear, and clearing costs a call to the system per item: a
+    // plain item is deleted at once. One that stays has its attributes cleared all the same, as
+    // if they had been cleared first, and one that stayed for its read-only attribute is
+    // deleted once it is cleared.
+    if (!(attributes & FILE_ATTRIBUTE_READONLY) && remove()) {
+        return 0;
     }
-    const BOOL removed =
-        IsFolder(attributes) ? RemoveDirectoryW(path.c_str()) : DeleteFileW(path.c_str());
-    return removed ? 0 : GetLastError();
+    const DWORD first = (attributes & FILE_ATTRIBUTE_READONLY) ? 0 : GetLastError();
+    if (!clearAttributes) {
+        return first;
+    }
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (first != 0 && first != ERROR_ACCESS_DENIED) {
+        return first;
+    }
+    return remove() ? 0 : GetLastError();
 }
 
 }  // namespace platform::win32

@@ -70,7 +70,7 @@ int DeleteOneFileError(const std::string& path, bool clearAttributes) {
     if (win32::IsFolder(attributes)) {
         return ERROR_ACCESS_DENIED;
     }
-    return static_cast<int>(win32::DeleteFileClearing(wide, clearAttributes));
+    return static_cast<int>(win32::DeleteFileClearing(wide, attributes, clearAttributes));
 }
 
 int CreateFolderError(const std::string& path) {

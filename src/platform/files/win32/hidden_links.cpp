@@ -43,6 +43,17 @@ bool SameText(const std::wstring& a, const std::wstring& b) {
 }  // namespace
 
 bool ReachedThroughHiddenLink(const std::wstring& path) {
+    const std::wstring item = FinalPathOf(path);
+    if (item.empty()) {
+        return false;
+    }
+    // An item the system places at the very path asked for is that entry: a link it hides
+    // would have put it where the link points. Only otherwise (a link on the way, another
+    // drive letter, short names) are its folder's listing and the folder itself looked at,
+    // which a walk over a folder's files would pay once per file.
+    if (SameText(item, WithoutTrailingSeparator(path))) {
+        return false;
+    }
     // The name as the folder lists it (long, whatever form the caller used).
     WIN32_FIND_DATAW listed;
     const HANDLE find = FindFirstFileW(WithoutTrailingSeparator(path).c_str(), &listed);
@@ -50,9 +61,8 @@ bool ReachedThroughHiddenLink(const std::wstring& path) {
         return false;
     }
     FindClose(find);
-    const std::wstring item = FinalPathOf(path);
     const std::wstring folder = FinalPathOf(ParentOf(path));
-    if (item.empty() || folder.empty()) {
+    if (folder.empty()) {
         return false;
     }
     return !SameText(item, Join(folder, listed.cFileName));

@@ -4,12 +4,39 @@
 #include "platform/files/win32/win32_files.h"
 #include "platform/files/win32/win32_paths.h"
 
-namespace platform {
-namespace {
+namespace platform::win32 {
 
-using namespace win32;
+DWORD MoveRefusal(const std::wstring& from, DWORD attributes, const std::wstring& to,
+                  bool replace) {
+    if (IsVolumeRoot(from)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    if (!replace || IsFolder(attributes)) {
+        return 0;
+    }
+    const DWORD target = AttributesOf(to);
+    if (target == INVALID_FILE_ATTRIBUTES) {
+        return 0;
+    }
+    // A folder, or a read-only file, in the way: what MoveFileExW itself answers.
+    if (IsFolder(target) || (target & FILE_ATTRIBUTE_READONLY)) {
+        return ERROR_ACCESS_DENIED;
+    }
+    // Replacing a file by itself (or a hard link to it) would only lose a name.
+    return SameItem(from, to) ? ERROR_INVALID_PARAMETER : 0;
+}
 
-// Each returns 0 or the first Windows error met; what is undone after it does not count.
+DWORD RenameForMove(const std::wstring& from, DWORD attributes, const std::wstring& to,
+                    bool replace) {
+    if (const DWORD refused = MoveRefusal(from, attributes, to, replace)) {
+        return refused;
+    }
+    // Without MOVEFILE_COPY_ALLOWED another volume is reported rather than copied in a way
+    // that could lose the source.
+    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+    return MoveFileExW(from.c_str(), to.c_str(), flags) ? 0 : GetLastError();
+}
+
 DWORD MoveFileAcross(const std::wstring& from, DWORD attributes, const std::wstring& to,
                      bool replace) {
     const unsigned options = kCopyFlush | (replace ? 0u : unsigned{kCopyNeverReplace}) |
@@ -31,9 +58,16 @@ DWORD MoveFileAcross(const std::wstring& from, DWORD attributes, const std::wstr
     return error;
 }
 
+}  // namespace platform::win32
+
+namespace platform {
+namespace {
+
+using namespace win32;
+
 // The folder move by copy: a new target built aside and put in place whole, then only what
 // was copied and is unchanged since leaves the source. Whatever stays there (added or changed
-// meanwhile, in use) keeps the move from being complete.
+// meanwhile, in use) keeps the move from being complete. 0 or the first Windows error met.
 DWORD MoveFolderAcross(const std::wstring& from, const std::wstring& to) {
     if (AttributesOf(to) != INVALID_FILE_ATTRIBUTES) {
         return ERROR_ALREADY_EXISTS;
@@ -56,16 +90,7 @@ int Move(const std::string& source, const std::string& target, bool replace) {
     if (attributes == INVALID_FILE_ATTRIBUTES) {
         return ERROR_FILE_NOT_FOUND;
     }
-    if (IsVolumeRoot(from)) {
-        return ERROR_ACCESS_DENIED;
-    }
-    // Without MOVEFILE_COPY_ALLOWED another volume is reported rather than copied in a way
-    // that could lose the source.
-    const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-    if (MoveFileExW(from.c_str(), to.c_str(), flags)) {
-        return 0;
-    }
-    const DWORD error = GetLastError();
+    const DWORD error = RenameForMove(from, attributes, to, replace);
     if (error != ERROR_NOT_SAME_DEVICE) {
         return static_cast<int>(error);
     }
@@ -81,26 +106,13 @@ int MovePathError(const std::string& source, const std::string& target) {
 }
 
 int MovePathReplacingError(const std::string& sourceFile, const std::string& targetFile) {
-    const std::wstring from = ExtendedPath(sourceFile);
-    const std::wstring to = ExtendedPath(targetFile);
-    const DWORD source = AttributesOf(from);
+    const DWORD source = AttributesOf(ExtendedPath(sourceFile));
     if (source == INVALID_FILE_ATTRIBUTES) {
         return ERROR_FILE_NOT_FOUND;
     }
     // Folders are never replaced; for them this is the plain move.
     if (IsFolder(source)) {
         return MovePathError(sourceFile, targetFile);
-    }
-    const DWORD target = AttributesOf(to);
-    if (target != INVALID_FILE_ATTRIBUTES) {
-        // A folder, or a read-only file, in the way: what MoveFileExW itself answers.
-        if (IsFolder(target) || (target & FILE_ATTRIBUTE_READONLY)) {
-            return ERROR_ACCESS_DENIED;
-        }
-        // Replacing a file by itself (or a hard link to it) would only lose a name.
-        if (SameItem(from, to)) {
-            return ERROR_INVALID_PARAMETER;
-        }
     }
     return Move(sourceFile, targetFile, true);
 }

@@ -75,9 +75,30 @@ enum CopyOption : unsigned {
 // copy leaves the old target intact and no file behind. Returns 0 or a Windows error code.
 DWORD CopyFileAside(const std::wstring& source, const std::wstring& target, unsigned options);
 
+// What refuses a move of `from` (with these attributes) to `to` before anything is tried: a
+// volume's root, and with `replace` a folder, a read-only file or the source itself at the
+// target. 0 when nothing does.
+DWORD MoveRefusal(const std::wstring& from, DWORD attributes, const std::wstring& to, bool replace);
+// The refusals, then the rename: 0, the error, or ERROR_NOT_SAME_DEVICE when the target lies on
+// another volume.
+DWORD RenameForMove(const std::wstring& from, DWORD attributes, const std::wstring& to,
+                    bool replace);
+
+// A file's move to another volume: a complete copy, flushed, takes the target's place (never
+// replacing one without `replace`), and only then does the source go; when it cannot, the copy
+// goes again. 0 or the first Windows error met.
+DWORD MoveFileAcross(const std::wstring& from, DWORD attributes, const std::wstring& to,
+                     bool replace);
+
+// Puts the written data of the file on the disk (FlushFileBuffers). A read-only file cannot be
+// opened for writing, so its attribute is lifted for the flush and put back.
+bool FlushToDisk(const std::wstring& path);
+
 // Deletes a file, clearing its attributes first when `clearAttributes`; a read-only file stays
 // otherwise, and so does one reached through a link the system hides (hidden_links.h), whose
 // target would go instead. Returns 0 or a Windows error code.
 DWORD DeleteFileClearing(const std::wstring& path, bool clearAttributes);
+// As above, for a caller that has just read the item's attributes.
+DWORD DeleteFileClearing(const std::wstring& path, DWORD attributes, bool clearAttributes);
 
 }  // namespace platform::win32
