@@ -23,18 +23,18 @@
 #include "commands/event_loop.h"
 #include "commands/panel_events.h"
 #include "commands/tool_work.h"
-#include "filelist_stall.h"
 #include "platform/controls.h"
 #include "platform/events.h"
 #include "platform/filelist.h"
 #include "platform/table.h"
 #include "platform/toolkit.h"
 #include "platform/windows.h"
+#include "tests/support/stall_meter.h"
 #include "ui/main_window.h"
 
 namespace {
 
-using filelist_bench::StallMeter;
+using testing_support::StallMeter;
 
 double Median(std::vector<double> values) {
     std::sort(values.begin(), values.end());

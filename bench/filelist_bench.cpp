@@ -36,7 +36,6 @@
 #include <thread>
 #include <vector>
 
-#include "bench/filelist_stall.h"
 #include "bench/filelist_window.h"
 #include "bench/listing_limit.h"
 #include "bench/process.h"
@@ -45,10 +44,11 @@
 #include "platform/filelist.h"
 #include "platform/toolkit.h"
 #include "platform/windows.h"
+#include "tests/support/stall_meter.h"
 
 namespace {
 
-using filelist_bench::StallMeter;
+using testing_support::StallMeter;
 
 constexpr int kList = 42;
 constexpr int kRuns = 5;

@@ -12,7 +12,6 @@
 
 #include "app/ids.h"
 #include "app/state.h"
-#include "bench/filelist_stall.h"
 #include "commands/event_loop.h"
 #include "commands/panel_events.h"
 #include "platform/controls.h"
@@ -22,6 +21,7 @@
 #include "platform/files.h"
 #include "platform/qt/registry.h"
 #include "platform/toolkit.h"
+#include "tests/support/stall_meter.h"
 #include "ui/icon_set.h"
 #include "ui/main_window.h"
 
@@ -151,7 +151,7 @@ int RunWindowChild(int argc, char** argv) {
     const std::string back = vireo::CountLabelText(platform::FileListRowCount(ids::kLeftList) - 1);
     for (int run = 0; run <= runs; ++run) {
         QElapsedTimer clock;
-        StallMeter stalls;
+        testing_support::StallMeter stalls;
         clock.start();
         if (!DoubleClickRow(name) || !RunLoopUntilCount(opened, 600000)) {
             return 1;

@@ -24,7 +24,7 @@ constexpr std::int64_t kHour = 3600 * kSecond;
 
 enum class Kind { None, File, Folder };
 
-struct EntrySpec {
+struct EntryShape {
     Kind kind = Kind::None;
     std::string content;
     std::int64_t offset = 0;  // its time after kBaseTime
@@ -32,8 +32,8 @@ struct EntrySpec {
 
 struct StateCase {
     const char* what;
-    EntrySpec left;
-    EntrySpec right;
+    EntryShape left;
+    EntryShape right;
     bool byContent;
     bool daylight;
     CompareState leftState;
@@ -45,11 +45,11 @@ void PrintTo(const StateCase& c, std::ostream* out) {
     *out << c.what;
 }
 
-void Make(TempTree& tree, const EntrySpec& spec) {
-    if (spec.kind == Kind::File) {
-        MakeFile(tree, "a/entry", spec.content, kBaseTime + spec.offset);
-    } else if (spec.kind == Kind::Folder) {
-        MakeFile(tree, "a/entry/inside.txt", spec.content, kBaseTime + spec.offset);
+void Make(TempTree& tree, const EntryShape& shape) {
+    if (shape.kind == Kind::File) {
+        MakeFile(tree, "a/entry", shape.content, kBaseTime + shape.offset);
+    } else if (shape.kind == Kind::Folder) {
+        MakeFile(tree, "a/entry/inside.txt", shape.content, kBaseTime + shape.offset);
     } else {
         tree.CreateDir("a");
     }
@@ -94,7 +94,7 @@ TEST_P(CompareStates, GiveEachSideItsStateAndMarkTheFolder) {
     EXPECT_EQ(comparison.Root().differingBelow, c.differingInFolder);
 }
 
-const EntrySpec kFile{Kind::File, "abc", 0};
+const EntryShape kFile{Kind::File, "abc", 0};
 
 INSTANTIATE_TEST_SUITE_P(
     BySizeAndTime, CompareStates,

@@ -1,12 +1,12 @@
 // The longest the user-interface thread went without delivering the tick of a 10 ms timer:
-// how long the window stopped answering.
+// how long the window stopped answering. Shared by the benchmarks and the tests.
 #pragma once
 
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
 
-namespace filelist_bench {
+namespace testing_support {
 
 class StallMeter {
 public:
@@ -38,4 +38,4 @@ private:
     qint64 worst_ = 0;
 };
 
-}  // namespace filelist_bench
+}  // namespace testing_support
