@@ -4,15 +4,24 @@
 // own types, so that the tests run unchanged on each toolkit layer.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/keys.h"
 #include "platform/types.h"
 
 namespace testing_support {
+
+// Holds the calling thread for `duration`, taking nothing in, as a worker in a call of a volume
+// that stopped answering does: bounded, so that a program that waits for it fails its test
+// instead of hanging it. Nothing ends it early; it orders nothing.
+inline void HoldLikeAStuckCall(std::chrono::milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
 
 // Runs `work` once the toolkit next delivers its events, from whichever loop is waiting.
 void RunSoon(std::function<void()> work);

@@ -41,12 +41,8 @@ TEST_F(StuckCallClose, ACallThatNeverReturnsEndsTheProcessWithExitCodeZero) {
                                          [] { testing_support::AskToCloseAsUser(kWindow); });
             // A worker that waits, as one in a call of a volume that stopped answering, far
             // past the grace (not for ever, so that a program that waits for it fails here).
-            platform::RunWithUiAlive([] {
-                std::mutex mutex;
-                std::condition_variable never;
-                std::unique_lock lock(mutex);
-                never.wait_for(lock, std::chrono::seconds(20), [] { return false; });
-            });
+            platform::RunWithUiAlive(
+                [] { testing_support::HoldLikeAStuckCall(std::chrono::seconds(20)); });
             std::exit(3);  // the process waited for the call
         },
         ::testing::ExitedWithCode(0), "");

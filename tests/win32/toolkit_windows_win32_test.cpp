@@ -7,12 +7,10 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdlib>
 #include <cwctype>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <set>
 #include <string>
 #include <thread>
@@ -26,6 +24,7 @@
 #include "platform/win32/registry.h"
 #include "platform/win32/window_object.h"
 #include "platform/windows.h"
+#include "support/toolkit_probe.h"
 #include "win32/support/win_toolkit.h"
 
 namespace {
@@ -324,11 +323,7 @@ TEST_F(Queue, ALongCallKeepsTimersRunningButTakesNoInputAndNoEvents) {
 
 // Past the second during which a long call holds input back.
 void WaitPastTheInputHold() {
-    std::mutex mutex;
-    std::condition_variable never;
-    std::unique_lock lock(mutex);
-    never.wait_for(lock, platform::kInputHeld + std::chrono::milliseconds(200),
-                   [] { return false; });
+    testing_support::HoldLikeAStuckCall(platform::kInputHeld + std::chrono::milliseconds(200));
 }
 
 TEST_F(Queue, PastItsFirstSecondALongCallDropsInput) {
@@ -359,10 +354,7 @@ TEST_F(Queue, TheWindowManagersCloseRequestEndsTheProcessWhileALongCallNeverRetu
                 PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
                 // As a worker in a call of a volume that stopped answering, far past the
                 // grace (not for ever, so that a program that waits for it fails here).
-                std::mutex mutex;
-                std::condition_variable never;
-                std::unique_lock lock(mutex);
-                never.wait_for(lock, std::chrono::seconds(20), [] { return false; });
+                testing_support::HoldLikeAStuckCall(std::chrono::seconds(20));
             });
             std::exit(3);  // the process waited for the call
         },
