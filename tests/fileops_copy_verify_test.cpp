@@ -321,17 +321,7 @@ TEST(CopyAndVerifyDeathTest, DriveListRowsAreRefusedWithTheirMessage) {
                                 "\rn'a pu être copié. Il est peut-être en cours d'utilisation"),
              Msg(kDoneTitle, "Copie vérifiée terminée : 0 fichier copié et vérifié")});
     };
-#ifdef _WIN32
     fileops_test::RunWhereNoDriveIsHarmed(body);
-#else
-    if (!fileops_test::SealAvailable()) {
-        GTEST_SKIP() << "no system-call filter to keep a broken guard off the drive";
-    }
-    // In a process started afresh: a fork of this one could take along a lock that one of the
-    // toolkit's threads (a folder read) held at that moment, and wait on it for ever.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(fileops_test::RunSealed(body), ::testing::ExitedWithCode(0), "");
-#endif
 }
 
 }  // namespace
